@@ -1,0 +1,117 @@
+// Feeds sentence files to the decoder the way the replay does and prints the instrument values.
+#include "app/cli/decodecommand.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/cli/clicommon.h"
+#include "control/settingsstore.h"
+#include "nmea/GPS.h"
+#include "nmea/replayreader.h"
+
+namespace halvane::cli {
+
+namespace {
+
+constexpr const char *kUsage =
+    "usage: halvane-cli decode [--home DIR] [--trace] FILE...\n"
+    "Decodes the sentence files line by line, as the replay does, and prints the instrument\n"
+    "values after the last line (after every line with --trace), TAB-separated:\n"
+    "line sogText cogText awsText awaText twsText twaText stwText sog stw count-sog\n"
+    "count-cog count-stw count-heading sogAverage cogAverage stwAverage headingAverage\n"
+    "  --home DIR  read the settings from DIR/config (default: every sentence enabled,\n"
+    "              RMC, no wind angle offset, speedo coefficient 1)\n"
+    "  --trace     one line per input line\n";
+
+void appendState(std::string &out, std::size_t lineNumber, const InstrumentState &s) {
+  out.append(std::to_string(lineNumber));
+  for (const std::string *text : {&s.sogText, &s.cogText, &s.awsText, &s.awaText, &s.twsText,
+                                  &s.twaText, &s.stwText}) {
+    out.push_back('\t');
+    out.append(*text);
+  }
+  for (double value : {s.sog, s.stw}) {
+    out.push_back('\t');
+    appendG10(out, value);
+  }
+  for (auto count : s.sampleCounts) {
+    out.push_back('\t');
+    out.append(std::to_string(count));
+  }
+  const auto &a = s.courseSpeedAverage;
+  for (double value : {a.sogAverage, a.cogAverage, a.stwAverage, a.headingAverage}) {
+    out.push_back('\t');
+    appendG10(out, value);
+  }
+  out.push_back('\n');
+}
+
+void flush(std::string &out) {
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  out.clear();
+}
+
+}  // namespace
+
+int runDecode(int argc, char **argv) {
+  const char *home = nullptr;
+  bool trace = false;
+  std::vector<std::string> files;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    } else if (arg == "--trace") {
+      trace = true;
+    } else if (arg == "--home") {
+      if (i + 1 >= argc) {
+        printError("decode: --home needs a folder");
+        return kExitUsage;
+      }
+      home = argv[++i];
+    } else if (arg.size() > 1 && arg.front() == '-') {
+      printError("decode: unknown option '" + std::string(arg) + "' (see halvane-cli decode --help)");
+      return kExitUsage;
+    } else {
+      files.emplace_back(arg);
+    }
+  }
+  if (files.empty()) {
+    printError("decode: no input file (see halvane-cli decode --help)");
+    return kExitUsage;
+  }
+  const auto contents = readInputFiles(files);
+  if (!contents) return kExitUsage;
+
+  Settings settings;
+  if (home != nullptr) {
+    settings = readSettingsAtStart(home);
+  } else {
+    settings.sentenceEnabled.fill(1);
+  }
+
+  InstrumentState state;
+  std::string out;
+  std::string scratch;
+  std::size_t lineNumber = 0;
+  for (const auto &text : *contents) {
+    LineSplitter lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+      ++lineNumber;
+      decodeSentence(realignOnDollar(line, scratch), settings, state);
+      if (trace) {
+        appendState(out, lineNumber, state);
+        if (out.size() > (1u << 16)) flush(out);
+      }
+    }
+  }
+  if (!trace) appendState(out, lineNumber, state);
+  flush(out);
+  return kExitOk;
+}
+
+}  // namespace halvane::cli

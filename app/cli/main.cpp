@@ -1,0 +1,32 @@
+// halvane-cli: the program's core without windows, for scripts, tests and skippers at a desk.
+#include <cstdio>
+#include <string_view>
+
+#include "app/cli/clicommon.h"
+#include "app/cli/decodecommand.h"
+
+namespace {
+
+constexpr const char *kUsage =
+    "usage: halvane-cli COMMAND [OPTIONS] ...\n"
+    "Commands:\n"
+    "  decode    decode sentence files and print the instrument values\n"
+    "Run 'halvane-cli COMMAND --help' for the options of a command.\n";
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  using namespace halvane::cli;
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+  }
+  const std::string_view command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  if (command == "decode") return runDecode(argc - 2, argv + 2);
+  printError("unknown command '" + std::string(command) + "' (see halvane-cli --help)");
+  return kExitUsage;
+}

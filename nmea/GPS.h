@@ -1,0 +1,97 @@
+// Number conversions and the NMEA sentence decoder.
+//
+// Measured values travel as texts. The empty text, the number 0 and "no value" are one thing:
+// realToText writes 0 as the empty text and textToReal reads any empty or malformed text as 0.
+// '.' is the decimal separator everywhere, whatever the process locale: nothing here consults
+// the locale.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "control/settings.h"
+
+namespace halvane {
+
+// Writes value with at most `precision` significant digits (1..18), rounded on the exact
+// decimal expansion of the double, a half going away from zero; trailing zeros and a trailing
+// '.' removed. Fixed notation while the rounded value has at most `precision` digits before
+// the point and a magnitude of at least 0.00001, else mantissa, 'E' and an exponent of at
+// least `exponentDigits` digits ("1.23E3", "1.2E-6"). 0 and NaN give the empty text; the
+// infinities "INF" and "-INF".
+std::string realToText(double value, int precision, int exponentDigits);
+
+// Reads an optional '-', digits, an optional '.' and digits. The empty text and anything else
+// ("12,5", " 5", "-", "1.2.3") give 0, silently: 0 is how the program says "no value".
+double textToReal(std::string_view text);
+
+// Reads a decimal integer with an optional sign; the empty text gives 0. Any other text gives
+// no value, and the caller must then abandon the action that asked for it.
+std::optional<std::int32_t> textToInt(std::string_view text);
+
+// Degrees to radians and back, always in this order of operations: several results are
+// rounded to 4 digits and every part of the program must agree to the last bit.
+inline double degreesToRadians(double angle) { return angle * 3.14159265358979323846 / 180; }
+inline double radiansToDegrees(double x) { return x * 180 / 3.14159265358979323846; }
+
+// The course and speed samples for the current window: 50 slots per column, each column
+// filled on its own (slot k of sog and slot k of heading need not be from the same moment).
+struct CourseSpeedSample {
+  double sog = 0;      // knots
+  double cog = 0;      // degrees
+  double stw = 0;      // knots
+  double heading = 0;  // degrees
+};
+
+struct CourseSpeedAverage {
+  double sogAverage = 0;      // knots
+  double cogAverage = 0;      // 0..360
+  double stwAverage = 0;      // knots
+  double headingAverage = 0;  // 0..360
+};
+
+inline constexpr int kSampleSlots = 50;
+
+// Index of each column in InstrumentState::sampleCounts.
+enum SampleColumn : std::size_t { kSogColumn = 0, kCogColumn = 1, kStwColumn = 2, kHeadingColumn = 3 };
+
+// The latest decoded instrument values. Values carry no time stamp: each stays until a later
+// sentence overwrites it or the configuration clears it.
+struct InstrumentState {
+  std::string sogText;  // speed over ground, knots, as received
+  double sog = 0;
+  std::string cogText;  // course over ground: the first three characters of the field
+  std::string awsText;  // apparent wind speed, knots
+  std::string awaText;  // apparent wind angle, 0..180 off the bow, plus the offset
+  std::string twsText;  // true wind speed given by the instrument
+  std::string twaText;  // true wind angle given by the instrument, folded, plus the offset
+  std::string stwText;  // speed through water times the speedo coefficient, 4 digits
+  double stw = 0;
+
+  // Slots 1..50 of the spoken rules are indexes 0..49 here.
+  std::array<CourseSpeedSample, kSampleSlots> courseSpeedSamples{};
+  std::array<std::uint8_t, 4> sampleCounts{};  // by SampleColumn, 0..50
+  CourseSpeedAverage courseSpeedAverage;
+};
+
+// Checks the checksum: the exclusive-or of the characters after the first one up to the first
+// '*' must equal the two hexadecimal digits (either case) that follow it. Anything after those
+// two digits, such as the line end, is ignored. Fewer than 3 characters, no '*', or fewer than
+// two hexadecimal digits after it fail.
+bool sentenceChecksumOk(std::string_view sentence);
+
+// Decodes one sentence into the state: RMC, VTG, MWV, VWR, VHW and HDG are understood, other
+// types and sentences with a bad checksum are ignored without a message. A sentence with too
+// few fields is handled up to its first missing field. Allocates nothing for sentences whose
+// texts fit the short-string buffer (all real instrument fields do).
+void decodeSentence(std::string_view sentence, const Settings &settings, InstrumentState &state);
+
+// Averages and empties the course and speed samples. Course and heading are averaged with
+// angles above 180 taken as negative, so 350 and 10 give 0 (and, as a known limit, 170 and
+// 190 give 0 too).
+CourseSpeedAverage averageCourseSpeed(InstrumentState &state);
+
+}  // namespace halvane

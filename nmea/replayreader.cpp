@@ -1,0 +1,25 @@
+#include "nmea/replayreader.h"
+
+namespace halvane {
+
+bool LineSplitter::next(std::string_view &line) {
+  if (position_ >= text_.size()) return false;
+  const auto lf = text_.find('\n', position_);
+  const std::size_t end = lf == std::string_view::npos ? text_.size() : lf;
+  line = text_.substr(position_, end - position_);
+  if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+  position_ = lf == std::string_view::npos ? text_.size() : lf + 1;
+  return true;
+}
+
+std::string_view realignOnDollar(std::string_view line, std::string &scratch) {
+  if (!line.empty() && line.front() == '$') return line;
+  const auto dollar = line.find('$');
+  if (dollar != std::string_view::npos) return line.substr(dollar);
+  scratch.clear();
+  scratch.push_back('$');
+  scratch.append(line.data(), line.size());
+  return scratch;
+}
+
+}  // namespace halvane
