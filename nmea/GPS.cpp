@@ -294,7 +294,7 @@ void decodeMwv(const SentenceFields &f, const Settings &settings, InstrumentStat
 }
 
 // $--VWR,x.x,a,x.x,N,x.x,M,x.x,K*hh<CR><LF>   angle, L or R, speed in knots, ...
-// $IIVWR,045.0,L,12.5,N,6.4,M,23.2,K*52
+// $IIVWR,045.0,L,12.5,N,6.4,M,23.2,K*51
 void decodeVwr(const SentenceFields &f, const Settings &settings, InstrumentState &state) {
   if (!settings.sentenceEnabled[kVwr]) return;
   if (!f.has(1)) return;

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "nmea/GPS.h"
+#include "support/sentences.h"
+
+namespace halvane {
+namespace {
+
+using halvane::testing::withChecksum;
+
+Settings allSentences() {
+  Settings settings;
+  settings.sentenceEnabled.fill(1);
+  return settings;
+}
+
+TEST(SentenceChecksum, AcceptsOnlyTwoMatchingHexDigitsAfterTheStar) {
+  const struct {
+    const char *legend;
+    std::string sentence;
+    bool ok;
+  } cases[] = {
+      {"upper-case digits", "$IIMWV,214.8,R,12.5,N,A*04", true},
+      {"line end after the digits is ignored", "$IIMWV,214.8,R,12.5,N,A*04\r\n", true},
+      {"lower-case digits", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6a", true},
+      {"one digit changed", "$IIMWV,214.8,R,12.5,N,A*05", false},
+      {"no star", "$IIMWV,214.8,R,12.5,N,A", false},
+      {"star last", "$IIMWV,214.8,R,12.5,N,A*", false},
+      {"one character after the star", "$IIMWV,214.8,R,12.5,N,A*0", false},
+      {"not hexadecimal", "$IIMWV,214.8,R,12.5,N,A*0G", false},
+      {"too short", "$*", false},
+      {"empty", "", false},
+      {"the first character is never summed", "!IIMWV,214.8,R,12.5,N,A*04", true},
+      {"only the first star counts", "$A*B*41", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    EXPECT_EQ(sentenceChecksumOk(c.sentence), c.ok);
+  }
+}
+
+// Instrument texts after decoding one sentence into a fresh state.
+struct Texts {
+  std::string sog, cog, aws, awa, tws, twa, stw;
+};
+
+Texts textsOf(const InstrumentState &s) {
+  return {s.sogText, s.cogText, s.awsText, s.awaText, s.twsText, s.twaText, s.stwText};
+}
+
+void expectTexts(const Texts &actual, const Texts &expected) {
+  EXPECT_EQ(actual.sog, expected.sog);
+  EXPECT_EQ(actual.cog, expected.cog);
+  EXPECT_EQ(actual.aws, expected.aws);
+  EXPECT_EQ(actual.awa, expected.awa);
+  EXPECT_EQ(actual.tws, expected.tws);
+  EXPECT_EQ(actual.twa, expected.twa);
+  EXPECT_EQ(actual.stw, expected.stw);
+}
+
+TEST(DecodeSentence, WritesTheTextsOfEachType) {
+  struct Case {
+    const char *legend;
+    std::string sentence;
+    std::string offset = "0";
+    std::string coefficient = "1";
+    std::uint8_t gpsSentence = 0;
+    Texts expected;
+  };
+  const std::vector<Case> cases = {
+      {"relative wind folded", "$IIMWV,214.8,R,12.5,N,A*04", "0", "1", 0, {"", "", "12.5", "145.2", "", "", ""}},
+      {"offset added after the fold", "$IIMWV,214.8,R,12.5,N,A*04", "2", "1", 0, {"", "", "12.5", "147.2", "", "", ""}},
+      {"true wind", "$IIMWV,214.8,T,12.5,N,A*02", "0", "1", 0, {"", "", "", "", "12.5", "145.2", ""}},
+      {"an angle of 0 becomes empty", withChecksum("IIMWV,0,R,12.5,N,A"), "0", "1", 0, {"", "", "12.5", "", "", "", ""}},
+      {"an empty angle becomes the offset", withChecksum("IIMWV,,R,12.5,N,A"), "-3", "1", 0, {"", "", "12.5", "-3", "", "", ""}},
+      {"offset may leave 0..180", withChecksum("IIMWV,179,R,9,N,A"), "5", "1", 0, {"", "", "9", "184", "", "", ""}},
+      {"MWV status not A", withChecksum("IIMWV,45,R,9,N,V"), "0", "1", 0, {}},
+      {"MWV without status", withChecksum("IIMWV,45,R,9,N"), "0", "1", 0, {}},
+      {"RMC", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", "0", "1", 0, {"022.4", "084", "", "", "", "", ""}},
+      {"RMC status V", "$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D", "0", "1", 0, {}},
+      {"lower-case type", "$gprmc,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*4A", "0", "1", 0, {"022.4", "084", "", "", "", "", ""}},
+      {"RMC course keeps three characters", withChecksum("GPRMC,1,A,2,N,3,E,5.0,54.7,4"), "0", "1", 0, {"5.0", "54.", "", "", "", "", ""}},
+      {"RMC short course", withChecksum("GPRMC,1,A,2,N,3,E,5.0,5.3,4"), "0", "1", 0, {"5.0", "5.3", "", "", "", "", ""}},
+      {"RMC stops at the missing course", withChecksum("GPRMC,1,A,2,N,3,E,5.0"), "0", "1", 0, {"5.0*36", "", "", "", "", "", ""}},
+      {"RMC ignored when VTG is the GPS sentence", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", "0", "1", 1, {}},
+      {"VTG", "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48", "0", "1", 1, {"005.5", "054", "", "", "", "", ""}},
+      {"VTG ignored when RMC is the GPS sentence", "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48", "0", "1", 0, {}},
+      {"VHW with coefficient 1", withChecksum("IIVHW,,T,,M,6.5,N,,K"), "0", "1", 0, {"", "", "", "", "", "", "6.5"}},
+      {"VHW with coefficient 1.05", withChecksum("IIVHW,,T,,M,6.5,N,,K"), "0", "1.05", 0, {"", "", "", "", "", "", "6.825"}},
+      {"VHW leading zero dropped", "$IIVHW,,T,,M,06.12,N,11.33,K*50", "0", "1", 0, {"", "", "", "", "", "", "6.12"}},
+      {"VWR: offset but no fold", "$IIVWR,045.0,L,12.5,N,6.4,M,23.2,K*51", "1", "1", 0, {"", "", "12.5", "46", "", "", ""}},
+      {"unknown type", withChecksum("GPGGA,1,2,3,4,5,6,7,8,9"), "0", "1", 0, {}},
+      {"a blank separates fields like a comma", withChecksum("IIVHW,,T,,M 6.5,N,,K"), "0", "1", 0, {"", "", "", "", "", "", "6.5"}},
+      {"a NUL separates fields too", withChecksum(std::string("IIVHW,,T,,M\0" "7.5,N,,K", 20)), "0", "1", 0, {"", "", "", "", "", "", "7.5"}},
+      {"blanks beside commas are dropped", withChecksum("IIVHW, ,T, , M , 6.5 ,N,,K"), "0", "1", 0, {"", "", "", "", "", "", "6.5"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    Settings settings = allSentences();
+    settings.windAngleOffset = c.offset;
+    settings.speedoCoefficient = c.coefficient;
+    settings.gpsSentence = c.gpsSentence;
+    InstrumentState state;
+    decodeSentence(c.sentence, settings, state);
+    expectTexts(textsOf(state), c.expected);
+  }
+}
+
+TEST(DecodeSentence, AFinalCommaGivesAnEmptyFieldButACommaAndBlankDoNot) {
+  const Settings settings = [] {
+    Settings s = allSentences();
+    s.gpsSentence = 1;
+    return s;
+  }();
+  // The VTG speed is field 5: here it exists (empty) only after a comma that ends the text.
+  InstrumentState withField;
+  withField.sogText = "9";
+  decodeSentence(withChecksum("GPVTG,054.7,T,034.4,M") + ",", settings, withField);
+  EXPECT_EQ(withField.sogText, "");
+  EXPECT_EQ(withField.cogText, "054");
+
+  InstrumentState withoutField;
+  withoutField.sogText = "9";
+  decodeSentence(withChecksum("GPVTG,054.7,T,034.4,M") + ", ", settings, withoutField);
+  EXPECT_EQ(withoutField.sogText, "9");
+  EXPECT_EQ(withoutField.cogText, "");
+}
+
+TEST(DecodeSentence, LeavesEverythingAloneOnABadChecksumOrADisabledSentence) {
+  InstrumentState state;
+  Settings settings = allSentences();
+  decodeSentence("$IIMWV,214.8,R,12.5,N,A*05", settings, state);
+  settings.sentenceEnabled[kMwv] = 0;
+  decodeSentence("$IIMWV,214.8,R,12.5,N,A*04", settings, state);
+  settings.sentenceEnabled[kVhw] = 0;
+  decodeSentence("$IIVHW,,T,,M,06.12,N,11.33,K*50", settings, state);
+  EXPECT_EQ(state.awaText, "");
+  EXPECT_EQ(state.stwText, "");
+  EXPECT_EQ(state.sampleCounts, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+}
+
+TEST(DecodeSentence, EmptySpeedsStillCountAsZeroSamples) {
+  InstrumentState state;
+  state.stwText = "5";
+  state.stw = 5;
+  const Settings settings = allSentences();
+  decodeSentence(withChecksum("GPRMC,1,A,2,N,3,E,,90.0,4"), settings, state);
+  decodeSentence(withChecksum("IIVHW,,T,,M,,N,,K"), settings, state);
+  EXPECT_EQ(state.sogText, "");
+  EXPECT_EQ(state.sog, 0);
+  EXPECT_EQ(state.stwText, "");
+  EXPECT_EQ(state.stw, 0);
+  EXPECT_EQ(state.sampleCounts, (std::array<std::uint8_t, 4>{1, 1, 1, 0}));
+  EXPECT_EQ(state.courseSpeedSamples[0].cog, 90);
+}
+
+TEST(CourseSpeedSamples, AverageOnceOneColumnIsFullAndAllHoldTen) {
+  // RMC and VHW once a second, HDG ten times a second: the heading column fills in five
+  // seconds and keeps its first 50 headings; the average comes with the tenth RMC and VHW.
+  InstrumentState state;
+  const Settings settings = allSentences();
+  int heading = 0;
+  for (int second = 1; second <= 10; ++second) {
+    for (int i = 0; i < 10; ++i) {
+      decodeSentence(withChecksum("HCHDG," + std::to_string(heading++ % 100) + ",,,,"), settings, state);
+    }
+    decodeSentence(withChecksum("GPRMC,1,A,2,N,3,E,6.0," + std::string(second % 2 ? "350" : "010") + ",4"),
+                   settings, state);
+    if (second < 10) {
+      EXPECT_EQ(state.courseSpeedAverage.sogAverage, 0) << "second " << second;
+    }
+    decodeSentence(withChecksum("IIVHW,,T,,M,5.0,N,,K"), settings, state);
+  }
+  const auto &a = state.courseSpeedAverage;
+  EXPECT_EQ(a.sogAverage, 6.0);
+  EXPECT_EQ(a.stwAverage, 5.0);
+  EXPECT_DOUBLE_EQ(a.cogAverage, 0.0);  // 350 and 10 average across north
+  EXPECT_DOUBLE_EQ(a.headingAverage, 24.5);  // the first 50 headings, 0..49
+  EXPECT_EQ(state.sampleCounts, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+}
+
+TEST(CourseSpeedSamples, NoAverageWithoutTheSpeedo) {
+  InstrumentState state;
+  Settings settings = allSentences();
+  settings.sentenceEnabled[kVhw] = 0;
+  for (int i = 0; i < 200; ++i) {
+    decodeSentence("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", settings, state);
+    decodeSentence("$HCHDG,101.1,,,7.1,W*3C", settings, state);
+    decodeSentence("$IIVHW,,T,,M,06.12,N,11.33,K*50", settings, state);
+  }
+  EXPECT_EQ(state.sampleCounts[kStwColumn], 0);
+  EXPECT_EQ(state.sampleCounts[kSogColumn], 50);
+  EXPECT_EQ(state.courseSpeedAverage.sogAverage, 0);
+}
+
+TEST(CourseSpeedSamples, AFullColumnKeepsOverwritingItsLastSlot) {
+  InstrumentState state;
+  const Settings settings = allSentences();
+  for (int i = 1; i <= 52; ++i) {
+    decodeSentence(withChecksum("GPRMC,1,A,2,N,3,E," + std::to_string(i) + ",100,4"), settings, state);
+  }
+  EXPECT_EQ(state.sampleCounts[kSogColumn], 50);
+  EXPECT_EQ(state.courseSpeedSamples[48].sog, 49);
+  EXPECT_EQ(state.courseSpeedSamples[49].sog, 52);
+}
+
+TEST(CourseSpeedSamples, AnglesAroundSouthDoNotAverageWell) {
+  InstrumentState state;
+  state.sampleCounts = {1, 2, 1, 2};
+  state.courseSpeedSamples[0] = {4, 170, 3, 350};
+  state.courseSpeedSamples[1] = {0, 190, 0, 10};
+  const auto average = averageCourseSpeed(state);
+  EXPECT_EQ(average.cogAverage, 0);  // a known limit of averaging on -180..180
+  EXPECT_EQ(average.headingAverage, 0);
+  EXPECT_EQ(average.sogAverage, 4);
+  EXPECT_EQ(state.courseSpeedSamples[1].cog, -170);  // adjusted in the slot itself
+}
+
+}  // namespace
+}  // namespace halvane
