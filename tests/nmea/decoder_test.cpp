@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "nmea/GPS.h"
+#include "support/allocationcounter.h"
 #include "support/sentences.h"
 
 namespace halvane {
@@ -217,6 +218,37 @@ TEST(CourseSpeedSamples, AnglesAroundSouthDoNotAverageWell) {
   EXPECT_EQ(average.headingAverage, 0);
   EXPECT_EQ(average.sogAverage, 4);
   EXPECT_EQ(state.courseSpeedSamples[1].cog, -170);  // adjusted in the slot itself
+}
+
+}  // namespace
+}  // namespace halvane
+
+namespace halvane {
+namespace {
+
+TEST(DecodeSentence, AllocatesNothingPerSentence) {
+  const std::vector<std::string> log = {
+      "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A",
+      "$IIMWV,214.8,R,12.5,N,A*04",
+      "$IIMWV,214.8,T,12.5,N,A*02",
+      "$IIVHW,,T,,M,06.12,N,11.33,K*50",
+      "$HCHDG,101.1,,,7.1,W*3C",
+      "$IIVWR,045.0,L,12.5,N,6.4,M,23.2,K*51",
+      "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47",
+      "$IIMWV,214.8,R,12.5,N,A*05",
+  };
+  Settings settings;
+  settings.sentenceEnabled.fill(1);
+  settings.speedoCoefficient = "1.05";
+  settings.windAngleOffset = "-2";
+  InstrumentState state;
+  for (const auto &sentence : log) decodeSentence(sentence, settings, state);  // warm up
+  const std::size_t before = halvane::testing::allocationsSoFar();
+  for (int round = 0; round < 100; ++round) {
+    for (const auto &sentence : log) decodeSentence(sentence, settings, state);
+  }
+  EXPECT_EQ(halvane::testing::allocationsSoFar() - before, 0u);
+  EXPECT_EQ(state.stwText, "6.426");
 }
 
 }  // namespace

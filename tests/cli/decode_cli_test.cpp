@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/runcli.h"
+
+namespace halvane {
+namespace {
+
+using namespace halvane::testing;
+
+const std::filesystem::path kData = HALVANE_TEST_DATA;
+
+struct GoldenCase {
+  const char *legend;
+  std::vector<std::string> arguments;
+  const char *golden;
+};
+
+TEST(DecodeCli, MatchesTheGoldenOutputs) {
+  const std::string edge = (kData / "nmea/edge.log").string();
+  const std::string bundg = (kData / "nmea/bundg-zeus-9.log").string();
+  const std::string irene = (kData / "nmea/irene-2008-05-21-head.txt").string();
+  const std::vector<GoldenCase> cases = {
+      {"line handling, every line", {"decode", "--trace", edge}, "decode-edge-trace.txt"},
+      {"a chartplotter log with comments, every line", {"decode", "--trace", bundg}, "decode-bundg-trace.txt"},
+      {"two files form one stream", {"decode", edge, irene}, "decode-edge-irene.txt"},
+      {"VWR and the heading column at 1 Hz", {"decode", "--trace", irene}, "decode-irene-trace.txt"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    const CliRun run = runCli(c.arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    expectMatchesGolden(run.out, kData / "cli" / c.golden);
+  }
+}
+
+TEST(DecodeCli, ReadsTheSentenceChoiceFromTheHomeFolder) {
+  TemporaryFolder home;
+  std::filesystem::create_directories(home.path() / "config");
+  // RMC or VTG and MWV only, VTG as the GPS sentence, offset 2 and coefficient 1.1.
+  std::ofstream(home.path() / "config/confphases.por", std::ios::binary).write("\1\1\0\0\0", 5);
+  std::ofstream(home.path() / "config/confkrmcvtg", std::ios::binary).write("\1", 1);
+  std::ofstream(home.path() / "config/confdecalvent", std::ios::binary) << "2\r\n";
+  std::ofstream(home.path() / "config/confcoefspeedo", std::ios::binary) << "1.1\r\n";
+  const auto log = home.path() / "log.txt";
+  std::ofstream(log, std::ios::binary) << "$IIMWV,214.8,R,12.5,N,A*04\r\n"
+                                          "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48\r\n"
+                                          "$IIVHW,,T,,M,06.12,N,11.33,K*50\r\n";
+  const CliRun run = runCli({"decode", "--home", home.path().string(), log.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "3\t005.5\t054\t12.5\t147.2\t\t\t\t5.5\t0\t1\t1\t0\t0\t0\t0\t0\t0\n");
+}
+
+TEST(DecodeCli, NoLineAtAllGivesLineZeroAndTheEmptyState) {
+  TemporaryFolder folder;
+  const auto empty = folder.path() / "empty.txt";
+  std::ofstream(empty, std::ios::binary).flush();
+  const CliRun run = runCli({"decode", empty.string()});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "0\t\t\t\t\t\t\t\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n");
+}
+
+TEST(DecodeCli, RefusesBadArgumentsWithOneLineAndExitCode2) {
+  TemporaryFolder folder;
+  const auto log = folder.path() / "log.txt";
+  std::ofstream(log, std::ios::binary) << "$IIMWV,214.8,R,12.5,N,A*04\r\n";
+  const struct {
+    const char *legend;
+    std::vector<std::string> arguments;
+    const char *inError;
+  } cases[] = {
+      {"unreadable file after a good one", {"decode", log.string(), "/nonexistent/x.log"}, "/nonexistent/x.log"},
+      {"a folder is not a file", {"decode", folder.path().string()}, folder.path().c_str()},
+      {"no file", {"decode"}, "no input file"},
+      {"unknown option", {"decode", "--fast", log.string()}, "--fast"},
+      {"--home without a folder", {"decode", log.string(), "--home"}, "--home"},
+      {"unknown command", {"decipher"}, "decipher"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    const CliRun run = runCli(c.arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.inError), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+}
+
+TEST(DecodeCli, HelpDescribesTheOutput) {
+  const CliRun run = runCli({"decode", "--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("--trace"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace halvane
