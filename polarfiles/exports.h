@@ -1,0 +1,31 @@
+// The .pol exports of a polar, read by other navigation software.
+//
+// Three dialects, chosen by Settings::exportType. Every line ends with CR LF; the texts are
+// Windows-1252 bytes, ready to be written.
+#pragma once
+
+#include <string>
+
+#include "control/settings.h"
+#include "polar/polartable.h"
+
+namespace halvane {
+
+// 18 lines, one per wind speed: the speed, then for each row a space, the angle, a space and
+// the cell's speed rewritten with 4 significant digits (empty for 0 or a non-number). Each
+// line ends with LF CR before its CR LF, a tail the readers of this dialect expect.
+std::string bluewaterOpenCpnText(const PolarTable &table);
+
+// 41 TAB-separated lines, every field followed by a TAB: "TWA" and the wind speeds 2..36,
+// then per row the angle and the 18 cell texts as held.
+std::string maxseaText(const PolarTable &table);
+
+// 42 TAB-separated lines without a trailing TAB: the header "TWA\TWS", 0..36 and 60, a line
+// of zeros for 0 degrees, then per row the angle, 0, the 18 cell texts as held and 0.
+std::string qtVlmText(const PolarTable &table);
+
+// The file of one export type (an ExportType index); an unknown index is taken as
+// Bluewater-OpenCpn, like the export folder that exportFolderFor gives it.
+std::string exportText(const PolarTable &table, std::uint8_t exportType);
+
+}  // namespace halvane

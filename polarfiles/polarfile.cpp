@@ -1,0 +1,264 @@
+#include "polarfiles/polarfile.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "nmea/windows1252.h"
+#include "polarfiles/exports.h"
+#include "polarfiles/polarname.h"
+
+namespace halvane {
+
+namespace {
+
+constexpr std::string_view kPolarExtension = ".pl";
+constexpr std::string_view kExportExtension = ".pol";
+
+// The sea-state suffixes in the order a new boat's polars are created.
+constexpr std::array<std::string_view, 4> kBoatPolarSuffixes = {" roughest sea", " rough sea",
+                                                                " quiet sea", ""};
+
+std::string errnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+// Feeds .pl bytes, in pieces, into the cells in file order. A CR that ends one piece and an
+// LF that starts the next are one line end.
+class PolarLineReader {
+ public:
+  explicit PolarLineReader(PolarTable &table) : table_(table) {}
+
+  bool full() const { return cell_ >= kPolarCells; }
+
+  void feed(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size() && !full(); ++i) {
+      const char ch = bytes[i];
+      if (afterCr_ && ch == '\n') {  // the LF of a CR LF
+        afterCr_ = false;
+        continue;
+      }
+      afterCr_ = false;
+      if (ch == '\r' || ch == '\n') {
+        afterCr_ = ch == '\r';
+        endLine();
+      } else {
+        line_ += ch;
+        pending_ = true;
+      }
+    }
+  }
+
+  // A last line without a line end still counts; the cells not reached become empty.
+  void finish() {
+    if (pending_ && !full()) endLine();
+    while (!full()) {
+      setCell(std::string());
+    }
+  }
+
+ private:
+  void endLine() {
+    setCell(windows1252ToUtf8(line_));
+    line_.clear();
+    pending_ = false;
+  }
+
+  void setCell(std::string text) {
+    table_.setCellText(cell_ / kPolarRows + 1, cell_ % kPolarRows + 1, std::move(text));
+    ++cell_;
+  }
+
+  PolarTable &table_;
+  int cell_ = 0;  // the next cell, in file order
+  std::string line_;
+  bool pending_ = false;  // line_ holds the start of a line without its end yet
+  bool afterCr_ = false;
+};
+
+}  // namespace
+
+std::filesystem::path polarFolderFor(const std::filesystem::path &home) { return home / "polaires"; }
+
+PolarStore makePolarStore(const std::filesystem::path &home) {
+  PolarStore store;
+  store.polarFolder = polarFolderFor(home);
+  return store;
+}
+
+std::optional<FileProblem> ensureHomeFolders(const std::filesystem::path &home) {
+  const std::filesystem::path polars = polarFolderFor(home);
+  const std::array<std::filesystem::path, 5> folders = {
+      home / "config", polars, polars / exportFolderFor(0), polars / exportFolderFor(1),
+      polars / exportFolderFor(2)};
+  for (const auto &folder : folders) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return FileProblem{folder, error.message()};
+    if (!std::filesystem::is_directory(folder, error)) return FileProblem{folder, "not a folder"};
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path polarFilePath(const PolarStore &store, std::string_view name) {
+  return store.polarFolder / (std::string(name) + std::string(kPolarExtension));
+}
+
+std::filesystem::path exportFilePath(const PolarStore &store, std::string_view name,
+                                     std::uint8_t exportType) {
+  return store.polarFolder / exportFolderFor(exportType) /
+         (std::string(name) + std::string(kExportExtension));
+}
+
+std::string encodePolarText(const PolarTable &table) {
+  std::string text;
+  text.reserve(kPolarCells * 6);
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) {
+      text += utf8ToWindows1252(table.cellText(c, r));
+      text += "\r\n";
+    }
+  }
+  return text;
+}
+
+void decodePolarText(std::string_view bytes, PolarTable &table) {
+  PolarLineReader reader(table);
+  reader.feed(bytes);
+  reader.finish();
+}
+
+ReadResult readPolarFile(const std::filesystem::path &path, PolarTable &table) {
+  ReadResult result;
+  std::error_code error;
+  const bool exists = std::filesystem::exists(path, error);
+  if (!exists && !error) {
+    table.refreshMirror();
+    return result;
+  }
+  if (std::filesystem::is_directory(path, error)) {
+    result.problem = FileProblem{path, "is a folder, not a polar file"};
+    table.refreshMirror();
+    return result;
+  }
+  std::FILE *file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    result.problem = FileProblem{path, errnoText(errno)};
+    table.refreshMirror();
+    return result;
+  }
+  // Read into a copy so that a read failing half-way leaves the table as it was.
+  PolarTable loaded = table;
+  PolarLineReader reader(loaded);
+  std::array<char, 4096> buffer{};
+  while (!reader.full()) {
+    const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file);
+    reader.feed(std::string_view(buffer.data(), count));
+    if (count < buffer.size()) break;
+  }
+  const bool failed = std::ferror(file) != 0;
+  const int readError = errno;
+  std::fclose(file);
+  if (failed) {
+    result.problem = FileProblem{path, errnoText(readError != 0 ? readError : EIO)};
+  } else {
+    reader.finish();
+    for (int c = 1; c <= kPolarColumns; ++c) {
+      for (int r = 1; r <= kPolarRows; ++r) table.setCellText(c, r, loaded.cellText(c, r));
+    }
+    result.read = true;
+  }
+  table.refreshMirror();
+  return result;
+}
+
+ReadResult lire1(const PolarStore &store, PolarTable &table) {
+  if (store.polarName.empty()) {
+    table.refreshMirror();
+    return {};
+  }
+  if (auto problem = polarNameProblem(store.polarName)) {
+    table.refreshMirror();
+    return ReadResult{false, FileProblem{store.polarFolder, *problem}};
+  }
+  return readPolarFile(polarFilePath(store, store.polarName), table);
+}
+
+SaveResult enregistrer1(const PolarStore &store, const PolarTable &table,
+                        const Settings &settings) {
+  SaveResult result;
+  if (store.polarName.empty()) return result;
+  if (auto problem = polarNameProblem(store.polarName)) {
+    result.failures.push_back(FileProblem{store.polarFolder, *problem});
+    return result;
+  }
+  auto save = [&result](const std::filesystem::path &path, std::string_view bytes) {
+    if (auto problem = writeFileAtomically(path, bytes)) {
+      result.failures.push_back(std::move(*problem));
+    } else {
+      result.written.push_back(path);
+    }
+  };
+  // Each file on its own: a polar that cannot be saved still gets its export, an export
+  // that cannot be written still gets its copy.
+  save(polarFilePath(store, store.polarName), encodePolarText(table));
+  const std::string exported = exportText(table, settings.exportType);
+  save(exportFilePath(store, store.polarName, settings.exportType), exported);
+  if (!settings.sendToFolder.empty()) {
+    save(std::filesystem::path(settings.sendToFolder) /
+             (store.polarName + std::string(kExportExtension)),
+         exported);
+  }
+  return result;
+}
+
+std::optional<FileProblem> listPolars(PolarStore &store) {
+  store.polarList.clear();
+  std::error_code error;
+  std::filesystem::directory_iterator entries(store.polarFolder, error);
+  if (error) {
+    if (error == std::errc::no_such_file_or_directory) return std::nullopt;
+    return FileProblem{store.polarFolder, error.message()};
+  }
+  for (const auto &entry : entries) {
+    std::error_code typeError;
+    if (!entry.is_regular_file(typeError)) continue;
+    std::string name = entry.path().filename().string();
+    if (name.size() <= kPolarExtension.size() || !name.ends_with(kPolarExtension)) continue;
+    name.resize(name.size() - kPolarExtension.size());  // only the final ".pl" goes
+    if (polarNameProblem(name)) continue;
+    store.polarList.push_back(std::move(name));
+  }
+  // A folder listing has no reliable order: byte order keeps the list the same on every run.
+  std::sort(store.polarList.begin(), store.polarList.end());
+  return std::nullopt;
+}
+
+std::size_t montepol(std::vector<std::string> &polarList, std::size_t selected) {
+  if (selected >= polarList.size()) return selected;
+  std::rotate(polarList.begin(), polarList.begin() + static_cast<std::ptrdiff_t>(selected),
+              polarList.begin() + static_cast<std::ptrdiff_t>(selected) + 1);
+  return 0;
+}
+
+SaveResult createBoatPolars(PolarStore &store, PolarTable &table, const std::string &boatName,
+                            const Settings &settings) {
+  SaveResult result;
+  if (!boatName.empty()) {
+    if (auto problem = polarNameProblem(boatName)) {
+      result.failures.push_back(FileProblem{store.polarFolder, *problem});
+    } else {
+      for (const std::string_view suffix : kBoatPolarSuffixes) {
+        store.polarName = boatName + std::string(suffix);
+        table.tableau1vide();
+        SaveResult saved = enregistrer1(store, table, settings);
+        result.written.insert(result.written.end(), saved.written.begin(), saved.written.end());
+        result.failures.insert(result.failures.end(), saved.failures.begin(), saved.failures.end());
+      }
+    }
+  }
+  if (auto problem = listPolars(store)) result.failures.push_back(std::move(*problem));
+  return result;
+}
+
+}  // namespace halvane

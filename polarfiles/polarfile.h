@@ -1,0 +1,105 @@
+// The .pl polar files, the list of polars and the four polars of a new boat.
+//
+// A .pl file is plain Windows-1252 text with no header: 720 lines, column by column (line
+// (c - 1) x 40 + r holds column c, row r), each the cell text exactly as held or nothing for
+// an empty cell, each followed by CR LF. The position of a line gives its cell.
+//
+// The program's home folder holds config/ and polaires/; the polars live in polaires/, their
+// exports in polaires/ocpn, polaires/maxs or polaires/qtv according to the export type, and
+// a copy of each export goes to Settings::sendToFolder when one is set.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/settings.h"
+#include "polar/polartable.h"
+#include "polarfiles/atomicfile.h"
+
+namespace halvane {
+
+// The polar folder and the current polar of a session.
+struct PolarStore {
+  std::filesystem::path polarFolder;     // <home>/polaires
+  std::string polarName;                 // the current polar; empty until one is chosen
+  std::vector<std::string> polarList;    // the names of the .pl files, no extension
+};
+
+// The polar folder of a home folder: <home>/polaires.
+std::filesystem::path polarFolderFor(const std::filesystem::path &home);
+
+// A store on <home>/polaires with no current polar and an empty list.
+PolarStore makePolarStore(const std::filesystem::path &home);
+
+// Creates the folders the program writes into, when they are missing: <home>/config,
+// <home>/polaires and its ocpn, maxs and qtv. Returns the first folder that could not be made.
+std::optional<FileProblem> ensureHomeFolders(const std::filesystem::path &home);
+
+// The file of a polar: <polarFolder>/<name>.pl.
+std::filesystem::path polarFilePath(const PolarStore &store, std::string_view name);
+// The export of a polar: <polarFolder>/<export folder of the type>/<name>.pol.
+std::filesystem::path exportFilePath(const PolarStore &store, std::string_view name,
+                                     std::uint8_t exportType);
+
+// The .pl bytes of a table: 720 lines, each ended by CR LF (1440 bytes for an empty table).
+std::string encodePolarText(const PolarTable &table);
+
+// Puts the lines of .pl bytes into the cell texts in file order. A line ends at CR LF, LF or
+// a lone CR (so no cell can hold a line end that would shift every later cell when the file
+// is written again); a last line without a line end still counts. Cells past the end of the
+// text become empty; lines after the 720th are ignored. Does not touch the mirror.
+void decodePolarText(std::string_view bytes, PolarTable &table);
+
+// What a read did.
+struct ReadResult {
+  bool read = false;                   // the file was found and its lines taken
+  std::optional<FileProblem> problem;  // set when the read failed for another reason than
+                                       // a missing file or an empty name
+};
+
+// Reads a .pl file into the table's cell texts (decodePolarText), then runs refreshMirror
+// whether or not a file was read. A missing file leaves the cell texts as they were.
+ReadResult readPolarFile(const std::filesystem::path &path, PolarTable &table);
+
+// What a save did: the files written and every file that could not be written.
+struct SaveResult {
+  std::vector<std::filesystem::path> written;
+  std::vector<FileProblem> failures;
+  bool ok() const { return failures.empty(); }
+};
+
+// Reads the current polar's file into the table, then refreshes the mirror. An empty
+// polarName reads nothing and keeps the cells; a name that could leave the polar folder is
+// refused with a problem and keeps the cells too.
+ReadResult lire1(const PolarStore &store, PolarTable &table);
+
+// Saves the table as the current polar's .pl, then its export in the dialect of
+// settings.exportType, then, when settings.sendToFolder is set, the same export as
+// <sendToFolder>/<polarName>.pol. Each file is written whole or not at all, and a failure of
+// one does not stop the next. An empty polarName writes nothing at all.
+SaveResult enregistrer1(const PolarStore &store, const PolarTable &table,
+                        const Settings &settings);
+
+// Refills the polar list from the .pl files of the polar folder, sorted by name (byte order),
+// each without its final ".pl". A missing folder leaves the list empty without a problem;
+// files whose names could not be polar names are left out.
+std::optional<FileProblem> listPolars(PolarStore &store);
+
+// Moves the entry at `selected` to the top of the list; the entries above it move down by
+// one, in their order. Returns the new index of the moved entry (0), or `selected` unchanged
+// when it is outside the list.
+std::size_t montepol(std::vector<std::string> &polarList, std::size_t selected);
+
+// Creates the four empty polars of a new boat, in this order: boatName + " roughest sea",
+// " rough sea", " quiet sea" and boatName itself (each an empty table and its export,
+// replacing any file of that name), then lists the polars. polarName is left equal to
+// boatName and the table empty. An empty boat name only lists the polars; a boat name that
+// could not be a polar name is refused and only lists the polars.
+SaveResult createBoatPolars(PolarStore &store, PolarTable &table, const std::string &boatName,
+                            const Settings &settings);
+
+}  // namespace halvane
