@@ -115,7 +115,11 @@ std::string encodePolarText(const PolarTable &table) {
   text.reserve(kPolarCells * 6);
   for (int c = 1; c <= kPolarColumns; ++c) {
     for (int r = 1; r <= kPolarRows; ++r) {
-      text += utf8ToWindows1252(table.cellText(c, r));
+      // A line end inside a cell would shift every later cell when the file is read back:
+      // such characters are left out, so the file always keeps its 720 lines.
+      for (const char ch : utf8ToWindows1252(table.cellText(c, r))) {
+        if (ch != '\r' && ch != '\n') text += ch;
+      }
       text += "\r\n";
     }
   }

@@ -46,6 +46,7 @@ std::filesystem::path exportFilePath(const PolarStore &store, std::string_view n
                                      std::uint8_t exportType);
 
 // The .pl bytes of a table: 720 lines, each ended by CR LF (1440 bytes for an empty table).
+// A CR or LF inside a cell text is left out, so that every cell keeps its line.
 std::string encodePolarText(const PolarTable &table);
 
 // Puts the lines of .pl bytes into the cell texts in file order. A line ends at CR LF, LF or
