@@ -1,0 +1,217 @@
+#include "polarfiles/exports.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "polarfiles/polarfile.h"
+#include "polarfiles/tempfolder.h"
+
+namespace halvane {
+namespace {
+
+using testing::readBytes;
+using testing::TempFolder;
+
+// The expected bytes are spelled out here, field by field, independently of the writers.
+const std::vector<std::string> kSpeeds = {"2",  "4",  "6",  "8",  "10", "12", "14", "16", "18",
+                                          "20", "22", "24", "26", "28", "30", "32", "34", "36"};
+
+std::string angleOf(int row) { return std::to_string(24 + 4 * (row - 1)); }
+
+std::vector<std::string> splitLines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  EXPECT_EQ(start, text.size()) << "the text must end with CR LF";
+  return lines;
+}
+
+// A table with the conversion cases in the column of 2 knots and a few other cells.
+PolarTable sampleTable() {
+  PolarTable table;
+  table.setCellText(1, 1, "5.5");
+  table.setCellText(1, 2, "6.12");
+  table.setCellText(1, 3, "6.125");
+  table.setCellText(1, 4, "12.3456");
+  table.setCellText(1, 5, "7.0");
+  table.setCellText(1, 6, "6,5");
+  table.setCellText(18, 40, "9");
+  table.setCellText(6, 8, "6.5");
+  return table;
+}
+
+TEST(Exports, BluewaterOpenCpnOfAnEmptyTable) {
+  const PolarTable table;
+  std::string expected;
+  for (const auto &speed : kSpeeds) {
+    expected += speed;
+    for (int r = 1; r <= 40; ++r) expected += " " + angleOf(r) + " ";
+    expected += "\n\r\r\n";
+  }
+  EXPECT_EQ(bluewaterOpenCpnText(table), expected);
+}
+
+TEST(Exports, BluewaterOpenCpnRewritesTheSpeeds) {
+  const std::string text = bluewaterOpenCpnText(sampleTable());
+  const std::string first = text.substr(0, text.find("\r\n") + 2);
+  // 6.125 keeps its four digits, 12.3456 gets four, 7.0 loses its ".0", 6,5 is no number.
+  EXPECT_TRUE(first.starts_with("2 24 5.5 28 6.12 32 6.125 36 12.35 40 7 44  48  52 "))
+      << first;
+  EXPECT_TRUE(first.ends_with(" 176  180 \n\r\r\n")) << first;
+  EXPECT_NE(text.find("\r\n12 24  28 "), std::string::npos);
+  EXPECT_NE(text.find(" 52 6.5 56 "), std::string::npos);
+  EXPECT_TRUE(text.ends_with(" 176  180 9\n\r\r\n"));
+}
+
+TEST(Exports, MaxseaLayout) {
+  const PolarTable table = sampleTable();
+  std::string expected = "TWA\t";
+  for (const auto &speed : kSpeeds) expected += speed + "\t";
+  expected += "\r\n";
+  for (int r = 1; r <= 40; ++r) {
+    expected += angleOf(r) + "\t";
+    for (int c = 1; c <= 18; ++c) expected += table.cellText(c, r) + "\t";
+    expected += "\r\n";
+  }
+  const std::string text = maxseaText(table);
+  EXPECT_EQ(text, expected);
+  const auto lines = splitLines(text);
+  ASSERT_EQ(lines.size(), 41u);
+  EXPECT_EQ(lines[1], "24\t5.5\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t");
+  EXPECT_EQ(lines[4], "36\t12.3456\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t");
+  EXPECT_EQ(lines[6], "44\t6,5\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t");
+  EXPECT_EQ(lines[40], "180\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t9\t");
+}
+
+TEST(Exports, QtVlmOfAnEmptyTable) {
+  const auto lines = splitLines(qtVlmText(PolarTable()));
+  ASSERT_EQ(lines.size(), 42u);
+  std::string header = "TWA\\TWS\t0";
+  for (const auto &speed : kSpeeds) header += "\t" + speed;
+  EXPECT_EQ(lines[0], header + "\t60");
+  EXPECT_EQ(lines[1], "0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0");
+  for (int r = 1; r <= 40; ++r) {
+    EXPECT_EQ(lines[static_cast<std::size_t>(r) + 1],
+              angleOf(r) + "\t0" + std::string(18, '\t') + "\t0");
+  }
+}
+
+TEST(Exports, QtVlmKeepsTheTexts) {
+  const auto lines = splitLines(qtVlmText(sampleTable()));
+  ASSERT_EQ(lines.size(), 42u);
+  EXPECT_EQ(lines[2], "24\t0\t5.5" + std::string(17, '\t') + "\t0");
+  EXPECT_EQ(lines[4], "32\t0\t6.125" + std::string(17, '\t') + "\t0");
+  EXPECT_EQ(lines[5], "36\t0\t12.3456" + std::string(17, '\t') + "\t0");
+  EXPECT_EQ(lines[6], "40\t0\t7.0" + std::string(17, '\t') + "\t0");
+  EXPECT_EQ(lines[7], "44\t0\t6,5" + std::string(17, '\t') + "\t0");
+  EXPECT_EQ(lines[9], "52\t0" + std::string(6, '\t') + "6.5" + std::string(12, '\t') + "\t0");
+  EXPECT_EQ(lines[41], "180\t0" + std::string(18, '\t') + "9\t0");
+}
+
+TEST(Exports, CellTextsGoOutAsWindows1252) {
+  PolarTable table;
+  table.setCellText(1, 1, "5\xC2\xB0");
+  EXPECT_NE(maxseaText(table).find("\r\n24\t5\xB0\t"), std::string::npos);
+  EXPECT_NE(qtVlmText(table).find("\r\n24\t0\t5\xB0\t"), std::string::npos);
+}
+
+TEST(Exports, TypeChoosesTheDialect) {
+  const PolarTable table = sampleTable();
+  EXPECT_EQ(exportText(table, 0), bluewaterOpenCpnText(table));
+  EXPECT_EQ(exportText(table, 1), maxseaText(table));
+  EXPECT_EQ(exportText(table, 2), qtVlmText(table));
+  EXPECT_EQ(exportText(table, 7), bluewaterOpenCpnText(table));
+}
+
+// Saving: where the export files go and what happens when one cannot be written.
+class ExportSaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(ensureHomeFolders(home.path()).has_value());
+    store = makePolarStore(home.path());
+    store.polarName = "Aria";
+    table.setCellText(6, 8, "7.1");
+  }
+
+  std::filesystem::path polars() const { return home.path() / "polaires"; }
+
+  TempFolder home;
+  PolarStore store;
+  PolarTable table;
+  Settings settings;
+};
+
+TEST_F(ExportSaveTest, EachTypeGoesToItsFolderWithTheTableOfTheSave) {
+  const std::vector<std::string> folders = {"ocpn", "maxs", "qtv"};
+  for (std::uint8_t type = 0; type < 3; ++type) {
+    SCOPED_TRACE(folders[type]);
+    settings.exportType = type;
+    table.setCellText(6, 8, std::to_string(type + 5));
+    const SaveResult saved = enregistrer1(store, table, settings);
+    ASSERT_TRUE(saved.ok());
+    const auto exported = polars() / folders[type] / "Aria.pol";
+    EXPECT_EQ(saved.written, (std::vector<std::filesystem::path>{polars() / "Aria.pl", exported}));
+    EXPECT_EQ(readBytes(exported), exportText(table, type));
+  }
+}
+
+TEST_F(ExportSaveTest, CopyToTheSendToFolder) {
+  const std::filesystem::path sendTo = home.path() / "send";
+  std::filesystem::create_directory(sendTo);
+  settings.exportType = 1;
+  settings.sendToFolder = sendTo.string();
+  const SaveResult saved = enregistrer1(store, table, settings);
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(saved.written.size(), 3u);
+  EXPECT_EQ(readBytes(sendTo / "Aria.pol"), maxseaText(table));
+  EXPECT_EQ(readBytes(polars() / "maxs" / "Aria.pol"), maxseaText(table));
+}
+
+TEST_F(ExportSaveTest, UnusableSendToFolderStillWritesTheDialectFile) {
+  testing::writeBytes(home.path() / "plain", "x");
+  for (const std::filesystem::path &sendTo :
+       {home.path() / "missing", home.path() / "plain", home.path() / "plain" / "below"}) {
+    SCOPED_TRACE(sendTo.string());
+    std::filesystem::remove(polars() / "ocpn" / "Aria.pol");
+    settings.sendToFolder = sendTo.string();
+    const SaveResult saved = enregistrer1(store, table, settings);
+    ASSERT_EQ(saved.failures.size(), 1u);
+    EXPECT_EQ(saved.failures[0].path, sendTo / "Aria.pol");
+    EXPECT_FALSE(saved.failures[0].reason.empty());
+    EXPECT_EQ(readBytes(polars() / "ocpn" / "Aria.pol"), bluewaterOpenCpnText(table));
+    EXPECT_EQ(readBytes(polars() / "Aria.pl").size(), 1443u);
+  }
+  EXPECT_EQ(readBytes(home.path() / "plain"), "x");
+}
+
+TEST_F(ExportSaveTest, MissingExportFolderStillGivesTheCopy) {
+  std::filesystem::remove_all(polars() / "qtv");
+  const std::filesystem::path sendTo = home.path() / "send";
+  std::filesystem::create_directory(sendTo);
+  settings.exportType = 2;
+  settings.sendToFolder = sendTo.string();
+  const SaveResult saved = enregistrer1(store, table, settings);
+  ASSERT_EQ(saved.failures.size(), 1u);
+  EXPECT_EQ(saved.failures[0].path, polars() / "qtv" / "Aria.pol");
+  EXPECT_EQ(readBytes(sendTo / "Aria.pol"), qtVlmText(table));
+}
+
+TEST_F(ExportSaveTest, FailedSaveLeavesTheOldFileWholeAndTheExportIsStillWritten) {
+  ASSERT_TRUE(enregistrer1(store, table, settings).ok());
+  const std::string before = readBytes(polars() / "Aria.pl");
+  // The temporary file of the next save cannot be made: a folder stands in its place.
+  std::filesystem::create_directory(polars() / ".Aria.pl.tmp");
+  table.setCellText(1, 1, "9.9");
+  const SaveResult saved = enregistrer1(store, table, settings);
+  ASSERT_EQ(saved.failures.size(), 1u);
+  EXPECT_EQ(saved.failures[0].path, polars() / "Aria.pl");
+  EXPECT_EQ(readBytes(polars() / "Aria.pl"), before);
+  EXPECT_EQ(readBytes(polars() / "ocpn" / "Aria.pol"), bluewaterOpenCpnText(table));
+}
+
+}  // namespace
+}  // namespace halvane
