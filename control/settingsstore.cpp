@@ -1,7 +1,560 @@
 #include "control/settingsstore.h"
 
+#include <array>
+#include <utility>
+
+#include "nmea/GPS.h"
+#include "nmea/windows1252.h"
+
 namespace halvane {
 
-Settings readSettingsAtStart(const std::filesystem::path &) { return Settings{}; }
+namespace {
+
+// Setting texts are short; a file far longer than any of them is read only this far.
+constexpr std::size_t kTextFileLimit = 64 * 1024;
+constexpr std::size_t kColourRecords = 24;
+
+// The text up to the first CR or LF, converted to UTF-8; the empty text for an empty file.
+std::string firstLine(std::string_view bytes) {
+  return windows1252ToUtf8(bytes.substr(0, bytes.find_first_of("\r\n")));
+}
+
+std::array<std::int32_t *, kColourRecords> colourSlotsInFileOrder(ColourSlots &colours) {
+  std::array<std::int32_t *, kColourRecords> slots{};
+  for (std::size_t i = 0; i < colours.curveColours.size(); ++i) slots[i] = &colours.curveColours[i];
+  slots[18] = &colours.graphBackground;
+  slots[19] = &colours.boardBackground;
+  slots[20] = &colours.recordingChoiceColour;
+  slots[21] = &colours.boardBorder;
+  slots[22] = &colours.showGraphicsColour;
+  slots[23] = &colours.awaSpdBackground;
+  return slots;
+}
+
+std::uint8_t asByte(int value) { return static_cast<std::uint8_t>(value); }
+
+}  // namespace
+
+SettingPaths buildSettingPaths(const std::filesystem::path &programFolder) {
+  SettingPaths paths;
+  paths.configFolder = programFolder / "config";
+  const auto &config = paths.configFolder;
+  paths.portName = config / "confportgps.por";
+  paths.baudRate = config / "confvportgps.por";
+  paths.sentenceEnabled = config / "confphases.por";
+  paths.gpsSentence = config / "confkrmcvtg";
+  paths.windData = config / "confdonnevent";
+  paths.speedSource = config / "confdonnevitesse";
+  paths.onlyIfHigher = config / "confknew";
+  paths.onlyIfLowCurrent = config / "confkcourant";
+  paths.maxBoatSpeedDiff = config / "confecart";
+  paths.maxWindSpeedDiff = config / "confecartvvent";
+  paths.maxWindDirDiff = config / "confecartdirvent";
+  paths.averageSeconds = config / "confmoyenne";
+  paths.newValuePercent = config / "confkpourcent";
+  paths.exportType = config / "conftype";
+  paths.sendToFolder = config / "confrecup";
+  paths.speedoCoefficient = config / "confcoefspeedo";
+  paths.windAngleOffset = config / "confdecalvent";
+  paths.windSpeedRange = config / "confrangesw";
+  paths.windAngleRange = config / "confrangeaw";
+  paths.sentenceLogFolder = config / "confenrphases.por";
+  paths.boatName = config / "confnom.nom";
+  paths.colours = config / "confcouleur";
+  paths.regatta = config / "confecartawaspd";
+  return paths;
+}
+
+int baudRateFromText(const std::string &baudRate) {
+  static constexpr std::array<int, 15> kRates{110,   300,   600,   1200,  2400,   4800,   9600,  14400,
+                                              19200, 38400, 56000, 57600, 115200, 128000, 256000};
+  const auto rate = textToInt(baudRate);
+  if (rate) {
+    for (const int known : kRates) {
+      if (known == *rate) return known;
+    }
+  }
+  return 9600;
+}
+
+SettingsStore::SettingsStore(SettingPaths paths, Settings &settings, ConfigControls &controls)
+    : paths_(std::move(paths)), settings_(settings), controls_(controls) {}
+
+void SettingsStore::showSelection(SettingControl control, int item) {
+  switch (control) {
+    case SettingControl::RadioGroup1: controls_.RadioGroup1 = item; break;
+    case SettingControl::RadioGroup2: controls_.RadioGroup2 = item; break;
+    case SettingControl::RadioGroup3: controls_.RadioGroup3 = item; break;
+    case SettingControl::RadioGroup4: controls_.RadioGroup4 = item; break;
+    case SettingControl::RadioGroup5: controls_.RadioGroup5 = item; break;
+    case SettingControl::RadioGroup6: controls_.RadioGroup6 = item; break;
+    case SettingControl::RadioGroup7: controls_.RadioGroup7 = item; break;
+    case SettingControl::RadioGroup8: controls_.RadioGroup8 = item; break;
+    case SettingControl::RadioGroup9: controls_.RadioGroup9 = item; break;
+    case SettingControl::CheckBox2: controls_.CheckBox2 = item == 1; break;
+    case SettingControl::CheckBox5: controls_.CheckBox5 = item == 1; break;
+  }
+}
+
+void SettingsStore::select(SettingControl control, int item) {
+  const bool checkBox = control == SettingControl::CheckBox2 || control == SettingControl::CheckBox5;
+  const int lowest = checkBox ? 0 : -1;
+  const int highest = checkBox ? 1 : static_cast<int>(itemValues(control).size()) - 1;
+  if (item < lowest || item > highest) return;  // no such item
+  if (selectedItem(controls_, control) == item) return;
+  showSelection(control, item);
+  itemChosen(control);
+}
+
+void SettingsStore::itemChosen(SettingControl control) {
+  const int item = selectedItem(controls_, control);
+  const auto values = itemValues(control);
+  const bool hasItem = item >= 0 && static_cast<std::size_t>(item) < values.size();
+  const int value = hasItem ? values[static_cast<std::size_t>(item)] : 0;
+  switch (control) {
+    case SettingControl::RadioGroup1:
+      if (hasItem) settings_.maxWindSpeedDiff = asByte(value);
+      break;
+    case SettingControl::RadioGroup2:
+      if (hasItem) settings_.windData = asByte(value);
+      break;
+    case SettingControl::RadioGroup3:
+      settings_.speedSource = hasItem ? value : -1;
+      break;
+    case SettingControl::RadioGroup4:
+      if (hasItem) settings_.exportType = asByte(value);
+      settings_.exportFolder = exportFolderFor(settings_.exportType);
+      break;
+    case SettingControl::RadioGroup5:
+      if (hasItem) settings_.maxBoatSpeedDiff = asByte(value);
+      break;
+    case SettingControl::RadioGroup6:
+      if (hasItem) settings_.averageSeconds = asByte(value);
+      break;
+    case SettingControl::RadioGroup7:
+      if (hasItem) settings_.maxWindDirDiff = asByte(value);
+      break;
+    case SettingControl::RadioGroup8:
+      if (hasItem) settings_.newValuePercent = asByte(value);
+      break;
+    case SettingControl::RadioGroup9:
+      if (hasItem) settings_.gpsSentence = asByte(value);
+      break;
+    case SettingControl::CheckBox2:
+      settings_.onlyIfHigher = controls_.CheckBox2 ? 1 : 0;
+      break;
+    case SettingControl::CheckBox5:
+      settings_.onlyIfLowCurrent = controls_.CheckBox5 ? 1 : 0;
+      controls_.cr1Visible = controls_.CheckBox5;
+      break;
+  }
+  if (listener_ != nullptr) {
+    listener_->selectionChanged(control);
+    if (restartsAveraging(control)) listener_->restartAveraging();
+  }
+}
+
+// Reads the one record straight into the value in use, then selects the item that shows it;
+// a value in no row of the control's list stays in use with the selection unchanged.
+SettingsFileResult SettingsStore::readSelectingByte(const std::filesystem::path &path,
+                                                    std::uint8_t &value, SettingControl control) {
+  SettingsFileResult result;
+  const auto bytes = readSettingsFile(path, 1, result);
+  if (!bytes || bytes->empty()) return result;
+  value = static_cast<std::uint8_t>((*bytes)[0]);
+  if (const auto item = itemForValue(control, value)) select(control, *item);
+  return result;
+}
+
+SettingsFileResult SettingsStore::readText(const std::filesystem::path &path, std::string &value,
+                                           std::string *shownIn) {
+  SettingsFileResult result;
+  const auto bytes = readSettingsFile(path, kTextFileLimit, result);
+  if (!bytes) return result;
+  value = firstLine(*bytes);
+  if (shownIn != nullptr) *shownIn = value;
+  return result;
+}
+
+SettingsFileResult SettingsStore::writeByte(const std::filesystem::path &path, std::uint8_t value) {
+  return writeSettingsFile(path, std::string(1, static_cast<char>(value)));
+}
+
+SettingsFileResult SettingsStore::writeLine(const std::filesystem::path &path,
+                                            const std::string &text) {
+  return writeSettingsFile(path, textFileBytes({text}));
+}
+
+SettingsFileResult SettingsStore::choisirleportenrgps() {
+  const auto port = readText(paths_.portName, settings_.portName, nullptr);
+  const auto rate = readText(paths_.baudRate, settings_.baudRate, nullptr);
+  return port.failed() ? port : rate;
+}
+
+SettingsFileResult SettingsStore::enregistreleportgps() {
+  settings_.portName = controls_.ComComboBox1;
+  settings_.baudRate = controls_.ComComboBox2;
+  const auto port = writeLine(paths_.portName, settings_.portName);
+  // The rate is stored alone, with no line end.
+  const auto rate = writeSettingsFile(paths_.baudRate, utf8ToWindows1252(settings_.baudRate));
+  return port.failed() ? port : rate;
+}
+
+SettingsFileResult SettingsStore::choisirphases() {
+  SettingsFileResult result;
+  const auto bytes = readSettingsFile(paths_.sentenceEnabled, settings_.sentenceEnabled.size(), result);
+  if (!bytes) return result;
+  for (std::size_t i = 0; i < bytes->size(); ++i) {
+    settings_.sentenceEnabled[i] = static_cast<std::uint8_t>((*bytes)[i]);
+  }
+  // applySentenceChoice: every list item whose flag is 1 is checked, the others cleared; the
+  // speed and wind groups then follow the check marks.
+  for (std::size_t i = 0; i < settings_.sentenceEnabled.size(); ++i) {
+    controls_.sentenceChecks[i] = settings_.sentenceEnabled[i] == 1;
+  }
+  if (listener_ != nullptr) listener_->applySentenceChoice(*this);
+  return result;
+}
+
+SettingsFileResult SettingsStore::enregistrephases() {
+  std::string bytes;
+  for (std::size_t i = 0; i < settings_.sentenceEnabled.size(); ++i) {
+    settings_.sentenceEnabled[i] = controls_.sentenceChecks[i] ? 1 : 0;
+    bytes.push_back(static_cast<char>(settings_.sentenceEnabled[i]));
+  }
+  return writeSettingsFile(paths_.sentenceEnabled, bytes);
+}
+
+SettingsFileResult SettingsStore::lirekrmcvtg() {
+  return readSelectingByte(paths_.gpsSentence, settings_.gpsSentence, SettingControl::RadioGroup9);
+}
+SettingsFileResult SettingsStore::enregistrekrmcvtg() {
+  return writeByte(paths_.gpsSentence, settings_.gpsSentence);
+}
+
+SettingsFileResult SettingsStore::liredonnevent() {
+  return readSelectingByte(paths_.windData, settings_.windData, SettingControl::RadioGroup2);
+}
+SettingsFileResult SettingsStore::enregistredonnevent() {
+  return writeByte(paths_.windData, settings_.windData);
+}
+
+SettingsFileResult SettingsStore::liredonnevitesse() {
+  SettingsFileResult result;
+  const auto bytes = readSettingsFile(paths_.speedSource, 4, result);
+  if (!bytes) return result;
+  const auto records = int32Records(*bytes);
+  if (records.empty()) return result;
+  settings_.speedSource = records[0];
+  if (const auto item = itemForValue(SettingControl::RadioGroup3, settings_.speedSource)) {
+    select(SettingControl::RadioGroup3, *item);
+  }
+  return result;
+}
+SettingsFileResult SettingsStore::enregistredonnevitesse() {
+  return writeSettingsFile(paths_.speedSource, int32FileBytes({settings_.speedSource}));
+}
+
+SettingsFileResult SettingsStore::lireknew() {
+  return readSelectingByte(paths_.onlyIfHigher, settings_.onlyIfHigher, SettingControl::CheckBox2);
+}
+SettingsFileResult SettingsStore::enregistreknew() {
+  settings_.onlyIfHigher = controls_.CheckBox2 ? 1 : 0;
+  return writeByte(paths_.onlyIfHigher, settings_.onlyIfHigher);
+}
+
+SettingsFileResult SettingsStore::lirekcourant() {
+  SettingsFileResult result;
+  const auto bytes = readSettingsFile(paths_.onlyIfLowCurrent, 1, result);
+  if (!bytes || bytes->empty()) return result;
+  settings_.onlyIfLowCurrent = static_cast<std::uint8_t>((*bytes)[0]);
+  const auto item = itemForValue(SettingControl::CheckBox5, settings_.onlyIfLowCurrent);
+  if (item) {
+    select(SettingControl::CheckBox5, *item);
+    // The main window's mark follows the value read even when the box already showed it.
+    controls_.cr1Visible = *item == 1;
+  }
+  return result;
+}
+SettingsFileResult SettingsStore::enregistrekcourant() {
+  settings_.onlyIfLowCurrent = controls_.CheckBox5 ? 1 : 0;
+  return writeByte(paths_.onlyIfLowCurrent, settings_.onlyIfLowCurrent);
+}
+
+SettingsFileResult SettingsStore::lireecart() {
+  return readSelectingByte(paths_.maxBoatSpeedDiff, settings_.maxBoatSpeedDiff,
+                           SettingControl::RadioGroup5);
+}
+SettingsFileResult SettingsStore::enregistreecart() {
+  return writeByte(paths_.maxBoatSpeedDiff, settings_.maxBoatSpeedDiff);
+}
+
+SettingsFileResult SettingsStore::lireecartvvent() {
+  return readSelectingByte(paths_.maxWindSpeedDiff, settings_.maxWindSpeedDiff,
+                           SettingControl::RadioGroup1);
+}
+SettingsFileResult SettingsStore::enregistreecartvvent() {
+  return writeByte(paths_.maxWindSpeedDiff, settings_.maxWindSpeedDiff);
+}
+
+SettingsFileResult SettingsStore::lireecartdirvent() {
+  return readSelectingByte(paths_.maxWindDirDiff, settings_.maxWindDirDiff,
+                           SettingControl::RadioGroup7);
+}
+SettingsFileResult SettingsStore::enregistreecartdirvent() {
+  return writeByte(paths_.maxWindDirDiff, settings_.maxWindDirDiff);
+}
+
+SettingsFileResult SettingsStore::liremoyenne() {
+  return readSelectingByte(paths_.averageSeconds, settings_.averageSeconds,
+                           SettingControl::RadioGroup6);
+}
+SettingsFileResult SettingsStore::enregistremoyenne() {
+  return writeByte(paths_.averageSeconds, settings_.averageSeconds);
+}
+
+SettingsFileResult SettingsStore::lirekpourcent() {
+  return readSelectingByte(paths_.newValuePercent, settings_.newValuePercent,
+                           SettingControl::RadioGroup8);
+}
+SettingsFileResult SettingsStore::enregistrekpourcent() {
+  return writeByte(paths_.newValuePercent, settings_.newValuePercent);
+}
+
+SettingsFileResult SettingsStore::liretypepol() {
+  SettingsFileResult result;
+  const auto bytes = readSettingsFile(paths_.exportType, 1, result);
+  if (result.failed()) return result;
+  if (!bytes) {
+    showSelection(SettingControl::RadioGroup4, 0);
+  } else if (!bytes->empty()) {
+    const auto index = static_cast<std::uint8_t>((*bytes)[0]);
+    // The byte is the item index itself; an index beyond the items keeps the selection, so
+    // exportType always names one of the three dialects.
+    if (index < kExportTypeItems.size()) showSelection(SettingControl::RadioGroup4, index);
+  }
+  // Run once whether or not the selection changed: exportFolder always follows.
+  itemChosen(SettingControl::RadioGroup4);
+  return result;
+}
+SettingsFileResult SettingsStore::enregistretypepol() {
+  const int item = controls_.RadioGroup4;
+  if (item >= 0 && static_cast<std::size_t>(item) < kExportTypeItems.size()) {
+    settings_.exportType = asByte(item);
+  }
+  return writeByte(paths_.exportType, settings_.exportType);
+}
+
+SettingsFileResult SettingsStore::lirerecup() {
+  return readText(paths_.sendToFolder, settings_.sendToFolder, &controls_.Label1);
+}
+SettingsFileResult SettingsStore::enregistrerecup() {
+  settings_.sendToFolder = controls_.Label1;
+  return writeLine(paths_.sendToFolder, settings_.sendToFolder);
+}
+
+SettingsFileResult SettingsStore::lirecoefspeedo() {
+  return readText(paths_.speedoCoefficient, settings_.speedoCoefficient, &controls_.Edit4);
+}
+SettingsFileResult SettingsStore::enregistrecoefspeedo() {
+  settings_.speedoCoefficient = controls_.Edit4;
+  return writeLine(paths_.speedoCoefficient, settings_.speedoCoefficient);
+}
+
+SettingsFileResult SettingsStore::liredecalvent() {
+  return readText(paths_.windAngleOffset, settings_.windAngleOffset, &controls_.Edit3);
+}
+SettingsFileResult SettingsStore::enregistredecalvent() {
+  settings_.windAngleOffset = controls_.Edit3;
+  return writeLine(paths_.windAngleOffset, settings_.windAngleOffset);
+}
+
+SettingsFileResult SettingsStore::lirerangesw() {
+  const auto result = readText(paths_.windSpeedRange, settings_.windSpeedRangeText, &controls_.Edit1);
+  if (result.outcome == SettingsFileResult::Outcome::done) {
+    settings_.windSpeedRange = textToReal(settings_.windSpeedRangeText);
+  }
+  return result;
+}
+SettingsFileResult SettingsStore::enregistrerangesw() {
+  settings_.windSpeedRangeText = controls_.Edit1;
+  return writeLine(paths_.windSpeedRange, settings_.windSpeedRangeText);
+}
+
+SettingsFileResult SettingsStore::lirerangeaw() {
+  const auto result = readText(paths_.windAngleRange, settings_.windAngleRangeText, &controls_.Edit2);
+  if (result.outcome == SettingsFileResult::Outcome::done) {
+    settings_.windAngleRange = textToReal(settings_.windAngleRangeText);
+  }
+  return result;
+}
+SettingsFileResult SettingsStore::enregistrerangeaw() {
+  settings_.windAngleRangeText = controls_.Edit2;
+  return writeLine(paths_.windAngleRange, settings_.windAngleRangeText);
+}
+
+SettingsFileResult SettingsStore::lireenrphases() {
+  return readText(paths_.sentenceLogFolder, settings_.sentenceLogFolder, &controls_.LabeledEdit1);
+}
+SettingsFileResult SettingsStore::enregistreenrphases() {
+  settings_.sentenceLogFolder = controls_.LabeledEdit1;
+  return writeLine(paths_.sentenceLogFolder, settings_.sentenceLogFolder);
+}
+
+SettingsFileResult SettingsStore::lirelenom() {
+  return readText(paths_.boatName, settings_.boatName, nullptr);
+}
+SettingsFileResult SettingsStore::writeBoatName() {
+  return writeLine(paths_.boatName, settings_.boatName);
+}
+
+SettingsFileResult SettingsStore::lireecartawaspd() {
+  SettingsFileResult result;
+  const auto bytes = readSettingsFile(paths_.regatta, kTextFileLimit, result);
+  if (!bytes) return result;
+  const auto lines = textFileLines(*bytes);
+  auto &regatta = settings_.regatta;
+  for (std::size_t i = 0; i < regatta.texts.size(); ++i) {
+    // Each line goes into its edit, then into its value.
+    regatta.texts[i] = i < lines.size() ? lines[i] : std::string();
+    const auto &text = regatta.texts[i];
+    if (i == 1) {
+      regatta.spdTolerance = textToReal(text) / 10;  // stored in tenths of a knot
+      continue;
+    }
+    const auto value = textToInt(text);
+    if (!value) return result;  // not an integer: the rest of the read is abandoned
+    if (i == 0) regatta.awaTolerance = *value;
+    if (i == 2) regatta.deadAngleUpwind = *value;
+    if (i == 3) regatta.deadAngleDownwind = *value;
+  }
+  return result;
+}
+SettingsFileResult SettingsStore::enregistreecartawaspd() {
+  const auto &texts = settings_.regatta.texts;
+  return writeSettingsFile(paths_.regatta, textFileBytes({texts.begin(), texts.end()}));
+}
+
+SettingsFileResult SettingsStore::loadColours() {
+  SettingsFileResult result;
+  const auto bytes = readSettingsFile(paths_.colours, kColourRecords * 4, result);
+  if (bytes) {
+    const auto records = int32Records(*bytes);
+    const auto slots = colourSlotsInFileOrder(settings_.colours);
+    for (std::size_t i = 0; i < records.size() && i < slots.size(); ++i) *slots[i] = records[i];
+  }
+  if (listener_ != nullptr) listener_->lescouleursenr();
+  return result;
+}
+SettingsFileResult SettingsStore::saveColours() {
+  std::vector<std::int32_t> records;
+  for (const std::int32_t *slot : colourSlotsInFileOrder(settings_.colours)) records.push_back(*slot);
+  return writeSettingsFile(paths_.colours, int32FileBytes(records));
+}
+
+namespace {
+
+// Runs the operations in order and keeps the failed results.
+class Sequence {
+ public:
+  explicit Sequence(SettingsStore &store) : store_(store) {}
+
+  template <typename... Operations>
+  void run(Operations... operations) {
+    (note((store_.*operations)()), ...);
+  }
+
+  void note(const SettingsFileResult &result) {
+    if (result.failed()) failures_.push_back(result);
+  }
+
+  SettingsFileFailures failures() { return std::move(failures_); }
+
+ private:
+  SettingsStore &store_;
+  SettingsFileFailures failures_;
+};
+
+}  // namespace
+
+SettingsFileFailures readAtConfigurationCreation(SettingsStore &store) {
+  Sequence sequence(store);
+  sequence.run(&SettingsStore::choisirleportenrgps);
+  const Settings &settings = store.settings();
+  store.controls().Label23 = settings.portName;
+  if (auto *listener = store.listener()) {
+    listener->configureSerialPort(settings.portName, baudRateFromText(settings.baudRate));
+  }
+  sequence.run(&SettingsStore::lirecoefspeedo, &SettingsStore::liredecalvent,
+               &SettingsStore::lirekrmcvtg, &SettingsStore::lireenrphases,
+               &SettingsStore::lirerangesw, &SettingsStore::lirerangeaw,
+               &SettingsStore::choisirphases, &SettingsStore::lirerecup,
+               &SettingsStore::liredonnevent, &SettingsStore::liredonnevitesse,
+               &SettingsStore::liretypepol, &SettingsStore::lireecart,
+               &SettingsStore::lireecartvvent, &SettingsStore::lireecartdirvent,
+               &SettingsStore::liremoyenne, &SettingsStore::lirekpourcent,
+               &SettingsStore::lireknew, &SettingsStore::lirekcourant);
+  return sequence.failures();
+}
+
+SettingsFileFailures readAtConfigurationActivation(SettingsStore &store) {
+  Sequence sequence(store);
+  sequence.run(&SettingsStore::choisirleportenrgps);
+  store.controls().ComComboBox1 = store.settings().portName;
+  store.controls().ComComboBox2 = store.settings().baudRate;
+  sequence.run(&SettingsStore::liredonnevitesse, &SettingsStore::choisirphases,
+               &SettingsStore::lirecoefspeedo, &SettingsStore::liredecalvent,
+               &SettingsStore::liredonnevent);
+  if (auto *listener = store.listener()) {
+    listener->checkSpeedSentences(store);
+    listener->checkWindSentences(store);
+  }
+  sequence.run(&SettingsStore::lireecart, &SettingsStore::lireecartvvent,
+               &SettingsStore::lireecartdirvent, &SettingsStore::liremoyenne,
+               &SettingsStore::lirekpourcent, &SettingsStore::lirerangesw,
+               &SettingsStore::lirerangeaw, &SettingsStore::lireknew,
+               &SettingsStore::lirekrmcvtg, &SettingsStore::lirekcourant,
+               &SettingsStore::lireenrphases);
+  return sequence.failures();
+}
+
+SettingsFileFailures readAtMainWindowActivation(SettingsStore &store) {
+  Sequence sequence(store);
+  sequence.run(&SettingsStore::liretypepol, &SettingsStore::lirelenom);
+  auto failures = sequence.failures();
+  for (auto &failure : readAtConfigurationActivation(store)) failures.push_back(std::move(failure));
+  return failures;
+}
+
+SettingsFileFailures writeAtConfigurationClose(SettingsStore &store) {
+  Sequence sequence(store);
+  sequence.run(&SettingsStore::enregistreleportgps, &SettingsStore::enregistrephases,
+               &SettingsStore::enregistrekrmcvtg, &SettingsStore::enregistredonnevent,
+               &SettingsStore::enregistredonnevitesse, &SettingsStore::enregistreknew,
+               &SettingsStore::enregistrekcourant, &SettingsStore::enregistreecart,
+               &SettingsStore::enregistreecartvvent, &SettingsStore::enregistreecartdirvent,
+               &SettingsStore::enregistremoyenne, &SettingsStore::enregistrekpourcent,
+               &SettingsStore::enregistretypepol, &SettingsStore::enregistrerecup,
+               &SettingsStore::enregistrecoefspeedo, &SettingsStore::enregistredecalvent,
+               &SettingsStore::enregistrerangesw, &SettingsStore::enregistrerangeaw,
+               &SettingsStore::enregistreenrphases);
+  return sequence.failures();
+}
+
+Settings readSettingsAtStart(const std::filesystem::path &homeFolder, SettingsListener &listener) {
+  Settings settings;
+  ConfigControls controls;
+  SettingsStore store(buildSettingPaths(homeFolder), settings, controls);
+  store.setListener(&listener);
+  store.loadColours();
+  readAtConfigurationCreation(store);
+  readAtMainWindowActivation(store);
+  return settings;
+}
+
+Settings readSettingsAtStart(const std::filesystem::path &homeFolder) {
+  SettingsListener none;
+  return readSettingsAtStart(homeFolder, none);
+}
 
 }  // namespace halvane
