@@ -72,7 +72,8 @@ void PolarTable::tableau1vide() {
 
 void PolarTable::setHeaders() {
   columnHeaders_[0] = "A\\V";
-  for (int c = 1; c <= kPolarColumns; ++c) columnHeaders_[static_cast<std::size_t>(c)] = columnHeader(c);
+  for (int c = 1; c <= kPolarColumns; ++c)
+    columnHeaders_[static_cast<std::size_t>(c)] = columnHeader(c);
   rowHeaders_[0].clear();
   for (int r = 1; r <= kPolarRows; ++r) {
     rowHeaders_[static_cast<std::size_t>(r)] = realToText(rowAngle(r), 4, 1) + kDegreeSign;

@@ -13,7 +13,9 @@ namespace halvane {
 
 namespace {
 
-std::string errnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string errnoText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
 
 // The temporary file beside the target: hidden, and with an extension no listing matches.
 std::filesystem::path temporaryPathFor(const std::filesystem::path &path) {

@@ -10,7 +10,9 @@ namespace {
 constexpr const char *kLineEnd = "\r\n";
 
 // A whole number as the exports write it ("0" included, which realToText leaves empty).
-std::string wholeNumber(int value) { return value == 0 ? std::string("0") : realToText(value, 9, 1); }
+std::string wholeNumber(int value) {
+  return value == 0 ? std::string("0") : realToText(value, 9, 1);
+}
 
 std::string cellBytes(const PolarTable &table, int column, int row) {
   return utf8ToWindows1252(table.cellText(column, row));

@@ -21,7 +21,9 @@ constexpr std::string_view kExportExtension = ".pol";
 constexpr std::array<std::string_view, 4> kBoatPolarSuffixes = {" roughest sea", " rough sea",
                                                                 " quiet sea", ""};
 
-std::string errnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string errnoText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
 
 // Feeds .pl bytes, in pieces, into the cells in file order. A CR that ends one piece and an
 // LF that starts the next are one line end.
@@ -78,7 +80,9 @@ class PolarLineReader {
 
 }  // namespace
 
-std::filesystem::path polarFolderFor(const std::filesystem::path &home) { return home / "polaires"; }
+std::filesystem::path polarFolderFor(const std::filesystem::path &home) {
+  return home / "polaires";
+}
 
 PolarStore makePolarStore(const std::filesystem::path &home) {
   PolarStore store;

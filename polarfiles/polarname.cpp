@@ -4,7 +4,8 @@ namespace halvane {
 
 std::optional<std::string> polarNameProblem(std::string_view name) {
   if (name.empty()) return "The polar name is empty.";
-  if (name == "." || name == "..") return "The polar name \"" + std::string(name) + "\" is not a file name.";
+  if (name == "." || name == "..")
+    return "The polar name \"" + std::string(name) + "\" is not a file name.";
   for (const char ch : name) {
     const auto byte = static_cast<unsigned char>(ch);
     if (ch == '/' || ch == '\\') {

@@ -60,7 +60,7 @@ TEST_F(PolarFileTest, SavedFileSizesAndOrder) {
 
 TEST_F(PolarFileTest, TextsRoundTripUnchanged) {
   store.polarName = "Aria";
-  table.setCellText(1, 1, "6,5");       // not a number: kept, counts as 0
+  table.setCellText(1, 1, "6,5");  // not a number: kept, counts as 0
   table.setCellText(1, 2, "7.0");
   table.setCellText(5, 7, "5\xC2\xB0");  // degree sign: one byte 0xB0 on disk
   ASSERT_TRUE(enregistrer1(store, table, settings).ok());
@@ -182,8 +182,8 @@ TEST(PolarText, LineEndInsideACellDoesNotShiftTheOthers) {
 
 TEST_F(PolarFileTest, ListsPolarFilesByNameWithoutTheFinalExtension) {
   const std::filesystem::path folder = home.path() / "polaires";
-  for (const char *file : {"boat.plus.pl", "Aria.pl", "Bora quiet sea.pl", "aria.pl",
-                           "notes.txt", "Aria.pl.tmp", ".pl", "Zed.PL", "Aria.pol"}) {
+  for (const char *file : {"boat.plus.pl", "Aria.pl", "Bora quiet sea.pl", "aria.pl", "notes.txt",
+                           "Aria.pl.tmp", ".pl", "Zed.PL", "Aria.pol"}) {
     writeBytes(folder / file, "");
   }
   std::filesystem::create_directory(folder / "folder.pl");
@@ -228,10 +228,14 @@ TEST_F(PolarFileTest, BoatPolarsAreCreatedEmptyInOrder) {
   ASSERT_TRUE(saved.ok());
   const std::filesystem::path folder = home.path() / "polaires";
   const std::vector<std::filesystem::path> expectedOrder = {
-      folder / "Aria roughest sea.pl", folder / "qtv" / "Aria roughest sea.pol",
-      folder / "Aria rough sea.pl",    folder / "qtv" / "Aria rough sea.pol",
-      folder / "Aria quiet sea.pl",    folder / "qtv" / "Aria quiet sea.pol",
-      folder / "Aria.pl",              folder / "qtv" / "Aria.pol"};
+      folder / "Aria roughest sea.pl",
+      folder / "qtv" / "Aria roughest sea.pol",
+      folder / "Aria rough sea.pl",
+      folder / "qtv" / "Aria rough sea.pol",
+      folder / "Aria quiet sea.pl",
+      folder / "qtv" / "Aria quiet sea.pol",
+      folder / "Aria.pl",
+      folder / "qtv" / "Aria.pol"};
   EXPECT_EQ(saved.written, expectedOrder);
   for (const char *name : {"Aria roughest sea", "Aria rough sea", "Aria quiet sea", "Aria"}) {
     EXPECT_EQ(readBytes(plPath(name)), repeatedLineEnds(720)) << name;
@@ -284,7 +288,8 @@ TEST(HomeFolders, CreatedWhenMissingAndReportedWhenImpossible) {
   TempFolder root;
   const std::filesystem::path home = root.path() / "home";
   ASSERT_FALSE(ensureHomeFolders(home).has_value());
-  for (const char *folder : {"config", "polaires", "polaires/ocpn", "polaires/maxs", "polaires/qtv"}) {
+  for (const char *folder :
+       {"config", "polaires", "polaires/ocpn", "polaires/maxs", "polaires/qtv"}) {
     EXPECT_TRUE(std::filesystem::is_directory(home / folder)) << folder;
   }
   EXPECT_FALSE(ensureHomeFolders(home).has_value());  // again: nothing to do
