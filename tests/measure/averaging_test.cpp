@@ -1,11 +1,14 @@
 #include "measure/averaging.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "nmea/replayreader.h"
 #include "tests/support/allocationcounter.h"
 
 namespace halvane {
@@ -332,6 +335,59 @@ TEST(Levent, SnapsOntoTheGridWithinTheRanges) {
     const PolarPoint point = levent(c.windSpeed, c.windAngle, settings);
     EXPECT_EQ(point.columnTws, c.columnTws);
     EXPECT_EQ(point.rowTwa, c.rowTwa);
+  }
+}
+
+// A real log replayed with a tick every ten lines: every wind choice yields points on the
+// grid and only sound numbers.
+TEST(MeasurementStepsOnALog, EveryWindChoiceGivesSoundPoints) {
+  std::ifstream in(std::string(HALVANE_TEST_DATA) + "/nmea/bundg-zeus-9.log", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty());
+  struct Case {
+    const char *legend;
+    std::uint8_t windData;
+    bool dropInstrumentTrueWind;
+    const char *trueWindSource;
+  };
+  const std::vector<Case> cases = {
+      {"instrument true wind", 0, false, "R\u00e9el"},
+      {"computed true wind", 0, true, "Calcul\u00e9"},
+      {"apparent wind", 1, false, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.legend);
+    Settings settings;
+    settings.sentenceEnabled.fill(1);
+    settings.speedSource = 1;
+    settings.windData = c.windData;
+    settings.averageSeconds = 5;
+    InstrumentState instruments;
+    MeasurementState state;
+    WindUsed wind;
+    MeasurementLabels labels;
+    NoRegattaSink regatta;
+    LineSplitter splitter(text);
+    std::string_view line;
+    std::string scratch;
+    int lines = 0;
+    int points = 0;
+    while (splitter.next(line)) {
+      decodeSentence(realignOnDollar(line, scratch), settings, instruments);
+      if (++lines % 10 != 0) continue;
+      if (c.dropInstrumentTrueWind) instruments.twsText.clear();
+      const MeasurementStepsResult result =
+          runMeasurementSteps(settings, instruments, state, wind, labels, regatta);
+      if (result.outcome != MeasurementOutcome::PointReady) continue;
+      ++points;
+      ASSERT_TRUE(std::isfinite(result.mixedBoatSpeed));
+      ASSERT_GT(result.mixedBoatSpeed, 0);
+      ASSERT_EQ(std::fmod(result.point.columnTws, 2), 0);
+      ASSERT_EQ(result.point.rowTwa % 4, 0);
+      ASSERT_FALSE(labels.vmoypourcentText.empty());
+    }
+    EXPECT_GT(points, 10);
+    EXPECT_EQ(wind.trueWindSource, c.trueWindSource);
   }
 }
 
