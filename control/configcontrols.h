@@ -91,6 +91,8 @@ struct ConfigControls {
   // label.
   bool cr1Visible = false;
   std::string Label23;
+
+  bool operator==(const ConfigControls &) const = default;
 };
 
 // The selected item of a control (a check box gives 1 checked, 0 cleared).

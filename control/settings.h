@@ -31,6 +31,8 @@ struct ColourSlots {
   std::int32_t boardBorder = 0;
   std::int32_t showGraphicsColour = 0;
   std::int32_t awaSpdBackground = 0;
+
+  bool operator==(const ColourSlots &) const = default;
 };
 
 // The regatta window's tolerances and dead angles. The edit texts are kept beside the values
@@ -41,6 +43,8 @@ struct RegattaSettings {
   int deadAngleUpwind = 22;      // degrees, 22..40
   int deadAngleDownwind = 160;   // degrees, 140..180
   std::array<std::string, 4> texts{"1", "1", "22", "160"};
+
+  bool operator==(const RegattaSettings &) const = default;
 };
 
 struct Settings {
@@ -78,6 +82,8 @@ struct Settings {
 
   ColourSlots colours;
   RegattaSettings regatta;
+
+  bool operator==(const Settings &) const = default;
 };
 
 // The export sub-folder name for an export type index ("ocpn", "maxs" or "qtv").
