@@ -1,0 +1,90 @@
+// The recording tick: once a second, the measurement steps run and, when they give a point
+// that falls in a polar cell, the tick decides whether the blended boat speed replaces the
+// cell's value, asks first in the confirmation mode, then writes, saves and redraws.
+//
+// The tick owns no timer: the timer's enabled state is plain state it reads and writes, and
+// the window (or halvane-cli's virtual clock) calls run() each second while it is enabled.
+#pragma once
+
+#include <string>
+
+#include "control/recordingmode.h"
+#include "control/settings.h"
+#include "displays/regattasink.h"
+#include "measure/averaging.h"
+#include "measure/windcomputation.h"
+#include "nmea/GPS.h"
+#include "polar/polartable.h"
+#include "polarfiles/polarfile.h"
+
+namespace halvane {
+
+enum class PromptAnswer { Yes, No, Cancel };
+
+// The question of the confirmation mode. The window shows a modal box with a question icon;
+// tests answer from a script.
+class RecordingPrompt {
+ public:
+  virtual ~RecordingPrompt() = default;
+  virtual PromptAnswer ask(const std::string &caption, const std::string &question) = 0;
+};
+
+// What the tick asks of the rest of the program.
+class RecordingTickHost {
+ public:
+  virtual ~RecordingTickHost() = default;
+  // Saves the current polar and its export, then reads it back into the table (enregistrer1,
+  // then lire1).
+  virtual SaveResult savePolar(PolarTable &table) = 0;
+  // The recorded cell becomes the selection of the polar grid.
+  virtual void selectCell(int column, int row) { (void)column, (void)row; }
+  // Redraws the polar diagram.
+  virtual void refreshDiagram() {}
+  // The user cancelled the question: the mode is now "Manual Edit" and the mode change runs.
+  virtual void modeChangedToManualEdit() {}
+  // End of a tick that reached its tail: the sentence list is emptied once it holds 10 lines.
+  virtual void tickTail() {}
+};
+
+// The recorder's state that lives from tick to tick, beside the table.
+struct RecorderState {
+  MeasurementState measurement;
+  WindUsed wind;
+  MeasurementLabels labels;
+  std::string label18Text;   // boat warning beside "Boat ", emptied each tick
+  bool timer1Enabled = false;
+};
+
+// What one tick did, for the caller and for halvane-cli's trace.
+struct TickReport {
+  bool fullAverage = false;  // the measurement steps produced all three averages non-zero
+  bool wrote = false;        // a cell received the blended speed
+  int column = 0;            // the target cell, 0 until found
+  int row = 0;
+  std::string oldText;       // the cell's text before the write
+  std::string newText;       // the text written
+  SaveResult save;           // the save that followed the write
+};
+
+// Everything the tick reads besides its own state.
+struct TickInputs {
+  const Settings &settings;
+  const InstrumentState &instruments;
+  bool recordingOn;
+  bool currentIsLow;  // the current verdict is green
+};
+
+// The caption and texts of the question; the point's angle is written as an integer.
+inline constexpr const char *kRecordQuestionCaption = "Enregistrer un nouveau point";
+std::string higherValueQuestion(const std::string &cellText, const std::string &boatSpeedText,
+                                int angle);
+std::string anyValueQuestion(const std::string &cellText, const std::string &boatSpeedText,
+                             int angle);
+
+// Runs one tick (enregistrerlesnouveaupoint) on the table.
+TickReport enregistrerlesnouveaupoint(const TickInputs &inputs, RecorderState &state,
+                                      PolarTable &table, RecordingMode &mode,
+                                      RecordingPrompt &prompt, RecordingTickHost &host,
+                                      RegattaSink &regatta);
+
+}  // namespace halvane
