@@ -1,0 +1,38 @@
+// The serial port as the core sees it.
+//
+// The window layer implements it with its serial port class; tests use a fake with scripted
+// failures. Received bytes do not come through here: the window hands them to the session's
+// packet splitter as they arrive.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace halvane {
+
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+
+  virtual std::string portName() const = 0;
+  virtual void setPortName(const std::string &name) = 0;
+  virtual int baudRate() const = 0;
+  virtual void setBaudRate(int baudRate) = 0;
+
+  // Opens the port under its current name and rate. On failure returns false with the
+  // system's reason in errorText, and the port is left closed.
+  virtual bool open(std::string &errorText) = 0;
+
+  // Closes the port; closing a closed port does nothing.
+  virtual void close() = 0;
+
+  virtual bool isOpen() const = 0;
+};
+
+// "COM", "None" and the empty text are what the port selector shows when no port is chosen:
+// such a port is never opened.
+inline bool isOpenablePortName(std::string_view name) {
+  return !name.empty() && name != "COM" && name != "None";
+}
+
+}  // namespace halvane
