@@ -42,7 +42,9 @@ class SentenceList {
   std::size_t size() const { return entries_.size(); }
 
   // The entry at index 0; the empty text for an empty list.
-  const std::string &top() const;
+  std::string_view top() const {
+    return entries_.empty() ? std::string_view() : std::string_view(entries_.front());
+  }
 
   const std::deque<std::string> &entries() const { return entries_; }
 

@@ -1,0 +1,157 @@
+#include "nmea/sentencesources.h"
+
+#include "nmea/replayreader.h"
+
+namespace halvane {
+namespace {
+
+std::filesystem::path pathFromUtf8(std::string_view text) {
+  std::u8string bytes(text.size(), u8'\0');
+  for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char8_t>(text[i]);
+  return std::filesystem::path(bytes);
+}
+
+}  // namespace
+
+bool serialPacketAccepted(std::string_view packet) {
+  std::string scratch;
+  return sentenceChecksumOk(realignOnDollar(packet, scratch));
+}
+
+void showAndDecode(std::string_view sentence, SentenceList &sentenceList, SentenceViewer &viewer,
+                   const SentenceContext &context) {
+  sentenceList.insertAtTop(sentence);
+  viewer.add(sentence, context.recordingLookRunning);
+  decodeSentence(sentence, context.settings, context.instruments);
+}
+
+void SentenceSources::receiveBytes(std::string_view bytes, const SentenceContext &context) {
+  splitter_.feed(bytes, [&](std::string_view packet) { receivePacket(packet, context); });
+}
+
+bool SentenceSources::receivePacket(std::string_view packet, const SentenceContext &context) {
+  if (!serialPacketAccepted(packet)) return false;
+  recorder_.record(packet);
+  showAndDecode(packet, sentenceList_, viewer_, context);
+  return true;
+}
+
+void SentenceSources::replayTick(const SentenceContext &context) {
+  if (!controls_.timerlecturenmeaEnabled) return;
+  const auto line = replay_.nextLine();
+  if (line) showAndDecode(*line, sentenceList_, viewer_, context);
+}
+
+void SentenceSources::read(SerialPort &port, SourcePrompts &prompts, const Settings &settings) {
+  const auto chosen = prompts.chooseReplayFile(settings.sentenceLogFolder);
+  if (!chosen || chosen->empty()) return;
+  controls_.replayFileName = *chosen;
+  // Unchecking "Activate" from code runs its change behaviour: portActive cleared, the group
+  // hidden, the port closed and Label23 red.
+  controls_.CheckBox3 = false;
+  controls_.CheckBox3Enabled = false;
+  activateToggled(false, port);
+  controls_.Button1Visible = false;
+  controls_.stoplectureVisible = true;
+  prompts.closeConfigurationWindow();
+  replay_.open(pathFromUtf8(controls_.replayFileName));
+  controls_.timerlecturenmeaEnabled = true;
+}
+
+void SentenceSources::stop(SerialPort &port, SourcePrompts &prompts) {
+  if (!replay_.close()) prompts.showMessage(kFileNotOpenMessage);
+  controls_.Button1Visible = true;
+  controls_.stoplectureVisible = false;
+  controls_.timerlecturenmeaEnabled = false;
+  if (!prompts.configurationWindowVisible()) prompts.showConfigurationWindowModal();
+  controls_.CheckBox3Enabled = true;
+  if (!controls_.CheckBox3) {
+    // Checking the box from code runs its change behaviour, as a click does.
+    controls_.CheckBox3 = true;
+    activateToggled(true, port);
+  }
+}
+
+PortOpening SentenceSources::activateToggled(bool checked, SerialPort &port) {
+  controls_.CheckBox3 = checked;
+  if (!checked) {
+    controls_.portActive = false;
+    controls_.GroupBox10Visible = false;
+    closePort(port);
+    return {};
+  }
+  PortOpening result;
+  if (port.isOpen() || !isOpenablePortName(port.portName())) return result;
+  result.attempted = true;
+  splitter_.reset();
+  result.opened = port.open(result.errorText);
+  if (!result.opened) {
+    // Leave a cleanly closed port behind, whatever the platform did.
+    port.close();
+    controls_.Label23 = PortLabelColour::Red;
+    return result;
+  }
+  controls_.GroupBox10Visible = true;
+  controls_.portActive = true;
+  controls_.Label23 = PortLabelColour::Lime;
+  return result;
+}
+
+PortOpening SentenceSources::openPortIfWanted(SerialPort &port) {
+  PortOpening result;
+  if (port.isOpen() || !isOpenablePortName(port.portName()) || !controls_.portActive) {
+    return result;
+  }
+  result.attempted = true;
+  splitter_.reset();
+  result.opened = port.open(result.errorText);
+  if (!result.opened) port.close();
+  controls_.Label23 = result.opened ? PortLabelColour::Lime : PortLabelColour::Red;
+  return result;
+}
+
+void SentenceSources::portLost(SerialPort &port) { closePort(port); }
+
+void SentenceSources::closePort(SerialPort &port) {
+  port.close();
+  splitter_.reset();
+  controls_.Label23 = PortLabelColour::Red;
+}
+
+void SentenceSources::recordSentencesToggled(bool checked, std::string &folderText,
+                                             SourcePrompts &prompts) {
+  controls_.CheckBox4 = checked;
+  if (!checked) {
+    folderText.clear();
+    controls_.LabeledEdit1Visible = false;
+    return;
+  }
+  if (!folderText.empty()) {
+    controls_.LabeledEdit1Visible = true;
+    return;
+  }
+  const auto chosen = prompts.chooseFolder("C:\\");
+  if (chosen && !chosen->empty()) {
+    folderText = *chosen;
+    controls_.LabeledEdit1Visible = true;
+  } else {
+    folderText.clear();
+    controls_.CheckBox4 = false;
+    controls_.LabeledEdit1Visible = false;
+  }
+}
+
+void SentenceSources::seeRecordFiles(const std::string &folderText, SourcePrompts &prompts) {
+  prompts.browseFiles(folderText);
+}
+
+void SentenceSources::changeRecordFolder(std::string &folderText, SourcePrompts &prompts) {
+  const auto chosen = prompts.chooseFolder(folderText);
+  if (chosen && !chosen->empty()) folderText = *chosen;
+}
+
+void SentenceSources::configureRecording(std::string_view folder, std::string_view shortDate) {
+  recorder_.configure(folder, shortDate);
+}
+
+}  // namespace halvane
