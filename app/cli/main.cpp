@@ -4,6 +4,7 @@
 
 #include "app/cli/clicommon.h"
 #include "app/cli/decodecommand.h"
+#include "app/cli/replaycommand.h"
 #include "app/cli/simulatecommand.h"
 
 namespace {
@@ -12,6 +13,7 @@ constexpr const char *kUsage =
     "usage: halvane-cli COMMAND [OPTIONS] ...\n"
     "Commands:\n"
     "  decode    decode sentence files and print the instrument values\n"
+    "  replay    record a polar from sentence files in virtual time\n"
     "  simulate  write the NMEA log of a simulated boat sailing from a polar\n"
     "Run 'halvane-cli COMMAND --help' for the options of a command.\n";
 
@@ -29,6 +31,7 @@ int main(int argc, char **argv) {
     return kExitOk;
   }
   if (command == "decode") return runDecode(argc - 2, argv + 2);
+  if (command == "replay") return runReplay(argc - 2, argv + 2);
   if (command == "simulate") return runSimulate(argc - 2, argv + 2);
   printError("unknown command '" + std::string(command) + "' (see halvane-cli --help)");
   return kExitUsage;

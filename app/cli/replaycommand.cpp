@@ -1,0 +1,145 @@
+// Records a polar from sentence files, as the program would in "Full auto recording" with the
+// files replayed one after the other, but in virtual time.
+#include "app/cli/replaycommand.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/cli/clicommon.h"
+#include "control/sentencechoice.h"
+#include "control/settingsstore.h"
+#include "control/virtualreplay.h"
+#include "nmea/replayreader.h"
+#include "polarfiles/polarfile.h"
+#include "polarfiles/polarname.h"
+
+namespace halvane::cli {
+
+namespace {
+
+constexpr const char *kUsage =
+    "usage: halvane-cli replay --home DIR [--polar NAME] [--trace] FILE...\n"
+    "Replays the sentence files through the whole recording pipeline in \"Full auto recording\",\n"
+    "ten lines per virtual second, and saves the polar DIR/polaires/NAME.pl with its export.\n"
+    "  --home DIR    the program's home folder: settings in DIR/config, polars in DIR/polaires\n"
+    "  --polar NAME  the polar to record into (default: the boat name of DIR/config)\n"
+    "  --trace       one line per written point: tick, wind speed, angle, old text, new text\n"
+    "Prints a summary line: lines=N ticks=N averages=N points=N polar=NAME\n";
+
+constexpr std::size_t kProgressEvery = 200000;
+
+}  // namespace
+
+int runReplay(int argc, char **argv) {
+  const char *home = nullptr;
+  const char *polar = nullptr;
+  bool trace = false;
+  std::vector<std::string> files;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    } else if (arg == "--trace") {
+      trace = true;
+    } else if (arg == "--home" || arg == "--polar") {
+      if (i + 1 >= argc) {
+        printError("replay: " + std::string(arg) + " needs a value");
+        return kExitUsage;
+      }
+      (arg == "--home" ? home : polar) = argv[++i];
+    } else if (arg.size() > 1 && arg.front() == '-') {
+      printError("replay: unknown option '" + std::string(arg) + "' (see halvane-cli replay --help)");
+      return kExitUsage;
+    } else {
+      files.emplace_back(arg);
+    }
+  }
+  if (home == nullptr) {
+    printError("replay: --home DIR is required (see halvane-cli replay --help)");
+    return kExitUsage;
+  }
+  if (files.empty()) {
+    printError("replay: no input file (see halvane-cli replay --help)");
+    return kExitUsage;
+  }
+  const auto contents = readInputFiles(files);
+  if (!contents) return kExitUsage;
+
+  Settings settings = readSettingsAtStart(home);
+  settings.speedSource = speedSourceForSentences(settings);
+
+  const std::string polarName = polar != nullptr ? std::string(polar) : settings.boatName;
+  if (polarName.empty()) {
+    printError("replay: no polar to record into: give --polar NAME or set a boat name in " +
+               (std::filesystem::path(home) / "config" / "confnom.nom").string());
+    return kExitUsage;
+  }
+  if (auto problem = polarNameProblem(polarName)) {
+    printError("replay: polar '" + polarName + "': " + *problem);
+    return kExitUsage;
+  }
+  if (auto problem = ensureHomeFolders(home)) {
+    printError("replay: cannot create " + problem->path.string() + ": " + problem->reason);
+    return kExitWriteFailed;
+  }
+
+  PolarStore store = makePolarStore(home);
+  listPolars(store);
+  store.polarName = polarName;
+  PolarTable table;
+  const ReadResult read = lire1(store, table);
+  if (read.problem) {
+    // Recording on top of a polar that could not be read would overwrite it.
+    printError("replay: cannot read " + read.problem->path.string() + ": " + read.problem->reason);
+    return kExitUsage;
+  }
+
+  VirtualReplay replay(settings, table);
+  std::string out;
+  if (trace) {
+    replay.onPoint([&out](const ReplayPoint &p) {
+      out += std::to_string(p.tick) + '\t' + std::to_string(p.columnTws) + '\t' +
+             std::to_string(p.rowTwa) + '\t' + p.oldText + '\t' + p.newText + '\n';
+      if (out.size() > (1u << 16)) {
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        out.clear();
+      }
+    });
+  }
+  const bool showProgress = isatty(STDERR_FILENO) != 0;
+  for (const auto &text : *contents) {
+    LineSplitter lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+      replay.feedLine(line);
+      if (showProgress && replay.counts().lines % kProgressEvery == 0) {
+        std::fprintf(stderr, "\r%zu lines replayed", replay.counts().lines);
+      }
+    }
+  }
+  replay.finish();
+  if (showProgress && replay.counts().lines >= kProgressEvery) std::fputs("\n", stderr);
+
+  // The program saves a polar when it loads it and after every point; saving once at the end
+  // leaves the same files.
+  const SaveResult saved = enregistrer1(store, table, settings);
+  const ReplayCounts &counts = replay.counts();
+  out += "lines=" + std::to_string(counts.lines) + " ticks=" + std::to_string(counts.ticks) +
+         " averages=" + std::to_string(counts.averages) + " points=" + std::to_string(counts.points) +
+         " polar=" + polarName + "\n";
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+  if (!saved.ok()) {
+    for (const auto &failure : saved.failures) {
+      printError("replay: cannot write " + failure.path.string() + ": " + failure.reason);
+    }
+    return kExitWriteFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace halvane::cli

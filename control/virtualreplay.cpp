@@ -1,0 +1,59 @@
+#include "control/virtualreplay.h"
+
+#include "nmea/replayreader.h"
+
+namespace halvane {
+
+namespace {
+
+// Full auto recording never asks; a question here would be a fault of the tick.
+class NeverAsked final : public RecordingPrompt {
+ public:
+  PromptAnswer ask(const std::string &, const std::string &) override { return PromptAnswer::No; }
+};
+
+}  // namespace
+
+// The table is saved by the caller once the run is over, so a point only changes memory; the
+// cell text written is exactly what reading the saved file back would give.
+class VirtualReplay::Host final : public RecordingTickHost {
+ public:
+  SaveResult savePolar(PolarTable &) override { return {}; }
+};
+
+VirtualReplay::VirtualReplay(const Settings &settings, PolarTable &table)
+    : settings_(settings), table_(table) {}
+
+void VirtualReplay::feedLine(std::string_view line) {
+  ++counts_.lines;
+  decodeSentence(realignOnDollar(line, scratch_), settings_, instruments_);
+  if (++linesThisSecond_ == kReplayLinesPerSecond) runSecond();
+}
+
+void VirtualReplay::finish() {
+  if (linesThisSecond_ > 0) runSecond();
+}
+
+void VirtualReplay::runSecond() {
+  linesThisSecond_ = 0;
+  ++counts_.ticks;
+  computeCurrent(instruments_.courseSpeedAverage, current_);
+  updateCurrentVerdict(current_);
+
+  NeverAsked prompt;
+  Host host;
+  NoRegattaSink regatta;
+  const TickReport report = enregistrerlesnouveaupoint(
+      {settings_, instruments_, /*recordingOn=*/true, currentIsLow(current_)}, recorder_, table_,
+      mode_, prompt, host, regatta);
+  if (report.fullAverage) ++counts_.averages;
+  if (report.wrote) {
+    ++counts_.points;
+    if (pointListener_) {
+      pointListener_({counts_.ticks, columnTws(report.column), rowAngle(report.row),
+                      report.oldText, report.newText});
+    }
+  }
+}
+
+}  // namespace halvane

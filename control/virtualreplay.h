@@ -1,0 +1,75 @@
+// The whole recording pipeline on a stream of recorded lines, in virtual time: each virtual
+// second takes the next 10 lines, as the replay timer does at 100 ms, decodes them, works out
+// the current, then runs one recording tick in "Full auto recording". No clock, no waiting.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "control/settings.h"
+#include "displays/current.h"
+#include "nmea/GPS.h"
+#include "polar/polartable.h"
+#include "polar/recordingtick.h"
+
+namespace halvane {
+
+inline constexpr std::size_t kReplayLinesPerSecond = 10;
+
+struct ReplayCounts {
+  std::size_t lines = 0;
+  std::size_t ticks = 0;
+  std::size_t averages = 0;  // ticks whose measurement steps gave all three averages
+  std::size_t points = 0;    // cells written
+};
+
+// One written cell: the tick (virtual seconds from 1), the cell's wind speed and angle, and
+// its text before and after.
+struct ReplayPoint {
+  std::size_t tick = 0;
+  int columnTws = 0;
+  int rowTwa = 0;
+  std::string oldText;
+  std::string newText;
+};
+
+class VirtualReplay {
+ public:
+  using PointListener = std::function<void(const ReplayPoint &)>;
+
+  // Records into `table` with these settings; recording is on and the mode is "Full auto
+  // recording". The table is only changed in memory: the caller saves it.
+  VirtualReplay(const Settings &settings, PolarTable &table);
+
+  void onPoint(PointListener listener) { pointListener_ = std::move(listener); }
+
+  // One recorded line, as read from the file (not yet realigned on "$").
+  void feedLine(std::string_view line);
+
+  // Runs the tick that follows the last line, when lines are waiting for one.
+  void finish();
+
+  const ReplayCounts &counts() const { return counts_; }
+  const InstrumentState &instruments() const { return instruments_; }
+  const RecorderState &recorder() const { return recorder_; }
+  const CurrentState &current() const { return current_; }
+
+ private:
+  class Host;
+  void runSecond();
+
+  Settings settings_;
+  PolarTable &table_;
+  InstrumentState instruments_;
+  RecorderState recorder_;
+  CurrentState current_;
+  RecordingMode mode_ = RecordingMode::FullAuto;
+  ReplayCounts counts_;
+  std::size_t linesThisSecond_ = 0;
+  std::string scratch_;
+  PointListener pointListener_;
+};
+
+}  // namespace halvane
