@@ -39,13 +39,13 @@ std::optional<std::string> readSettingsFile(const std::filesystem::path &path,
   // some systems and then fail on the first read.
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
-    result = outcome(SettingsFileResult::Outcome::skipped, path);
+    result = outcome(SettingsFileResult::Outcome::skipped, path, "is a folder");
     return std::nullopt;
   }
   try {
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
-      result = outcome(SettingsFileResult::Outcome::skipped, path);
+      result = outcome(SettingsFileResult::Outcome::skipped, path, "cannot be opened");
       return std::nullopt;
     }
     // Read in small pieces: the files hold a few bytes, and a file far larger than its layout
@@ -73,11 +73,13 @@ std::optional<std::string> readSettingsFile(const std::filesystem::path &path,
 SettingsFileResult writeSettingsFile(const std::filesystem::path &path, std::string_view bytes) {
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
-    return outcome(SettingsFileResult::Outcome::skipped, path);
+    return outcome(SettingsFileResult::Outcome::skipped, path, "is a folder");
   }
   try {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) return outcome(SettingsFileResult::Outcome::skipped, path);
+    if (!out.is_open()) {
+      return outcome(SettingsFileResult::Outcome::skipped, path, "cannot be created");
+    }
     errno = 0;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();

@@ -30,7 +30,7 @@ struct SettingsFileResult {
   };
   Outcome outcome = Outcome::done;
   std::filesystem::path path;
-  std::string reason;  // for failed: what the file layer reported
+  std::string reason;  // why it was skipped, or what the file layer reported
 
   bool failed() const { return outcome == Outcome::failed; }
 };

@@ -546,8 +546,13 @@ Settings readSettingsAtStart(const std::filesystem::path &homeFolder, SettingsLi
   ConfigControls controls;
   SettingsStore store(buildSettingPaths(homeFolder), settings, controls);
   store.setListener(&listener);
+  // The windows are created in their order (the main window, the configuration window, the
+  // boat-name window, ..., the regatta settings window last), then the main window is
+  // activated for the first time.
   store.loadColours();
   readAtConfigurationCreation(store);
+  store.lirelenom();
+  store.lireecartawaspd();
   readAtMainWindowActivation(store);
   return settings;
 }

@@ -224,8 +224,9 @@ SettingsFileFailures readAtMainWindowActivation(SettingsStore &store);
 SettingsFileFailures writeAtConfigurationClose(SettingsStore &store);
 
 // Reads every setting from <homeFolder>/config the way the program's start reads them: the
-// colours at the main window's creation, the configuration window's creation reads, then the
-// main window's first activation. A missing folder or file leaves the default of that value.
+// colours at the main window's creation, the configuration window's creation reads, the boat
+// name and the regatta values as their windows are created, then the main window's first
+// activation. A missing folder or file leaves the default of that value.
 Settings readSettingsAtStart(const std::filesystem::path &homeFolder);
 // The same, with the hand-overs going to a listener.
 Settings readSettingsAtStart(const std::filesystem::path &homeFolder, SettingsListener &listener);

@@ -492,8 +492,17 @@ TEST_F(SettingsStoreTest, WhatTheCloseWritesTheStartReadsBack) {
   store.select(SettingControl::CheckBox2, 0);
   store.select(SettingControl::CheckBox5, 1);
   ASSERT_TRUE(writeAtConfigurationClose(store).empty());
+  // Kept by their own windows, and read as those windows are created at start.
+  settings_.boatName = "Aria";
+  store.writeBoatName();
+  settings_.regatta.texts = {"4", "15", "30", "170"};
+  store.enregistreecartawaspd();
 
   const Settings read = readSettingsAtStart(home_);
+  EXPECT_EQ(read.boatName, "Aria");
+  EXPECT_EQ(read.regatta.awaTolerance, 4);
+  EXPECT_DOUBLE_EQ(read.regatta.spdTolerance, 1.5);
+  EXPECT_EQ(read.regatta.deadAngleDownwind, 170);
   EXPECT_EQ(read.portName, "/dev/ttyUSB0");
   EXPECT_EQ(read.baudRate, "38400");
   EXPECT_EQ(read.sentenceEnabled, (std::array<std::uint8_t, 5>{1, 1, 0, 1, 1}));
