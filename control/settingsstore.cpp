@@ -66,8 +66,9 @@ SettingPaths buildSettingPaths(const std::filesystem::path &programFolder) {
 }
 
 int baudRateFromText(const std::string &baudRate) {
-  static constexpr std::array<int, 15> kRates{110,   300,   600,   1200,  2400,   4800,   9600,  14400,
-                                              19200, 38400, 56000, 57600, 115200, 128000, 256000};
+  static constexpr std::array<int, 15> kRates{110,   300,   600,    1200,   2400,
+                                              4800,  9600,  14400,  19200,  38400,
+                                              56000, 57600, 115200, 128000, 256000};
   const auto rate = textToInt(baudRate);
   if (rate) {
     for (const int known : kRates) {
@@ -97,7 +98,8 @@ void SettingsStore::showSelection(SettingControl control, int item) {
 }
 
 void SettingsStore::select(SettingControl control, int item) {
-  const bool checkBox = control == SettingControl::CheckBox2 || control == SettingControl::CheckBox5;
+  const bool checkBox =
+      control == SettingControl::CheckBox2 || control == SettingControl::CheckBox5;
   const int lowest = checkBox ? 0 : -1;
   const int highest = checkBox ? 1 : static_cast<int>(itemValues(control).size()) - 1;
   if (item < lowest || item > highest) return;  // no such item
@@ -118,9 +120,7 @@ void SettingsStore::itemChosen(SettingControl control) {
     case SettingControl::RadioGroup2:
       if (hasItem) settings_.windData = asByte(value);
       break;
-    case SettingControl::RadioGroup3:
-      settings_.speedSource = hasItem ? value : -1;
-      break;
+    case SettingControl::RadioGroup3: settings_.speedSource = hasItem ? value : -1; break;
     case SettingControl::RadioGroup4:
       if (hasItem) settings_.exportType = asByte(value);
       settings_.exportFolder = exportFolderFor(settings_.exportType);
@@ -140,9 +140,7 @@ void SettingsStore::itemChosen(SettingControl control) {
     case SettingControl::RadioGroup9:
       if (hasItem) settings_.gpsSentence = asByte(value);
       break;
-    case SettingControl::CheckBox2:
-      settings_.onlyIfHigher = controls_.CheckBox2 ? 1 : 0;
-      break;
+    case SettingControl::CheckBox2: settings_.onlyIfHigher = controls_.CheckBox2 ? 1 : 0; break;
     case SettingControl::CheckBox5:
       settings_.onlyIfLowCurrent = controls_.CheckBox5 ? 1 : 0;
       controls_.cr1Visible = controls_.CheckBox5;
@@ -202,7 +200,8 @@ SettingsFileResult SettingsStore::enregistreleportgps() {
 
 SettingsFileResult SettingsStore::choisirphases() {
   SettingsFileResult result;
-  const auto bytes = readSettingsFile(paths_.sentenceEnabled, settings_.sentenceEnabled.size(), result);
+  const auto bytes =
+      readSettingsFile(paths_.sentenceEnabled, settings_.sentenceEnabled.size(), result);
   if (!bytes) return result;
   for (std::size_t i = 0; i < bytes->size(); ++i) {
     settings_.sentenceEnabled[i] = static_cast<std::uint8_t>((*bytes)[i]);
@@ -370,7 +369,8 @@ SettingsFileResult SettingsStore::enregistredecalvent() {
 }
 
 SettingsFileResult SettingsStore::lirerangesw() {
-  const auto result = readText(paths_.windSpeedRange, settings_.windSpeedRangeText, &controls_.Edit1);
+  const auto result =
+      readText(paths_.windSpeedRange, settings_.windSpeedRangeText, &controls_.Edit1);
   if (result.outcome == SettingsFileResult::Outcome::done) {
     settings_.windSpeedRange = textToReal(settings_.windSpeedRangeText);
   }
@@ -382,7 +382,8 @@ SettingsFileResult SettingsStore::enregistrerangesw() {
 }
 
 SettingsFileResult SettingsStore::lirerangeaw() {
-  const auto result = readText(paths_.windAngleRange, settings_.windAngleRangeText, &controls_.Edit2);
+  const auto result =
+      readText(paths_.windAngleRange, settings_.windAngleRangeText, &controls_.Edit2);
   if (result.outcome == SettingsFileResult::Outcome::done) {
     settings_.windAngleRange = textToReal(settings_.windAngleRangeText);
   }
@@ -448,7 +449,9 @@ SettingsFileResult SettingsStore::loadColours() {
 }
 SettingsFileResult SettingsStore::saveColours() {
   std::vector<std::int32_t> records;
-  for (const std::int32_t *slot : colourSlotsInFileOrder(settings_.colours)) records.push_back(*slot);
+  for (const std::int32_t *slot : colourSlotsInFileOrder(settings_.colours)) {
+    records.push_back(*slot);
+  }
   return writeSettingsFile(paths_.colours, int32FileBytes(records));
 }
 
@@ -485,15 +488,13 @@ SettingsFileFailures readAtConfigurationCreation(SettingsStore &store) {
   if (auto *listener = store.listener()) {
     listener->configureSerialPort(settings.portName, baudRateFromText(settings.baudRate));
   }
-  sequence.run(&SettingsStore::lirecoefspeedo, &SettingsStore::liredecalvent,
-               &SettingsStore::lirekrmcvtg, &SettingsStore::lireenrphases,
-               &SettingsStore::lirerangesw, &SettingsStore::lirerangeaw,
-               &SettingsStore::choisirphases, &SettingsStore::lirerecup,
-               &SettingsStore::liredonnevent, &SettingsStore::liredonnevitesse,
-               &SettingsStore::liretypepol, &SettingsStore::lireecart,
-               &SettingsStore::lireecartvvent, &SettingsStore::lireecartdirvent,
-               &SettingsStore::liremoyenne, &SettingsStore::lirekpourcent,
-               &SettingsStore::lireknew, &SettingsStore::lirekcourant);
+  sequence.run(
+      &SettingsStore::lirecoefspeedo, &SettingsStore::liredecalvent, &SettingsStore::lirekrmcvtg,
+      &SettingsStore::lireenrphases, &SettingsStore::lirerangesw, &SettingsStore::lirerangeaw,
+      &SettingsStore::choisirphases, &SettingsStore::lirerecup, &SettingsStore::liredonnevent,
+      &SettingsStore::liredonnevitesse, &SettingsStore::liretypepol, &SettingsStore::lireecart,
+      &SettingsStore::lireecartvvent, &SettingsStore::lireecartdirvent, &SettingsStore::liremoyenne,
+      &SettingsStore::lirekpourcent, &SettingsStore::lireknew, &SettingsStore::lirekcourant);
   return sequence.failures();
 }
 
@@ -512,9 +513,8 @@ SettingsFileFailures readAtConfigurationActivation(SettingsStore &store) {
   sequence.run(&SettingsStore::lireecart, &SettingsStore::lireecartvvent,
                &SettingsStore::lireecartdirvent, &SettingsStore::liremoyenne,
                &SettingsStore::lirekpourcent, &SettingsStore::lirerangesw,
-               &SettingsStore::lirerangeaw, &SettingsStore::lireknew,
-               &SettingsStore::lirekrmcvtg, &SettingsStore::lirekcourant,
-               &SettingsStore::lireenrphases);
+               &SettingsStore::lirerangeaw, &SettingsStore::lireknew, &SettingsStore::lirekrmcvtg,
+               &SettingsStore::lirekcourant, &SettingsStore::lireenrphases);
   return sequence.failures();
 }
 

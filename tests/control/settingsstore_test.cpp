@@ -90,10 +90,11 @@ TEST_F(SettingsStoreTest, EmptyOrMissingConfigFolderGivesEveryDefault) {
   EXPECT_TRUE(readAtMainWindowActivation(store).empty());
   ConfigControls created;
   EXPECT_EQ(controls_, created);
-  EXPECT_EQ(listener.events, (std::vector<std::string>{
-                                 "lescouleursenr", "serial  9600",
-                                 selected(SettingControl::RadioGroup4), selected(SettingControl::RadioGroup4),
-                                 "checkSpeedSentences", "checkWindSentences"}));
+  EXPECT_EQ(
+      listener.events,
+      (std::vector<std::string>{
+          "lescouleursenr", "serial  9600", selected(SettingControl::RadioGroup4),
+          selected(SettingControl::RadioGroup4), "checkSpeedSentences", "checkWindSentences"}));
   EXPECT_FALSE(fs::exists(home_ / "nowhere"));
 }
 
@@ -118,8 +119,8 @@ TEST_F(SettingsStoreTest, SelectingReadsFollowTheValueToItemTables) {
        SettingControl::RadioGroup1, 3, true},
       {"wind direction 2", "confecartdirvent", &SettingsStore::lireecartdirvent, 2,
        SettingControl::RadioGroup7, 0, true},
-      {"averaging 15", "confmoyenne", &SettingsStore::liremoyenne, 15,
-       SettingControl::RadioGroup6, 3, true},
+      {"averaging 15", "confmoyenne", &SettingsStore::liremoyenne, 15, SettingControl::RadioGroup6,
+       3, true},
       {"percent 25", "confkpourcent", &SettingsStore::lirekpourcent, 25,
        SettingControl::RadioGroup8, 3, true},
       {"percent 60 is in no row", "confkpourcent", &SettingsStore::lirekpourcent, 60,
@@ -535,12 +536,11 @@ TEST_F(SettingsStoreTest, ReadsRunInTheOrderOfEachWindowEvent) {
   store.setListener(&listener);
   readAtConfigurationCreation(store);
   EXPECT_EQ(listener.events,
-            (std::vector<std::string>{"serial  9600", selected(SettingControl::RadioGroup9),
-                                      "applySentenceChoice", selected(SettingControl::RadioGroup2),
-                                      selected(SettingControl::RadioGroup3),
-                                      selected(SettingControl::RadioGroup4),
-                                      selected(SettingControl::RadioGroup5), "restart",
-                                      selected(SettingControl::CheckBox5)}));
+            (std::vector<std::string>{
+                "serial  9600", selected(SettingControl::RadioGroup9), "applySentenceChoice",
+                selected(SettingControl::RadioGroup2), selected(SettingControl::RadioGroup3),
+                selected(SettingControl::RadioGroup4), selected(SettingControl::RadioGroup5),
+                "restart", selected(SettingControl::CheckBox5)}));
 
   // Activation after the user changed everything back: each read selects again.
   ConfigControls created;
