@@ -10,7 +10,7 @@
 // recorded when "Record the sentences" is on, and decoded. A rejected packet is dropped
 // without a message.
 //
-// Replay path: the window's 100 ms replay timer calls replayTick while replayTimerEnabled;
+// Replay path: the window's 100 ms replay timer calls replayTick while it is enabled;
 // each tick reads one line, realigned on "$", and shows and decodes it without a gate (the
 // decoder's own checksum test decides). So a replay delivers at most 10 sentences a second.
 //
