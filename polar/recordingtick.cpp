@@ -67,23 +67,24 @@ TickReport enregistrerlesnouveaupoint(const TickInputs &inputs, RecorderState &s
 
   const double newValue = state.measurement.mixedBoatSpeed;
   const bool onlyIfHigher = inputs.settings.onlyIfHigher != 0;
-  const std::string *question = nullptr;
-  std::string text;
+  enum class Case { Higher, Any } decision;
   if (newValue > oldValue && onlyIfHigher && inputs.recordingOn) {
-    text = higherValueQuestion(cellText, state.measurement.boatSpeedText, steps.point.rowTwa);
-    question = &text;
+    decision = Case::Higher;
   } else if (!onlyIfHigher && inputs.recordingOn) {
-    text = anyValueQuestion(cellText, state.measurement.boatSpeedText, steps.point.rowTwa);
-    question = &text;
+    decision = Case::Any;  // the cell is replaced even by a lower value
   } else {
     tail(inputs, state, host);
     return report;
   }
 
   if (!allowed) {
+    const std::string &boatSpeed = state.measurement.boatSpeedText;
+    const std::string question = decision == Case::Higher
+                                     ? higherValueQuestion(cellText, boatSpeed, steps.point.rowTwa)
+                                     : anyValueQuestion(cellText, boatSpeed, steps.point.rowTwa);
     // The timer is held while the user answers, so no second tick starts meanwhile.
     state.timer1Enabled = false;
-    switch (prompt.ask(kRecordQuestionCaption, *question)) {
+    switch (prompt.ask(kRecordQuestionCaption, question)) {
       case PromptAnswer::Yes:
         allowed = true;
         break;

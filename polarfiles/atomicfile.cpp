@@ -20,7 +20,10 @@ std::string errnoText(int error) {
 // The temporary file beside the target: hidden, and with an extension no listing matches.
 std::filesystem::path temporaryPathFor(const std::filesystem::path &path) {
   std::filesystem::path temporary = path;
-  temporary.replace_filename("." + path.filename().string() + ".tmp");
+  std::string name = path.filename().string();
+  name.insert(name.begin(), '.');
+  name.append(".tmp");
+  temporary.replace_filename(name);
   return temporary;
 }
 
