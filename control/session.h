@@ -1,0 +1,209 @@
+// The state of one run of the program and the main window's event handlers.
+//
+// A Session owns everything the run keeps: the settings and their store, the instrument
+// values, the recorder, the polar table and its files, the current, the sentence sources and
+// the main window's controls. The windowed program creates one and forwards each window event
+// to the method of the same name; tests create a fresh one per case on a temporary home
+// folder, with fakes for the serial port and the platform. Nothing here has a clock or a
+// timer: the window's timers call timer1Tick, timer2Tick, replayTick and currentTick while
+// their enabled flags (in view()) are set.
+//
+// Start of the program: start() creates the home folders that are missing, then runs the
+// creation of the main window (formCreate) and of the configuration window. The first
+// formActivate either asks for the boat name (a first start) or selects "Full auto
+// recording". Every later activation (also after any dialog closes) reads the settings again
+// and runs the port checks; a message that those checks show is shown once, and again only
+// after its condition has cleared and come back, so closing the message box (which activates
+// the window again) cannot start a loop of boxes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "control/configcontrols.h"
+#include "control/mainwindow.h"
+#include "control/platform.h"
+#include "control/recordingmode.h"
+#include "control/settings.h"
+#include "control/settingsstore.h"
+#include "displays/current.h"
+#include "displays/regattasink.h"
+#include "nmea/GPS.h"
+#include "nmea/sentencesources.h"
+#include "nmea/serialport.h"
+#include "polar/polartable.h"
+#include "polar/recordingtick.h"
+#include "polarfiles/polarfile.h"
+
+namespace halvane {
+
+class Session {
+ public:
+  // A session on a home folder: settings in <home>/config, polars in <home>/polaires. The
+  // port and the platform must outlive the session.
+  Session(std::filesystem::path home, SerialPort &port, Platform &platform);
+  ~Session();
+  Session(const Session &) = delete;
+  Session &operator=(const Session &) = delete;
+
+  // Program start: the missing home folders are created (a folder that cannot be made is
+  // named in the red problem line), then the main window's creation and the configuration
+  // window's creation run in this order.
+  void start();
+
+  // Main window created: the table laid out and emptied, recordingOn true, the setting paths,
+  // sea state "Typical", the polar list, the colours and the (still unnamed) polar read.
+  void formCreate();
+  // The configuration window created: every setting read, the serial port configured, the
+  // sentence record path formed. Run by start() after formCreate.
+  void configurationCreate();
+
+  // Main window activated (at every activation, also after a dialog closed).
+  void formActivate();
+  // Close asked: Timer1 off; the close is allowed.
+  bool formCloseQuery();
+  // Main window closed: viewer capture off, colours and the current polar saved, Timer1 off,
+  // the port closed, the application told to end.
+  void formClose();
+
+  // RadioGroup2: a mode chosen by the user or from code; runs the mode change.
+  void radioGroup2Click(RecordingMode mode);
+
+  // The recording button and the polar label.
+  void enronofClick();
+  void enronofMouseMove() {}  // the hint follows the caption in view()
+  void nompolaireClick();
+
+  // The window's timers.
+  void timer1Tick();   // the recording tick, every 1000 ms while Timer1 is enabled
+  void timer2Tick();   // the data watchdog, every 3000 ms
+  void replayTick();   // timerlecturenmea, every 100 ms while enabled
+  void currentTick();  // the current window's timer: current and verdict
+
+  // Bytes the serial port received, in any chunks.
+  void serialBytesReceived(std::string_view bytes);
+  // The port reported that it is gone (unplugged, read error): closed, reopened by the
+  // watchdog once it can be opened again.
+  void serialPortLost();
+
+  // Buttons of the main window.
+  void bitBtn3Click();         // "Conf": the configuration window, modal
+  void label25Click();         // "Port COM  :": the configuration window's port group only
+  void button1Click();         // "+": the sentence viewer
+  void stopnmeaClick();        // stops a replay, as "Stop" does
+  void panel1Click();          // makes the table visible
+  void stringGrid1DblClick();  // in "Manual Edit": as "Edit and modify this polar"
+  void bitBtn7Click();         // "Regate mode"
+  void ecourantClick();        // "Edit the current": toggles the current window
+  void bitBtn1Click();         // "Hellp"
+  void bitBtn5Click();         // "Edit and modify this polar"
+  void bitBtn8Click();         // "Edit a new polar"
+
+  // Outside "Full auto recording" the polar list's text becomes the current polar; then the
+  // polar is saved with its export. A failure shows in the red problem line.
+  SaveResult saveCurrentPolar();
+
+  // The recording looks and the alarm of the watchdog, also used by the other windows.
+  void showRecordingStopped();
+  void showRecordingStarted();
+  void clearMeasurementDisplay();
+
+  // Shows the failures of a save (or clears the problem line when it went well).
+  void reportSave(const SaveResult &result);
+  // Shows a read problem in the problem line.
+  void reportRead(const ReadResult &result);
+
+  // What the main window paints now.
+  MainWindowView view() const;
+
+  // The plain state of the run. The windows read it to paint; the other windows' logic
+  // changes it through the session's methods or directly, as the main window's own handlers do.
+  const std::filesystem::path &home() const { return home_; }
+  Settings &settings() { return settings_; }
+  const Settings &settings() const { return settings_; }
+  ConfigControls &configControls() { return configControls_; }
+  SettingsStore &store() { return store_; }
+  InstrumentState &instruments() { return instruments_; }
+  const InstrumentState &instruments() const { return instruments_; }
+  RecorderState &recorder() { return recorder_; }
+  const RecorderState &recorder() const { return recorder_; }
+  PolarTable &table() { return table_; }
+  const PolarTable &table() const { return table_; }
+  PolarStore &polars() { return polars_; }
+  const PolarStore &polars() const { return polars_; }
+  CurrentState &current() { return current_; }
+  const CurrentState &current() const { return current_; }
+  SentenceSources &sources() { return sources_; }
+  const SentenceSources &sources() const { return sources_; }
+  MainWindowControls &controls() { return controls_; }
+  const MainWindowControls &controls() const { return controls_; }
+  SerialPort &port() { return port_; }
+  Platform &platform() { return platform_; }
+
+  // The recording mode: none selected until the first activation.
+  std::optional<RecordingMode> mode() const { return controls_.RadioGroup2; }
+  bool modeIs(RecordingMode mode) const { return controls_.RadioGroup2 == mode; }
+
+  // Where the recorder hands its averaged points (the regatta window); none by default.
+  void setRegattaSink(RegattaSink *sink) { regattaSink_ = sink; }
+  // Where the diagram is redrawn after a recorded point; nothing by default.
+  void setDiagramRefresh(std::function<void()> refresh) { diagramRefresh_ = std::move(refresh); }
+
+  // The control state of the main window.
+  bool recordingOn = false;           // the user wants points recorded
+  std::uint8_t activationCount = 0;   // activations of the main window; 1 marks the first
+  std::string modeSuffix;             // after the polar name in the window caption
+  std::string displayedPolarName;     // the polar shown in the caption and in nompolaire
+  std::string lastSentenceSeen{kNoDataText};  // watchdog: the newest sentence last tick
+  std::uint8_t staleTicks = 0;        // watchdog: ticks since the newest sentence changed
+  std::string caption;                // the window caption, rewritten at each activation
+  bool timer2Enabled = true;          // the watchdog runs from the start to the end
+
+ private:
+  class TickHost;
+  class Prompt;
+
+  void runActivation();
+  void portChecks();
+  void closedLook();
+  void runningLookWhenPortOpen();
+  void modeChange();
+  void loadListedPolar();
+  void chooseSeaStateInList();
+  void showPolarName();
+  void openPortIfWanted();
+  std::string seaStatePolarName() const;
+  bool isBoatPolarName(std::string_view name) const;
+  bool portOpenOrReplay() const;
+  SentenceContext sentenceContext();
+
+  std::filesystem::path home_;
+  SerialPort &port_;
+  Platform &platform_;
+
+  Settings settings_;
+  ConfigControls configControls_;
+  SettingsStore store_;
+  InstrumentState instruments_;
+  RecorderState recorder_;
+  PolarTable table_;
+  PolarStore polars_;
+  CurrentState current_;
+  SentenceSources sources_;
+  MainWindowControls controls_;
+
+  RegattaSink *regattaSink_ = nullptr;
+  std::function<void()> diagramRefresh_;
+
+  // Activation: nested activations (a dialog closing inside one) run once it has ended, and
+  // "No port COM !" shows again only after its condition cleared.
+  bool activating_ = false;
+  bool activationPending_ = false;
+  bool noPortMessageShown_ = false;
+};
+
+}  // namespace halvane
