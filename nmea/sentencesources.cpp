@@ -1,17 +1,9 @@
 #include "nmea/sentencesources.h"
 
 #include "nmea/replayreader.h"
+#include "nmea/windows1252.h"
 
 namespace halvane {
-namespace {
-
-std::filesystem::path pathFromUtf8(std::string_view text) {
-  std::u8string bytes(text.size(), u8'\0');
-  for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char8_t>(text[i]);
-  return std::filesystem::path(bytes);
-}
-
-}  // namespace
 
 bool serialPacketAccepted(std::string_view packet) {
   std::string scratch;

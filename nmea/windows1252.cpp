@@ -99,4 +99,17 @@ bool fitsWindows1252(std::string_view text) {
   return true;
 }
 
+std::filesystem::path pathFromUtf8(std::string_view text) {
+  std::u8string bytes(text.size(), u8'\0');
+  for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char8_t>(text[i]);
+  return std::filesystem::path(bytes);
+}
+
+std::string pathToUtf8(const std::filesystem::path &path) {
+  const std::u8string bytes = path.u8string();
+  std::string text(bytes.size(), '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<char>(bytes[i]);
+  return text;
+}
+
 }  // namespace halvane

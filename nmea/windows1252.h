@@ -1,6 +1,7 @@
 // Conversion between the program's UTF-8 strings and the Windows-1252 bytes of its files.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,10 @@ std::string utf8ToWindows1252(std::string_view text);
 // True when every character of the UTF-8 text has a Windows-1252 byte, so that it survives a
 // round trip through a file.
 bool fitsWindows1252(std::string_view text);
+
+// A path from, and back to, the program's UTF-8 text, whatever the system's own encoding of
+// file names.
+std::filesystem::path pathFromUtf8(std::string_view text);
+std::string pathToUtf8(const std::filesystem::path &path);
 
 }  // namespace halvane
