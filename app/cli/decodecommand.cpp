@@ -56,29 +56,12 @@ void flush(std::string &out) {
 }  // namespace
 
 int runDecode(int argc, char **argv) {
-  const char *home = nullptr;
-  bool trace = false;
-  std::vector<std::string> files;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    } else if (arg == "--trace") {
-      trace = true;
-    } else if (arg == "--home") {
-      if (i + 1 >= argc) {
-        printError("decode: --home needs a folder");
-        return kExitUsage;
-      }
-      home = argv[++i];
-    } else if (arg.size() > 1 && arg.front() == '-') {
-      printError("decode: unknown option '" + std::string(arg) + "' (see halvane-cli decode --help)");
-      return kExitUsage;
-    } else {
-      files.emplace_back(arg);
-    }
-  }
+  const ParsedCommandLine parsed = parseCommandLine("decode", argc, argv, {"--home"}, {"--trace"}, kUsage);
+  if (!parsed.commandLine) return parsed.exitCode;
+  const CommandLine &arguments = *parsed.commandLine;
+  const std::optional<std::string> home = arguments.value("--home");
+  const bool trace = arguments.has("--trace");
+  const std::vector<std::string> &files = arguments.files;
   if (files.empty()) {
     printError("decode: no input file (see halvane-cli decode --help)");
     return kExitUsage;
@@ -87,8 +70,8 @@ int runDecode(int argc, char **argv) {
   if (!contents) return kExitUsage;
 
   Settings settings;
-  if (home != nullptr) {
-    settings = readSettingsAtStart(home);
+  if (home) {
+    settings = readSettingsAtStart(*home);
   } else {
     settings.sentenceEnabled.fill(1);
   }

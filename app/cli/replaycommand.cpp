@@ -34,31 +34,15 @@ constexpr std::size_t kProgressEvery = 200000;
 }  // namespace
 
 int runReplay(int argc, char **argv) {
-  const char *home = nullptr;
-  const char *polar = nullptr;
-  bool trace = false;
-  std::vector<std::string> files;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    } else if (arg == "--trace") {
-      trace = true;
-    } else if (arg == "--home" || arg == "--polar") {
-      if (i + 1 >= argc) {
-        printError("replay: " + std::string(arg) + " needs a value");
-        return kExitUsage;
-      }
-      (arg == "--home" ? home : polar) = argv[++i];
-    } else if (arg.size() > 1 && arg.front() == '-') {
-      printError("replay: unknown option '" + std::string(arg) + "' (see halvane-cli replay --help)");
-      return kExitUsage;
-    } else {
-      files.emplace_back(arg);
-    }
-  }
-  if (home == nullptr) {
+  const ParsedCommandLine parsed =
+      parseCommandLine("replay", argc, argv, {"--home", "--polar"}, {"--trace"}, kUsage);
+  if (!parsed.commandLine) return parsed.exitCode;
+  const CommandLine &arguments = *parsed.commandLine;
+  const std::optional<std::string> home = arguments.value("--home");
+  const std::optional<std::string> polar = arguments.value("--polar");
+  const bool trace = arguments.has("--trace");
+  const std::vector<std::string> &files = arguments.files;
+  if (!home) {
     printError("replay: --home DIR is required (see halvane-cli replay --help)");
     return kExitUsage;
   }
@@ -69,25 +53,25 @@ int runReplay(int argc, char **argv) {
   const auto contents = readInputFiles(files);
   if (!contents) return kExitUsage;
 
-  Settings settings = readSettingsAtStart(home);
+  Settings settings = readSettingsAtStart(*home);
   settings.speedSource = speedSourceForSentences(settings);
 
-  const std::string polarName = polar != nullptr ? std::string(polar) : settings.boatName;
+  const std::string polarName = polar ? *polar : settings.boatName;
   if (polarName.empty()) {
     printError("replay: no polar to record into: give --polar NAME or set a boat name in " +
-               (std::filesystem::path(home) / "config" / "confnom.nom").string());
+               (std::filesystem::path(*home) / "config" / "confnom.nom").string());
     return kExitUsage;
   }
   if (auto problem = polarNameProblem(polarName)) {
     printError("replay: polar '" + polarName + "': " + *problem);
     return kExitUsage;
   }
-  if (auto problem = ensureHomeFolders(home)) {
+  if (auto problem = ensureHomeFolders(*home)) {
     printError("replay: cannot create " + problem->path.string() + ": " + problem->reason);
     return kExitWriteFailed;
   }
 
-  PolarStore store = makePolarStore(home);
+  PolarStore store = makePolarStore(*home);
   listPolars(store);
   store.polarName = polarName;
   PolarTable table;
