@@ -8,6 +8,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   locales
+  qt6-base-dev qt6-serialport-dev libgl-dev
+  socat xvfb xauth
 )
 
 missing=()

@@ -1,0 +1,119 @@
+#include "control/qtplatform.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QString>
+
+namespace halvane {
+namespace {
+
+QString toQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The title of every message box: the application's title.
+QString boxTitle() { return QCoreApplication::applicationName(); }
+
+std::size_t slot(WindowId id) { return static_cast<std::size_t>(id); }
+
+}  // namespace
+
+void QtPlatform::registerWindow(WindowId id, QWidget *window) { windows_[slot(id)] = window; }
+
+QWidget *QtPlatform::window(WindowId id) const { return windows_[slot(id)]; }
+
+std::optional<std::string> QtPlatform::chooseReplayFile(const std::string &initialFolder) {
+  QFileDialog dialog(parent_, QString(), toQString(initialFolder), "txt (*.txt)");
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix("txt");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> QtPlatform::chooseFolder(const std::string &startFolder) {
+  const QString folder = QFileDialog::getExistingDirectory(parent_, QString(), toQString(startFolder));
+  if (folder.isEmpty()) return std::nullopt;
+  return folder.toStdString();
+}
+
+void QtPlatform::browseFiles(const std::string &folder) {
+  // For looking only: whatever is chosen is not used.
+  QFileDialog dialog(parent_, QString(), toQString(folder), "txt (*.txt)");
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix("txt");
+  dialog.exec();
+}
+
+void QtPlatform::showMessage(std::string_view text) {
+  QMessageBox::information(parent_, boxTitle(), toQString(text), QMessageBox::Ok);
+}
+
+bool QtPlatform::configurationWindowVisible() const {
+  return windowVisible(WindowId::Configuration);
+}
+
+void QtPlatform::closeConfigurationWindow() {
+  if (QWidget *configuration = window(WindowId::Configuration)) configuration->close();
+}
+
+void QtPlatform::showConfigurationWindowModal() { showModal(WindowId::Configuration); }
+
+bool QtPlatform::askYesNo(std::string_view caption, std::string_view text) {
+  const auto answer = QMessageBox::warning(parent_, toQString(caption), toQString(text),
+                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  return answer == QMessageBox::Yes;
+}
+
+PromptAnswer QtPlatform::askYesNoCancel(const std::string &caption, const std::string &question) {
+  const auto answer = QMessageBox::question(
+      parent_, toQString(caption), toQString(question),
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+  if (answer == QMessageBox::Yes) return PromptAnswer::Yes;
+  if (answer == QMessageBox::No) return PromptAnswer::No;
+  return PromptAnswer::Cancel;
+}
+
+void QtPlatform::showModal(WindowId id) {
+  QWidget *shown = window(id);
+  if (shown == nullptr) return;  // a window of a later version of the program
+  if (auto *dialog = qobject_cast<QDialog *>(shown)) {
+    if (!dialog->isVisible()) dialog->exec();
+    return;
+  }
+  shown->show();
+}
+
+void QtPlatform::showWindow(WindowId id) {
+  if (QWidget *shown = window(id)) {
+    shown->show();
+    shown->raise();
+  }
+}
+
+void QtPlatform::hideWindow(WindowId id) {
+  if (QWidget *hidden = window(id)) hidden->hide();
+}
+
+bool QtPlatform::windowVisible(WindowId id) const {
+  const QWidget *shown = window(id);
+  return shown != nullptr && shown->isVisible();
+}
+
+std::string QtPlatform::shortDate() const {
+  return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+}
+
+void QtPlatform::quitApplication() {
+  quitRequested_ = true;
+  // Queued: the first activation may ask before the event loop runs, and the code after the
+  // call still has to run.
+  QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                            Qt::QueuedConnection);
+}
+
+}  // namespace halvane

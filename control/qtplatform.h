@@ -1,0 +1,70 @@
+// The platform ports of the windowed program: message boxes, questions, file pickers, the
+// other windows, today's date and the end of the run, with Qt's dialogs.
+//
+// The windows register themselves under their WindowId once created; a modal window is a
+// QDialog shown with exec(), the others are shown and hidden as they are. The tests derive
+// from this class to answer the boxes and pickers from a script, keeping the window plumbing.
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "control/platform.h"
+
+namespace halvane {
+
+// The program's colours are 0x00BBGGRR values, as its colour file stores them.
+inline QColor colourFromBgr(std::int32_t bgr) {
+  return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+class QtPlatform : public Platform {
+ public:
+  // parent: the window the boxes and pickers belong to (the main window), may be set later.
+  explicit QtPlatform(QWidget *parent = nullptr) : parent_(parent) {}
+
+  void setParentWindow(QWidget *parent) { parent_ = parent; }
+  void registerWindow(WindowId id, QWidget *window);
+  QWidget *window(WindowId id) const;
+
+  // SourcePrompts
+  std::optional<std::string> chooseReplayFile(const std::string &initialFolder) override;
+  std::optional<std::string> chooseFolder(const std::string &startFolder) override;
+  void browseFiles(const std::string &folder) override;
+  void showMessage(std::string_view text) override;
+  bool configurationWindowVisible() const override;
+  void closeConfigurationWindow() override;
+  void showConfigurationWindowModal() override;
+
+  // Platform
+  bool askYesNo(std::string_view caption, std::string_view text) override;
+  PromptAnswer askYesNoCancel(const std::string &caption, const std::string &question) override;
+  void showModal(WindowId window) override;
+  void showWindow(WindowId window) override;
+  void hideWindow(WindowId window) override;
+  bool windowVisible(WindowId window) const override;
+  std::string shortDate() const override;
+  void quitApplication() override;
+
+  bool quitRequested() const { return quitRequested_; }
+
+ protected:
+  QWidget *parentWindow() const { return parent_; }
+
+ private:
+  static constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::RegattaSettings) + 1;
+
+  QPointer<QWidget> parent_;
+  std::array<QPointer<QWidget>, kWindowCount> windows_{};
+  bool quitRequested_ = false;
+};
+
+}  // namespace halvane
