@@ -213,6 +213,7 @@ class ConfigWindow : public SettingsListener {
  private:
   void writeDataUsedLabels();
   void setTimer1ForSpeedSentence();
+  void useSendToFolder();
   void showSentenceMessage(bool condition, bool &latch, bool always, std::string_view text);
 
   ConfigWindowLinks links_;
