@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "control/mainwindowlabels.h"
 #include "control/recordingmode.h"
 #include "measure/labelcolours.h"
 
@@ -61,12 +62,17 @@ inline std::int32_t recordingLookColour(RecordingLook look) {
 
 // The state the main window's handlers set and keep.
 struct MainWindowControls {
-  // RadioGroup2, the recording mode: no item until the first activation.
+  // RadioGroup2, the recording mode: no item until the first activation. The sea state,
+  // the polar list's text, the caption and nompolaire's text are the polar choice's
+  // (polarfiles/boatpolars.h).
   std::optional<RecordingMode> RadioGroup2;
-  // RadioGroup1, the sea state: 0 "Typical", 1 "Quiet", 2 "Rough", 3 "Roughest".
-  int RadioGroup1 = 0;
 
-  RecordingLook look = RecordingLook::Running;
+  // The looks of the recording button enronof and of the polar label nompolaire. They
+  // usually agree; an activation that opens the port while recording is off paints the label
+  // green and the button red.
+  RecordingLook enronofLook = RecordingLook::Running;
+  RecordingLook nompolaireLook = RecordingLook::Running;
+  std::string enronofText;  // the caption of enronof: enronofCaption, or set by CheckBox2
 
   // Groups and buttons the mode change shows and hides (their window captions in comments).
   bool BitBtn7Visible = true;       // "Regate mode"
@@ -77,7 +83,6 @@ struct MainWindowControls {
   bool BitBtn8Visible = true;       // "Edit a new polar"
   bool BitBtn2Visible = true;       // "OK" of "Load a polar"; hidden at creation
   bool Rename1Visible = true;       // menu item "Rename" of the polar list
-  bool Image1Visible = false;       // the boat-polar mark
 
   // The polar diagram's options that the mode change sets (the diagram window reads them).
   bool diagramMayMovePoints = false;
@@ -87,28 +92,9 @@ struct MainWindowControls {
   bool StringGrid1Visible = false;
   bool StringGrid1Enabled = false;
 
-  // The polar list ComboBox1 of "Load a polar" (its entries are PolarStore::polarList).
-  std::string ComboBox1Text;
-  bool ComboBox1Enabled = true;
-  bool Button2Visible = false;                   // "Load an existing polar"
-  std::int32_t BitBtn2FontColour = kColourBlack;  // "OK"
-
-  // "Data used": Label12 shows the wind ("Real" or "Apparent"); the speed source, the wind
-  // and boat speed of the tick and the warnings are the recorder's labels.
-  std::string Label12;
-
-  // The summary of the filters, written by the configuration window.
-  std::string rangeswind;    // "Swind : " + the wind speed range
-  std::string rangedwind;    // "Dwind : " + the wind angle range
-  std::string pourcent;      // "% " + newValuePercent
-  std::string Label19;       // "Avg / " + averageSeconds
-  std::string ecartv;        // "Dif sboat  " + maxBoatSpeedDiff
-  std::string ecartvvent;    // "Dif swind " + maxWindSpeedDiff
-  std::string ecartdirvent;  // "Dif dirwind " + maxWindDirDiff
-  std::string nboat;         // the boat name
-
-  // "Edit the current": enabled while HDG is among the chosen sentences.
-  bool ecourantEnabled = false;
+  // Label12, the filter summary, nboat and whether "Edit the current" is usable: written by
+  // the configuration window and the activation.
+  MainWindowLabels labels;
 
   // The red line that names a file that could not be saved or read, and why; empty when the
   // last save went well. It replaces a message box, which would hold up the recording tick.

@@ -50,6 +50,10 @@ class Platform : public SourcePrompts {
   virtual void hideWindow(WindowId window) = 0;
   virtual bool windowVisible(WindowId window) const = 0;
 
+  // "See the files in that directory" of the export folder: a file dialog on the folder,
+  // default extension ".pol", filter "pol|*.pol", for looking only.
+  virtual void browseExportFiles(const std::string &folder) = 0;
+
   // Today's date in the system's short date format, for the sentence record file name.
   virtual std::string shortDate() const = 0;
 

@@ -20,11 +20,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "control/configcontrols.h"
+#include "control/configwindow.h"
 #include "control/mainwindow.h"
 #include "control/platform.h"
 #include "control/recordingmode.h"
@@ -37,6 +39,7 @@
 #include "nmea/serialport.h"
 #include "polar/polartable.h"
 #include "polar/recordingtick.h"
+#include "polarfiles/boatpolars.h"
 #include "polarfiles/polarfile.h"
 
 namespace halvane {
@@ -61,6 +64,10 @@ class Session {
   // The configuration window created: every setting read, the serial port configured, the
   // sentence record path formed. Run by start() after formCreate.
   void configurationCreate();
+  // The configuration window activated and closed (its window calls these, so that failed
+  // reads and writes reach the main window's problem line).
+  void configurationActivate();
+  void configurationClose();
 
   // Main window activated (at every activation, also after a dialog closed).
   void formActivate();
@@ -103,6 +110,17 @@ class Session {
   void bitBtn5Click();         // "Edit and modify this polar"
   void bitBtn8Click();         // "Edit a new polar"
 
+  // The "Load a polar" and "Sea state" groups and the boat-name and rename windows; each
+  // runs the polar choice's operation and shows the failures of its saves in the problem line.
+  void bitBtn2Click();                         // "OK": loads the polar named by the list
+  void comboBox1Change(std::string_view entry);  // another entry picked in the list
+  void button2Click();                         // "Load an existing polar"
+  void radioGroup1Click(SeaState state);       // a sea state chosen
+  void rename1Click(bool textSelected);        // "Rename" of the list's menu
+  void boatNameWindowCreate();                 // Tnomboat created: the name read and shown
+  void boatNameSaveClick();                    // "Save" of the boat-name window
+  void boatNameWindowClose();                  // the boat-name window closed
+
   // Outside "Full auto recording" the polar list's text becomes the current polar; then the
   // polar is saved with its export. A failure shows in the red problem line.
   SaveResult saveCurrentPolar();
@@ -139,6 +157,13 @@ class Session {
   const CurrentState &current() const { return current_; }
   SentenceSources &sources() { return sources_; }
   const SentenceSources &sources() const { return sources_; }
+  ConfigWindow &configWindow() { return config_; }
+  PolarChoice &choice() { return choice_; }
+  const PolarChoice &choice() const { return choice_; }
+  BoatNameWindow &boatNameWindow() { return boatNameWindow_; }
+  RenameWindow &renameWindow() { return renameWindow_; }
+  // The links of the polar choice's operations to this session's state.
+  PolarChoiceLinks polarLinks();
   MainWindowControls &controls() { return controls_; }
   const MainWindowControls &controls() const { return controls_; }
   SerialPort &port() { return port_; }
@@ -153,33 +178,31 @@ class Session {
   // Where the diagram is redrawn after a recorded point; nothing by default.
   void setDiagramRefresh(std::function<void()> refresh) { diagramRefresh_ = std::move(refresh); }
 
-  // The control state of the main window.
+  // The control state of the main window. The mode suffix, the displayed polar name and the
+  // caption are in choice().
   bool recordingOn = false;           // the user wants points recorded
   std::uint8_t activationCount = 0;   // activations of the main window; 1 marks the first
-  std::string modeSuffix;             // after the polar name in the window caption
-  std::string displayedPolarName;     // the polar shown in the caption and in nompolaire
   std::string lastSentenceSeen{kNoDataText};  // watchdog: the newest sentence last tick
   std::uint8_t staleTicks = 0;        // watchdog: ticks since the newest sentence changed
-  std::string caption;                // the window caption, rewritten at each activation
   bool timer2Enabled = true;          // the watchdog runs from the start to the end
 
  private:
   class TickHost;
   class Prompt;
+  class ConfigHost;
+  class PolarHost;
 
   void runActivation();
   void portChecks();
   void closedLook();
-  void runningLookWhenPortOpen();
   void modeChange();
   void loadListedPolar();
-  void chooseSeaStateInList();
-  void showPolarName();
-  void openPortIfWanted();
-  std::string seaStatePolarName() const;
-  bool isBoatPolarName(std::string_view name) const;
+  void reportLoad(const LoadResult &result);
+  void reportBoatName(const BoatNameSaveResult &result);
   bool portOpenOrReplay() const;
+  bool enronofShowsRunningCaption() const;
   SentenceContext sentenceContext();
+  void reportSettingsFailures(const SettingsFileFailures &failures);
 
   std::filesystem::path home_;
   SerialPort &port_;
@@ -195,6 +218,12 @@ class Session {
   CurrentState current_;
   SentenceSources sources_;
   MainWindowControls controls_;
+  PolarChoice choice_;
+  BoatNameWindow boatNameWindow_;
+  RenameWindow renameWindow_;
+  std::unique_ptr<PolarHost> polarHost_;
+  std::unique_ptr<ConfigHost> configHost_;
+  ConfigWindow config_;
 
   RegattaSink *regattaSink_ = nullptr;
   std::function<void()> diagramRefresh_;
@@ -204,6 +233,7 @@ class Session {
   bool activating_ = false;
   bool activationPending_ = false;
   bool noPortMessageShown_ = false;
+  bool quitting_ = false;  // the application was told to end: no further activation
 };
 
 }  // namespace halvane
