@@ -1,0 +1,481 @@
+#include "control/session.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/runcli.h"
+#include "support/sentences.h"
+
+namespace halvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TemporaryFolder;
+
+// A serial port whose opens follow a script (true opens, false fails); past the script every
+// open succeeds.
+class FakePort : public SerialPort {
+ public:
+  std::string portName() const override { return name; }
+  void setPortName(const std::string &n) override { name = n; }
+  int baudRate() const override { return baud; }
+  void setBaudRate(int b) override { baud = b; }
+  bool open(std::string &errorText) override {
+    ++opens;
+    bool ok = true;
+    if (!script.empty()) {
+      ok = script.front();
+      script.pop_front();
+    }
+    if (!ok) errorText = "No such file or directory";
+    isOpen_ = ok;
+    return ok;
+  }
+  void close() override { isOpen_ = false; }
+  bool isOpen() const override { return isOpen_; }
+
+  std::string name;
+  int baud = 9600;
+  std::deque<bool> script;
+  int opens = 0;
+
+ private:
+  bool isOpen_ = false;
+};
+
+// Records what the session shows and answers from scripts.
+class FakePlatform : public Platform {
+ public:
+  std::optional<std::string> chooseReplayFile(const std::string &) override { return replay; }
+  std::optional<std::string> chooseFolder(const std::string &) override { return {}; }
+  void browseFiles(const std::string &) override {}
+  void browseExportFiles(const std::string &) override {}
+  void showMessage(std::string_view text) override {
+    messages.emplace_back(text);
+    if (onMessage) onMessage();
+  }
+  bool configurationWindowVisible() const override { return false; }
+  void closeConfigurationWindow() override {}
+  void showConfigurationWindowModal() override { modals.push_back(WindowId::Configuration); }
+  bool askYesNo(std::string_view, std::string_view text) override {
+    questions.emplace_back(text);
+    return yes;
+  }
+  PromptAnswer askYesNoCancel(const std::string &, const std::string &question) override {
+    questions.push_back(question);
+    return answer;
+  }
+  void showModal(WindowId window) override {
+    modals.push_back(window);
+    if (onModal) onModal(window);
+  }
+  void showWindow(WindowId window) override { shown.insert(window); }
+  void hideWindow(WindowId window) override { shown.erase(window); }
+  bool windowVisible(WindowId window) const override { return shown.count(window) > 0; }
+  std::string shortDate() const override { return "26/12/2026"; }
+  void quitApplication() override { quit = true; }
+
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  std::vector<WindowId> modals;
+  std::set<WindowId> shown;
+  std::function<void(WindowId)> onModal;
+  std::function<void()> onMessage;
+  std::optional<std::string> replay;
+  bool yes = true;
+  PromptAnswer answer = PromptAnswer::Yes;
+  bool quit = false;
+};
+
+void writeBytes(const fs::path &path, const std::string &bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A home folder with a port, "RMC or VTG" and "MWV ( Vent )" chosen (so the GPS speed and
+// the true wind), one-second averages, and a boat name unless it is empty.
+struct SessionFixture {
+  TemporaryFolder home;
+  FakePort port;
+  FakePlatform platform;
+  std::unique_ptr<Session> session;
+
+  explicit SessionFixture(const std::string &boatName = "Aria",
+                          const std::string &portName = "/dev/ttyFAKE") {
+    const fs::path config = home.path() / "config";
+    fs::create_directories(config);
+    fs::create_directories(home.path() / "polaires");
+    writeBytes(config / "confportgps.por", portName + "\r\n");
+    writeBytes(config / "confphases.por", std::string("\1\1\0\0\0", 5));
+    writeBytes(config / "confmoyenne", std::string("\1", 1));
+    if (!boatName.empty()) {
+      // The boat's four empty polars, as its first start left them.
+      writeBytes(config / "confnom.nom", boatName + "\r\n");
+      for (const char *suffix : {"", " quiet sea", " rough sea", " roughest sea"}) {
+        std::string empty;
+        for (int line = 0; line < 720; ++line) empty += "\r\n";
+        writeBytes(home.path() / "polaires" / (boatName + suffix + ".pl"), empty);
+      }
+    }
+    session = std::make_unique<Session>(home.path(), port, platform);
+    session->start();
+  }
+
+  Session &s() { return *session; }
+  MainWindowView view() const { return session->view(); }
+  fs::path polar(const std::string &name) const { return home.path() / "polaires" / (name + ".pl"); }
+
+  // A boat at 7.1 knots (GPS) in a true wind of 12 knots at 52 degrees: with one-second
+  // averages every recording tick gives the cell of 12 knots and 52 degrees.
+  void sailing() {
+    InstrumentState &i = session->instruments();
+    i.sogText = "7.1";
+    i.sog = 7.1;
+    i.awsText = "15";
+    i.awaText = "40";
+    i.twsText = "12";
+    i.twaText = "52";
+  }
+};
+
+const std::string kSentence = testing::withChecksum("GPRMC,120000,A,4700.0,N,00300.0,W,7.1,45");
+const std::string kOtherSentence = testing::withChecksum("GPRMC,120001,A,4700.0,N,00300.0,W,7.2,45");
+
+TEST(SessionStart, FirstStartWithoutABoatName) {
+  {
+    SCOPED_TRACE("the boat-name window cancelled: the name is required and the program ends");
+    SessionFixture f("");
+    f.s().formActivate();
+    ASSERT_FALSE(f.platform.modals.empty());
+    EXPECT_EQ(f.platform.modals.front(), WindowId::BoatName);
+    EXPECT_EQ(f.platform.messages, std::vector<std::string>{"A name is require !"});
+    EXPECT_TRUE(f.platform.quit);
+    // No second activation runs once the application is ending.
+    f.s().formActivate();
+    EXPECT_EQ(f.platform.messages.size(), 1u);
+  }
+  {
+    SCOPED_TRACE("a name typed: the four polars, Manual Edit, then the configuration window");
+    SessionFixture f("");
+    f.platform.onModal = [&](WindowId window) {
+      if (window == WindowId::BoatName) f.s().settings().boatName = "Bora";
+    };
+    f.s().formActivate();
+    EXPECT_FALSE(f.platform.quit);
+    EXPECT_TRUE(f.platform.messages.empty());
+    for (const char *name : {"Bora", "Bora quiet sea", "Bora rough sea", "Bora roughest sea"}) {
+      EXPECT_EQ(fs::file_size(f.polar(name)), 1440u) << name;
+    }
+    EXPECT_EQ(f.s().mode(), RecordingMode::ManualEdit);
+    EXPECT_EQ(f.platform.modals, (std::vector<WindowId>{WindowId::BoatName,
+                                                         WindowId::Configuration}));
+    EXPECT_FALSE(f.view().Timer1Enabled);
+  }
+}
+
+TEST(SessionStart, FirstStartWithABoatNameRecordsInFullAuto) {
+  SessionFixture f("Aria");
+  EXPECT_EQ(f.view().RadioGroup2, -1);  // no mode before the first activation
+  f.s().formActivate();
+  const MainWindowView v = f.view();
+  EXPECT_EQ(f.s().mode(), RecordingMode::FullAuto);
+  EXPECT_EQ(v.caption, "Polar of Aria Full auto");
+  EXPECT_EQ(v.nompolaireText, "Polar of Aria");
+  EXPECT_TRUE(v.Image1Visible);
+  EXPECT_TRUE(v.Timer1Enabled);
+  EXPECT_TRUE(f.port.isOpen());
+  EXPECT_EQ(v.Label23Colour, 0x00FF00);
+  EXPECT_EQ(v.enronofCaption, "Recording ON >");
+  EXPECT_EQ(v.enronofFontColour, kColourGreen);
+  EXPECT_EQ(v.nompolaireFontColour, kColourGreen);
+  EXPECT_EQ(v.Label12, "Real");
+  EXPECT_EQ(v.Label13, "GPS");
+  EXPECT_TRUE(f.platform.messages.empty());
+}
+
+TEST(SessionStart, MissingHomeFoldersAreCreated) {
+  TemporaryFolder home;
+  FakePort port;
+  FakePlatform platform;
+  Session session(home.path() / "fresh", port, platform);
+  session.start();
+  for (const char *folder : {"config", "polaires", "polaires/ocpn", "polaires/maxs",
+                             "polaires/qtv"}) {
+    EXPECT_TRUE(fs::is_directory(home.path() / "fresh" / folder)) << folder;
+  }
+  EXPECT_TRUE(session.view().problemText.empty());
+}
+
+TEST(SessionModes, EachModeShowsItsGroupsAndLoadsItsPolar) {
+  const struct {
+    const char *legend;
+    RecordingMode mode;
+    bool regatta, dataUsed, seaState, modifyPolar, loadPolar, timer1;
+    const char *suffix;
+    const char *listText;
+  } cases[] = {
+      {"Full auto", RecordingMode::FullAuto, true, true, true, false, false, true,
+       " Full auto", "Aria rough sea"},
+      {"Auto with choice: the list's first entry, the polar loaded last", RecordingMode::AutoWithChoice, true, true,
+       false, false, true, true, " Auto with choice", "Aria rough sea"},
+      {"Auto with confirmation: the sea state's polar", RecordingMode::AutoWithConfirmation,
+       true, true, true, false, true, true, " Auto with  confirmation", "Aria rough sea"},
+      {"Manual Edit", RecordingMode::ManualEdit, false, false, false, true, true, false,
+       " Manual Edit", "Aria rough sea"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    SessionFixture f("Aria");
+    f.s().formActivate();
+    // The sea state's polar is loaded, so it moves to the top of the list.
+    f.s().radioGroup1Click(SeaState::Rough);
+    f.s().radioGroup2Click(c.mode);
+    const MainWindowView v = f.view();
+    EXPECT_EQ(v.BitBtn7Visible, c.regatta);
+    EXPECT_EQ(v.dataUsedVisible, c.dataUsed);
+    EXPECT_EQ(v.seaStateVisible, c.seaState);
+    EXPECT_EQ(v.modifyPolarVisible, c.modifyPolar);
+    EXPECT_EQ(v.loadPolarVisible, c.loadPolar);
+    EXPECT_EQ(v.Timer1Enabled, c.timer1);
+    EXPECT_EQ(f.s().choice().modeSuffix, c.suffix);
+    EXPECT_EQ(v.ComboBox1Text, c.listText);
+    EXPECT_EQ(v.nompolaireText, std::string("Polar of ") + c.listText);
+    EXPECT_TRUE(v.Image1Visible);
+  }
+}
+
+TEST(SessionModes, ManualEditStopsTheLookAndFullAutoBringsItBack) {
+  SessionFixture f("Aria");
+  f.s().formActivate();
+  f.s().radioGroup2Click(RecordingMode::ManualEdit);
+  MainWindowView v = f.view();
+  EXPECT_EQ(v.ListBox1, std::vector<std::string>{"STOP !!!"});
+  EXPECT_EQ(v.ListBox1Colour, 0x0000FF);
+  EXPECT_EQ(v.enronofFontColour, kColourRed);
+  EXPECT_FALSE(v.Timer1Enabled);
+  EXPECT_TRUE(f.s().recordingOn);  // the mode change leaves the switch alone
+
+  f.s().radioGroup2Click(RecordingMode::FullAuto);
+  v = f.view();
+  EXPECT_EQ(v.enronofCaption, "Recording ON >");
+  EXPECT_EQ(v.enronofFontColour, kColourGreen);
+  EXPECT_EQ(v.nompolaireFontColour, kColourGreen);
+  EXPECT_EQ(v.ListBox1Colour, 0xC0C0C0);
+  EXPECT_TRUE(v.Timer1Enabled);
+}
+
+TEST(SessionRecordingSwitch, EnronofAndNompolaire) {
+  {
+    SCOPED_TRACE("enronof: running, stopped, running again");
+    SessionFixture f;
+    f.s().formActivate();
+    f.s().enronofClick();
+    EXPECT_FALSE(f.s().recordingOn);
+    EXPECT_EQ(f.view().enronofCaption, "Recording OF >");
+    EXPECT_EQ(f.view().ListBox1, std::vector<std::string>{"STOP !!!"});
+    EXPECT_TRUE(f.view().Timer1Enabled);  // the tick keeps measuring, writes nothing
+    f.s().enronofClick();
+    EXPECT_TRUE(f.s().recordingOn);
+    EXPECT_EQ(f.view().enronofCaption, "Recording ON >");
+    EXPECT_EQ(f.view().enronofHint, "Click to turn OFF recording");
+    EXPECT_TRUE(f.platform.messages.empty());
+  }
+  {
+    SCOPED_TRACE("enronof in Manual Edit with the port open: nothing, no message");
+    SessionFixture f;
+    f.s().formActivate();
+    f.s().radioGroup2Click(RecordingMode::ManualEdit);
+    f.s().enronofClick();
+    EXPECT_TRUE(f.s().recordingOn);
+    EXPECT_TRUE(f.platform.messages.empty());
+  }
+  {
+    SCOPED_TRACE("enronof with no port and no replay: the message only");
+    SessionFixture f;
+    f.s().formActivate();
+    f.port.close();
+    f.s().enronofClick();
+    EXPECT_TRUE(f.s().recordingOn);
+    EXPECT_EQ(f.platform.messages,
+              std::vector<std::string>{"Select a COM Port with Nmea0183 data"});
+  }
+  {
+    SCOPED_TRACE("nompolaire: No keeps recording, Yes stops, a click restarts without asking");
+    SessionFixture f;
+    f.s().formActivate();
+    f.platform.yes = false;
+    f.s().nompolaireClick();
+    EXPECT_TRUE(f.s().recordingOn);
+    f.platform.yes = true;
+    f.s().nompolaireClick();
+    EXPECT_FALSE(f.s().recordingOn);
+    EXPECT_EQ(f.platform.questions, (std::vector<std::string>{"Stop recording", "Stop recording"}));
+    f.s().nompolaireClick();
+    EXPECT_TRUE(f.s().recordingOn);
+    EXPECT_EQ(f.platform.questions.size(), 2u);
+    EXPECT_EQ(f.view().nompolaireFontColour, kColourGreen);
+  }
+}
+
+TEST(SessionWatchdog, NoDataAfterFourStaleTicksAndAFreshSentenceRestartsRecording) {
+  SessionFixture f;
+  f.s().formActivate();
+  f.s().serialBytesReceived(kSentence + "\r\n");
+  const std::vector<bool> timerAfterTick = {true, true, true, true, false};
+  for (std::size_t tick = 0; tick < timerAfterTick.size(); ++tick) {
+    SCOPED_TRACE("tick " + std::to_string(tick));
+    f.s().timer2Tick();
+    const bool alarm = tick == 4;
+    EXPECT_EQ(f.view().ListBox1.front(), alarm ? "No data" : kSentence + "\r\n");
+    EXPECT_EQ(f.view().Timer1Enabled, timerAfterTick[tick]);
+  }
+  EXPECT_EQ(f.view().Label17, "No wind data !");
+  EXPECT_EQ(f.view().Label18, "No speed data !");
+
+  f.s().serialBytesReceived(kOtherSentence + "\r\n");
+  f.s().timer2Tick();
+  EXPECT_TRUE(f.view().Timer1Enabled);
+  EXPECT_EQ(f.s().lastSentenceSeen, kOtherSentence + "\r\n");
+  EXPECT_EQ(f.s().staleTicks, 0);
+
+  SCOPED_TRACE("an empty list gives the alarm from its fifth tick");
+  SessionFixture g;
+  g.s().formActivate();
+  g.s().sources().sentenceList().clear();
+  g.s().lastSentenceSeen = "something";
+  for (int tick = 1; tick <= 5; ++tick) {
+    g.s().timer2Tick();
+    EXPECT_EQ(g.s().lastSentenceSeen == "No data", tick >= 5) << tick;
+  }
+}
+
+TEST(SessionPort, NoPortMessageIsShownOnceUntilTheConditionComesBack) {
+  SessionFixture f("Aria", "COM");
+  f.s().formActivate();
+  EXPECT_EQ(f.platform.messages, std::vector<std::string>{"No port COM !"});
+  MainWindowView v = f.view();
+  EXPECT_EQ(v.ListBox1.back(), "Closed");
+  EXPECT_EQ(v.ListBox1Colour, 0x0000FF);
+  EXPECT_EQ(v.enronofCaption, "Recording OF >");
+  EXPECT_EQ(v.nompolaireFontColour, kColourRed);
+
+  // Closing the box activates the window again: no second box.
+  f.s().formActivate();
+  EXPECT_EQ(f.platform.messages.size(), 1u);
+
+  // A usable port set in between clears the condition; losing it again shows the box again.
+  f.port.setPortName("/dev/ttyFAKE");
+  f.s().formActivate();
+  EXPECT_EQ(f.platform.messages.size(), 1u);
+  EXPECT_TRUE(f.port.isOpen());
+  f.port.close();
+  f.port.setPortName("None");
+  f.s().formActivate();
+  EXPECT_EQ(f.platform.messages.size(), 2u);
+}
+
+TEST(SessionPort, AnActivationFromAClosingMessageRunsAfterTheCurrentOne) {
+  SessionFixture f("Aria", "COM");
+  // Closing the message box activates the window while the activation is still running.
+  f.platform.onMessage = [&] { f.s().formActivate(); };
+  f.s().formActivate();
+  EXPECT_EQ(f.s().activationCount, 2);
+  EXPECT_EQ(f.platform.messages, std::vector<std::string>{"No port COM !"});
+  EXPECT_EQ(f.s().mode(), RecordingMode::FullAuto);
+}
+
+TEST(SessionPort, ALostPortIsReopenedByTheWatchdogAndRecordingResumes) {
+  SessionFixture f;
+  f.s().formActivate();
+  f.s().serialBytesReceived(kSentence + "\r\n");
+  f.s().serialPortLost();
+  EXPECT_FALSE(f.port.isOpen());
+  EXPECT_EQ(f.view().Label23Colour, 0x0000FF);
+
+  // The device is still gone for a while: every attempt fails, the program goes on.
+  f.port.script = {false, false, false, false, false, false, false};
+  for (int tick = 0; tick < 7; ++tick) f.s().timer2Tick();
+  EXPECT_FALSE(f.port.isOpen());
+  EXPECT_EQ(f.view().ListBox1.front(), "No data");
+  EXPECT_FALSE(f.view().Timer1Enabled);
+
+  // It is back: the next tick reopens it, and a fresh sentence restarts the recording tick.
+  f.s().timer2Tick();
+  EXPECT_TRUE(f.port.isOpen());
+  EXPECT_EQ(f.view().Label23Colour, 0x00FF00);
+  f.s().serialBytesReceived(kOtherSentence + "\r\n");
+  f.s().timer2Tick();
+  EXPECT_TRUE(f.view().Timer1Enabled);
+}
+
+TEST(SessionRecording, TickWritesSavesAndCancelGoesToManualEdit) {
+  {
+    SCOPED_TRACE("Full auto: the point is written and saved");
+    SessionFixture f;
+    f.s().formActivate();
+    f.sailing();
+    f.s().timer1Tick();
+    EXPECT_EQ(f.s().table().cellText(6, 8), "7.1");
+    std::ifstream file(f.polar("Aria"), std::ios::binary);
+    std::string line;
+    for (int i = 0; i < 5 * 40 + 8; ++i) std::getline(file, line);
+    EXPECT_EQ(line, "7.1\r");
+  }
+  {
+    SCOPED_TRACE("confirmation answered Cancel: Manual Edit, timer off");
+    SessionFixture f;
+    f.s().formActivate();
+    f.s().radioGroup2Click(RecordingMode::AutoWithConfirmation);
+    f.sailing();
+    f.platform.answer = PromptAnswer::Cancel;
+    f.s().timer1Tick();
+    EXPECT_EQ(f.platform.questions.size(), 1u);
+    EXPECT_EQ(f.s().mode(), RecordingMode::ManualEdit);
+    EXPECT_EQ(f.view().RadioGroup2, 3);
+    EXPECT_FALSE(f.view().Timer1Enabled);
+    EXPECT_EQ(f.view().ListBox1, std::vector<std::string>{"STOP !!!"});
+  }
+}
+
+TEST(SessionRecording, AFailedSaveIsARedLineNotABox) {
+  SessionFixture f;
+  f.s().formActivate();
+  // A folder where the polar file should be: the save cannot replace it.
+  fs::remove(f.polar("Aria"));
+  fs::create_directory(f.polar("Aria"));
+  f.sailing();
+  f.s().timer1Tick();
+  const MainWindowView v = f.view();
+  EXPECT_NE(v.problemText.find("Aria.pl"), std::string::npos) << v.problemText;
+  EXPECT_EQ(v.problemColour, kColourRed);
+  EXPECT_TRUE(f.platform.messages.empty());
+  // The point stays in the table and the tick runs on.
+  EXPECT_EQ(f.s().table().cellText(6, 8), "7.1");
+  EXPECT_TRUE(v.Timer1Enabled);
+
+  // The close saves again and reports the same way.
+  f.s().controls().problemText.clear();
+  EXPECT_TRUE(f.s().formCloseQuery());
+  f.s().formClose();
+  EXPECT_NE(f.view().problemText.find("Aria.pl"), std::string::npos);
+  EXPECT_TRUE(f.platform.messages.empty());
+  EXPECT_FALSE(f.port.isOpen());
+  EXPECT_TRUE(f.platform.quit);
+}
+
+TEST(SessionCurrent, TheTickSetsTheVerdictTheRecorderReads) {
+  SessionFixture f;
+  EXPECT_EQ(f.view().ecourantFontColour, kColourNavy);
+  f.s().instruments().courseSpeedAverage = {};
+  f.s().currentTick();
+  EXPECT_EQ(f.view().ecourantFontColour, kColourGreen);
+  EXPECT_TRUE(currentIsLow(f.s().current()));
+}
+
+}  // namespace
+}  // namespace halvane
