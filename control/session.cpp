@@ -1,10 +1,6 @@
 #include "control/session.h"
 
 #include <algorithm>
-#include <array>
-#include <system_error>
-
-#include "polarfiles/polarname.h"
 
 namespace halvane {
 
