@@ -92,7 +92,7 @@ ConfigCreationReport ConfigWindow::create(std::string_view shortDate) {
   // The port read, the serial port configured (configureSerialPort), Label23, then the reads.
   report.failures = readAtConfigurationCreation(links_.store);
   applyHdgRule();
-  writeDataUsedLabels();
+  writeDataUsedLabels(true);
 
   auto &controls = links_.store.controls();
   const Settings &settings = links_.store.settings();
@@ -127,7 +127,8 @@ ConfigCloseReport ConfigWindow::close() {
     port.setPortName(portName);
   }
   report.opening = links_.sources.openPortIfWanted(port);
-  writeDataUsedLabels();
+  // At the close no speed source leaves the wind label as it is.
+  writeDataUsedLabels(false);
   writeSummaryLabels();
   restartCollection(links_.recorder.measurement);
   return report;
@@ -359,13 +360,13 @@ void ConfigWindow::applyHdgRule() {
   }
 }
 
-void ConfigWindow::writeDataUsedLabels() {
+void ConfigWindow::writeDataUsedLabels(bool noSpeedEmptiesWind) {
   const Settings &settings = links_.store.settings();
   links_.mainLabels.Label12 = settings.windData == 1 ? kApparentWindLabel : kRealWindLabel;
   auto &labels = links_.recorder.labels;
   switch (settings.speedSource) {
     case -1:
-      links_.mainLabels.Label12.clear();
+      if (noSpeedEmptiesWind) links_.mainLabels.Label12.clear();
       labels.label13Text.clear();
       labels.label15Text = kNoSpeedDataLabel;
       break;

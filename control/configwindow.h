@@ -149,7 +149,8 @@ class ConfigWindow : public SettingsListener {
 
   // FormClose: every write, then the port takes the chosen name (an open port on another name
   // is closed first, so the new name is used from now on) and is opened when wanted; Label12,
-  // Label13 (Label15 with no speed source), writeSummaryLabels and a restart of the averaging.
+  // Label13 (emptied, and Label15 warning, with no speed source), writeSummaryLabels and a
+  // restart of the averaging.
   ConfigCloseReport close();
 
   // The reduced window of the main window's "Port COM  :" label, and back.
@@ -211,7 +212,9 @@ class ConfigWindow : public SettingsListener {
   void configureSerialPort(const std::string &portName, int baudRate) override;
 
  private:
-  void writeDataUsedLabels();
+  // Label12 from the wind data and Label13 from the speed source; with no speed source
+  // Label13 is emptied, Label15 warns and, at creation, Label12 is emptied too.
+  void writeDataUsedLabels(bool noSpeedEmptiesWind);
   void setTimer1ForSpeedSentence();
   void useSendToFolder();
   void showSentenceMessage(bool condition, bool &latch, bool always, std::string_view text);

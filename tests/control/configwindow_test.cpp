@@ -391,6 +391,17 @@ TEST_F(ConfigWindowTest, CloseWritesTheSettingsAndOpensThePortUnderItsNewName) {
   EXPECT_EQ(port.baud, 4800);
 }
 
+TEST_F(ConfigWindowTest, CloseWithNoSpeedSourceKeepsTheWindLabel) {
+  window.choose(SettingControl::RadioGroup2, 1);
+  window.choose(SettingControl::RadioGroup3, -1);
+  recorder.labels.label13Text = "GPS";
+  window.close();
+  EXPECT_EQ(labels.Label12, "Apparent");
+  EXPECT_EQ(recorder.labels.label13Text, "");
+  EXPECT_EQ(recorder.labels.label15Text, "No speed data !");
+  EXPECT_EQ(get("confdonnevitesse"), std::string("\xFF\xFF\xFF\xFF", 4));
+}
+
 TEST_F(ConfigWindowTest, CreationFollowsTheStoredFoldersAndSpeedSource) {
   const auto copies = home.path() / "copies";
   put("confportgps.por", "/dev/ttyS3\r\n");
