@@ -41,12 +41,24 @@ std::optional<std::string> QtPlatform::chooseFolder(const std::string &startFold
   return folder.toStdString();
 }
 
-void QtPlatform::browseFiles(const std::string &folder) {
-  // For looking only: whatever is chosen is not used.
-  QFileDialog dialog(parent_, QString(), toQString(folder), "txt (*.txt)");
+namespace {
+
+// A file dialog on a folder for looking only: whatever is chosen is not used.
+void browse(QWidget *parent, const std::string &folder, const char *suffix, const char *filter) {
+  QFileDialog dialog(parent, QString(), toQString(folder), filter);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix("txt");
+  dialog.setDefaultSuffix(suffix);
   dialog.exec();
+}
+
+}  // namespace
+
+void QtPlatform::browseFiles(const std::string &folder) {
+  browse(parent_, folder, "txt", "txt (*.txt)");
+}
+
+void QtPlatform::browseExportFiles(const std::string &folder) {
+  browse(parent_, folder, "pol", "pol (*.pol)");
 }
 
 void QtPlatform::showMessage(std::string_view text) {

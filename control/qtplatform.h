@@ -51,6 +51,7 @@ class QtPlatform : public Platform {
   void showWindow(WindowId window) override;
   void hideWindow(WindowId window) override;
   bool windowVisible(WindowId window) const override;
+  void browseExportFiles(const std::string &folder) override;
   std::string shortDate() const override;
   void quitApplication() override;
 

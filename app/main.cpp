@@ -1,0 +1,76 @@
+// The windowed program: halvane [--home DIR] [--screenshot FILE]
+//
+// The home folder holds the settings (DIR/config) and the polars (DIR/polaires); without
+// --home it is the folder of the program file. Missing folders are created at start.
+// --screenshot saves a picture of the main window two seconds after the start, then ends:
+// a check of the layout on a machine without a screen (under xvfb-run).
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "control/lespolaires.h"
+#include "control/qtplatform.h"
+#include "control/session.h"
+#include "nmea/qtserialport.h"
+
+namespace {
+
+struct Options {
+  QString home;
+  QString screenshot;
+  bool ok = true;
+};
+
+Options parseOptions(const QStringList &arguments) {
+  Options options;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString &argument = arguments[i];
+    if ((argument == "--home" || argument == "--screenshot") && i + 1 < arguments.size()) {
+      (argument == "--home" ? options.home : options.screenshot) = arguments[++i];
+    } else {
+      std::fprintf(stderr, "halvane: unknown argument %s\nusage: halvane [--home DIR] "
+                           "[--screenshot FILE]\n",
+                   argument.toLocal8Bit().constData());
+      options.ok = false;
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(halvane::kApplicationTitle.data(),
+                                                     static_cast<qsizetype>(halvane::kApplicationTitle.size())));
+  const Options options = parseOptions(QApplication::arguments());
+  if (!options.ok) return 2;
+  const QString home = options.home.isEmpty() ? QApplication::applicationDirPath()
+                                              : QDir(options.home).absolutePath();
+
+  using namespace halvane;
+  QtSerialPort port;
+  QtPlatform platform;
+  Session session(std::filesystem::path(home.toStdString()), port, platform);
+
+  ProgramWindows windows(session, port, platform);
+  windows.start();
+  Tpolairedubateau &mainWindow = windows.mainWindow;
+  mainWindow.show();
+
+  if (!options.screenshot.isEmpty()) {
+    QTimer::singleShot(2000, &mainWindow, [&] {
+      const bool saved = mainWindow.grab().save(options.screenshot);
+      std::fprintf(stderr, "halvane: screenshot %s %s\n", options.screenshot.toLocal8Bit().constData(),
+                   saved ? "saved" : "could not be saved");
+      QApplication::quit();
+    });
+  }
+  return QApplication::exec();
+}

@@ -1,0 +1,442 @@
+#include "control/configurerleport.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSerialPortInfo>
+#include <QSignalBlocker>
+#include <QString>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "control/configwindow.h"
+#include "control/qtplatform.h"
+
+namespace halvane {
+namespace {
+
+QString text(std::string_view value) {
+  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &title) {
+  auto *group = new QGroupBox(title, parent);
+  group->setObjectName(name);
+  return group;
+}
+
+QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption) {
+  auto *box = new QCheckBox(caption, parent);
+  box->setObjectName(name);
+  return box;
+}
+
+void setComboText(QComboBox *combo, const std::string &value) {
+  const QString shown = text(value);
+  if (combo->currentText() != shown) combo->setCurrentText(shown);
+}
+
+void setEditText(QLineEdit *edit, const std::string &value) {
+  const QString shown = text(value);
+  if (edit->text() != shown) edit->setText(shown);
+}
+
+// The rates the baud selector offers, as the settings store knows them.
+const QStringList kBaudRates = {"110",   "300",   "600",   "1200",   "2400",
+                                "4800",  "9600",  "14400", "19200",  "38400",
+                                "56000", "57600", "115200", "128000", "256000"};
+
+}  // namespace
+
+Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidget *parent)
+    : QDialog(parent), session_(session), afterChange_(std::move(afterChange)) {
+  setObjectName("Tconfport");
+  setWindowTitle("Configure");
+  ConfigWindow &config = session_.configWindow();
+
+  // "Port COM"
+  portGroup = makeGroup(this, "portGroup", "Port COM");
+  CheckBox3 = makeCheck(portGroup, "CheckBox3", "Activate");
+  ComComboBox1 = new QComboBox(portGroup);
+  ComComboBox1->setObjectName("ComComboBox1");
+  ComComboBox1->setEditable(true);
+  ComComboBox1->addItem("None");
+  for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+    ComComboBox1->addItem(info.systemLocation());
+  }
+  ComComboBox2 = new QComboBox(portGroup);
+  ComComboBox2->setObjectName("ComComboBox2");
+  ComComboBox2->addItems(kBaudRates);
+  auto *portGrid = new QGridLayout(portGroup);
+  portGrid->addWidget(CheckBox3, 0, 0, 1, 2);
+  portGrid->addWidget(ComComboBox1, 1, 0, 1, 2);
+  portGrid->addWidget(new QLabel("Speed", portGroup), 2, 0);
+  portGrid->addWidget(ComComboBox2, 2, 1);
+  connect(CheckBox3, &QCheckBox::toggled, this, [this](bool checked) {
+    if (rendering_) return;
+    session_.sources().activateToggled(checked, session_.port());
+    changed();
+  });
+  // The selectors are not bound to the port: their texts are stored at the close.
+  connect(ComComboBox1, &QComboBox::currentTextChanged, this, [this](const QString &name) {
+    if (!rendering_) session_.configControls().ComComboBox1 = name.toStdString();
+  });
+  connect(ComComboBox2, &QComboBox::currentTextChanged, this, [this](const QString &rate) {
+    if (!rendering_) session_.configControls().ComComboBox2 = rate.toStdString();
+  });
+
+  // "Create and Export .pol files"
+  exportGroup = makeGroup(this, "exportGroup", "Create and Export .pol files");
+  auto *exportLayout = new QVBoxLayout(exportGroup);
+  auto *RadioGroup4 = makeGroup(exportGroup, "RadioGroup4", "Create Type");
+  radioGroup(RadioGroup4, SettingControl::RadioGroup4, {"Bluewater-OpenCpn", "Maxsea", "qtVlm"});
+  CheckBox1 = makeCheck(exportGroup, "CheckBox1", "send them  to....");
+  CheckBox1->setToolTip("check to save them in the directory specified");
+  Label1 = new QLabel(exportGroup);
+  Label1->setObjectName("Label1");
+  Label1->setToolTip("Click right to  see files or change the directory");
+  Label1->setContextMenuPolicy(Qt::CustomContextMenu);
+  exportLayout->addWidget(RadioGroup4);
+  exportLayout->addWidget(CheckBox1);
+  exportLayout->addWidget(Label1);
+  connect(CheckBox1, &QCheckBox::toggled, this, [this](bool checked) {
+    if (rendering_) return;
+    if (auto save = session_.configWindow().sendToClicked(checked)) session_.reportSave(*save);
+    changed();
+  });
+  connect(Label1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    QMenu menu(this);
+    menu.addAction("See the files in that directory",
+                   [this] { session_.configWindow().seeExportFiles(); });
+    menu.addAction("Change this directory", [this] {
+      if (auto save = session_.configWindow().changeSendToFolder()) session_.reportSave(*save);
+      changed();
+    });
+    menu.exec(Label1->mapToGlobal(at));
+  });
+
+  // "Option recording new value"
+  optionGroup = makeGroup(this, "optionGroup", "Option recording new value");
+  CheckBox2 = makeCheck(optionGroup, "CheckBox2", "Recording only if the new value is higher");
+  CheckBox5 = makeCheck(optionGroup, "CheckBox5", "Recording only if the current is lower  1 nd");
+  auto *optionLayout = new QVBoxLayout(optionGroup);
+  optionLayout->addWidget(CheckBox2);
+  optionLayout->addWidget(CheckBox5);
+  connect(CheckBox2, &QCheckBox::toggled, this, [this](bool checked) {
+    if (rendering_) return;
+    session_.configWindow().choose(SettingControl::CheckBox2, checked ? 1 : 0);
+    changed();
+  });
+  connect(CheckBox5, &QCheckBox::toggled, this, [this](bool checked) {
+    if (rendering_) return;
+    session_.configWindow().choose(SettingControl::CheckBox5, checked ? 1 : 0);
+    changed();
+  });
+
+  // "The NMEA sentences"
+  sentencesGroup = makeGroup(this, "sentencesGroup", "The NMEA sentences");
+  auto *sentencesGrid = new QGridLayout(sentencesGroup);
+  auto *RadioGroup9 = makeGroup(sentencesGroup, "RadioGroup9", "The GPS");
+  radioGroup(RadioGroup9, SettingControl::RadioGroup9, {"RMC", "VTG"}, 2);
+  CheckListBox1 = new QListWidget(sentencesGroup);
+  CheckListBox1->setObjectName("CheckListBox1");
+  CheckListBox1->addItem("RMC or VTG");
+  auto *instruments = makeGroup(sentencesGroup, "instrumentsGroup", "The Instruments");
+  CheckListBox2 = new QListWidget(instruments);
+  CheckListBox2->setObjectName("CheckListBox2");
+  CheckListBox2->addItems(
+      {"MWV ( Vent )", "VHW ( le speedo )", "VWR ( Vent apparent )", "HDG ( Compas )"});
+  for (QListWidget *list : {CheckListBox1, CheckListBox2}) {
+    for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Unchecked);
+  }
+  CheckListBox1->setFixedHeight(26);
+  CheckListBox2->setFixedHeight(84);
+  auto *instrumentsLayout = new QVBoxLayout(instruments);
+  instrumentsLayout->addWidget(CheckListBox2);
+  instrumentsLayout->addWidget(new QLabel("Checked HDG if you want the current", instruments));
+  instrumentsLayout->addWidget(new QLabel("With VWR the real wind is calculate   ", instruments));
+  GroupBox10 = makeGroup(sentencesGroup, "GroupBox10", "NMEA file");
+  CheckBox4 = makeCheck(GroupBox10, "CheckBox4", "Record the sentences");
+  LabeledEdit1 = new QLineEdit(GroupBox10);
+  LabeledEdit1->setObjectName("LabeledEdit1");
+  LabeledEdit1->setReadOnly(true);
+  LabeledEdit1->setPlaceholderText("to....");
+  LabeledEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto *recordLayout = new QVBoxLayout(GroupBox10);
+  recordLayout->addWidget(CheckBox4);
+  recordLayout->addWidget(LabeledEdit1);
+  sentencesGrid->addWidget(RadioGroup9, 0, 0);
+  sentencesGrid->addWidget(CheckListBox1, 1, 0);
+  sentencesGrid->addWidget(instruments, 2, 0);
+  sentencesGrid->addWidget(GroupBox10, 3, 0);
+  connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+    if (rendering_) return;
+    session_.configWindow().sentenceList1Toggled(item->checkState() == Qt::Checked);
+    changed();
+  });
+  connect(CheckListBox2, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+    if (rendering_) return;
+    // Items are MWV, VHW, VWR, HDG: the sentence flags 1 to 4.
+    const auto flag = static_cast<std::size_t>(CheckListBox2->row(item) + 1);
+    session_.configWindow().sentenceList2Toggled(flag, item->checkState() == Qt::Checked);
+    changed();
+  });
+  connect(CheckBox4, &QCheckBox::toggled, this, [this](bool checked) {
+    if (rendering_) return;
+    session_.configWindow().recordSentencesClicked(checked);
+    changed();
+  });
+  connect(LabeledEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    QMenu menu(this);
+    menu.addAction("See the files in that directory",
+                   [this] { session_.configWindow().seeRecordFiles(); });
+    menu.addAction("Change this directory", [this] {
+      session_.configWindow().changeRecordFolder();
+      changed();
+    });
+    menu.exec(LabeledEdit1->mapToGlobal(at));
+  });
+
+  // "Data to use"
+  dataToUseGroup = makeGroup(this, "dataToUseGroup", "Data to use");
+  auto *dataGrid = new QGridLayout(dataToUseGroup);
+  auto *RadioGroup2 = makeGroup(dataToUseGroup, "RadioGroup2", QString());
+  radioGroup(RadioGroup2, SettingControl::RadioGroup2, {"Real wind", "Apparent wind"});
+  auto *offset = new QWidget(dataToUseGroup);
+  auto *offsetLayout = new QHBoxLayout(offset);
+  offsetLayout->setContentsMargins(0, 0, 0, 0);
+  offsetLayout->addWidget(new QLabel("Ofset ", offset));
+  offsetLayout->addWidget(upDownEdit(Edit3, "Edit3", UpDownControl::OffsetUpDown));
+  auto *RadioGroup3 = makeGroup(dataToUseGroup, "RadioGroup3", QString());
+  radioGroup(RadioGroup3, SettingControl::RadioGroup3, {"Speedo speed", "GPS speed"});
+  coefficientPanel = new QWidget(dataToUseGroup);
+  coefficientPanel->setObjectName("coefficientPanel");
+  auto *coefficientLayout = new QHBoxLayout(coefficientPanel);
+  coefficientLayout->setContentsMargins(0, 0, 0, 0);
+  coefficientLayout->addWidget(new QLabel("Coefficient", coefficientPanel));
+  coefficientLayout->addWidget(upDownEdit(Edit4, "Edit4", UpDownControl::UpDown4));
+  auto *replayGroup = makeGroup(dataToUseGroup, "replayGroup", "NMEA file");
+  Button1 = new QPushButton("Read", replayGroup);
+  Button1->setObjectName("Button1");
+  stoplecture = new QPushButton("Stop", replayGroup);
+  stoplecture->setObjectName("stoplecture");
+  auto *replayLayout = new QHBoxLayout(replayGroup);
+  replayLayout->addWidget(Button1);
+  replayLayout->addWidget(stoplecture);
+  dataGrid->addWidget(RadioGroup2, 0, 0);
+  dataGrid->addWidget(offset, 1, 0);
+  dataGrid->addWidget(RadioGroup3, 2, 0);
+  dataGrid->addWidget(coefficientPanel, 3, 0);
+  dataGrid->addWidget(replayGroup, 4, 0);
+  dataGrid->setRowStretch(5, 1);
+  connect(Button1, &QPushButton::clicked, this, [this] {
+    session_.sources().read(session_.port(), session_.platform(), session_.settings());
+    changed();
+  });
+  connect(stoplecture, &QPushButton::clicked, this, [this] {
+    session_.sources().stop(session_.port(), session_.platform());
+    changed();
+  });
+
+  // "Data filters "
+  filtersGroup = makeGroup(this, "filtersGroup", "Data filters ");
+  auto *filtersGrid = new QGridLayout(filtersGroup);
+  auto *RadioGroup1 = makeGroup(filtersGroup, "RadioGroup1", "Maxi diff speed wind");
+  radioGroup(RadioGroup1, SettingControl::RadioGroup1, {"1 nd", "2 nds", "4 nds", "10 nds"}, 2);
+  auto *RadioGroup7 = makeGroup(filtersGroup, "RadioGroup7", "Maxi diff dir wind");
+  radioGroup(RadioGroup7, SettingControl::RadioGroup7,
+             {QString::fromUtf8("2 \u00B0"), QString::fromUtf8("4 \u00B0"),
+              QString::fromUtf8("6 \u00B0"), QString::fromUtf8("10 \u00B0")},
+             2);
+  auto *RadioGroup5 = makeGroup(filtersGroup, "RadioGroup5", "Maxi diff speed boat");
+  // "10nds" without a blank is the program's own text.
+  radioGroup(RadioGroup5, SettingControl::RadioGroup5, {"1 nd", "3 nds", "5 nds", "10nds"}, 2);
+  auto *RadioGroup8 = makeGroup(filtersGroup, "RadioGroup8", "Percent new value with old");
+  radioGroup(RadioGroup8, SettingControl::RadioGroup8, {"100", "75", "50", "25"}, 2);
+  auto *RadioGroup6 = makeGroup(filtersGroup, "RadioGroup6", "Time average on");
+  radioGroup(RadioGroup6, SettingControl::RadioGroup6, {"1 s", "5 s", "10 s", "15 s"}, 2);
+  auto *speedRange = makeGroup(filtersGroup, "speedRangeGroup", "Recording range speed wind");
+  auto *speedRangeLayout = new QVBoxLayout(speedRange);
+  speedRangeLayout->addWidget(new QLabel("2-4-6-8-10-12-14-16-18..... +- ", speedRange));
+  speedRangeLayout->addWidget(upDownEdit(Edit1, "Edit1", UpDownControl::UpDown1));
+  auto *dirRange = makeGroup(filtersGroup, "dirRangeGroup", "Recording range dir wind");
+  auto *dirRangeLayout = new QVBoxLayout(dirRange);
+  dirRangeLayout->addWidget(new QLabel("24-28-32-36-40-44-48-52... +- ", dirRange));
+  dirRangeLayout->addWidget(upDownEdit(Edit2, "Edit2", UpDownControl::UpDown2));
+  filtersGrid->addWidget(RadioGroup1, 0, 0);
+  filtersGrid->addWidget(speedRange, 0, 1);
+  filtersGrid->addWidget(RadioGroup7, 1, 0);
+  filtersGrid->addWidget(dirRange, 1, 1);
+  filtersGrid->addWidget(RadioGroup5, 2, 0);
+  filtersGrid->addWidget(RadioGroup8, 2, 1);
+  filtersGrid->addWidget(RadioGroup6, 3, 0);
+  filtersGrid->addWidget(new QLabel("No filter: Enter 10 -1-10-2-10-100-1", filtersGroup), 3, 1);
+
+  // The two buttons. The colour window comes with the displays: until then its button is
+  // visibly disabled.
+  BitBtn1 = new QPushButton("     Boat Name", this);
+  BitBtn1->setObjectName("BitBtn1");
+  BitBtn2 = new QPushButton(" Color Settings", this);
+  BitBtn2->setObjectName("BitBtn2");
+  BitBtn2->setEnabled(false);
+  connect(BitBtn1, &QPushButton::clicked, this, [this] {
+    session_.platform().showModal(WindowId::BoatName);
+    changed();
+  });
+
+  auto *left = new QVBoxLayout;
+  left->addWidget(portGroup);
+  left->addWidget(exportGroup);
+  left->addWidget(optionGroup);
+  left->addWidget(BitBtn1);
+  left->addWidget(BitBtn2);
+  left->addStretch();
+  auto *columns = new QHBoxLayout(this);
+  columns->addLayout(left);
+  columns->addWidget(sentencesGroup);
+  columns->addWidget(dataToUseGroup);
+  columns->addWidget(filtersGroup);
+  (void)config;
+  render();
+}
+
+QButtonGroup *Tconfport::radioGroup(QGroupBox *group, SettingControl control,
+                                    const QStringList &items, int columns) {
+  auto *buttons = new QButtonGroup(group);
+  auto *grid = new QGridLayout(group);
+  grid->setContentsMargins(6, 2, 6, 2);
+  grid->setVerticalSpacing(0);
+  for (int i = 0; i < items.size(); ++i) {
+    auto *button = new QRadioButton(items[i], group);
+    button->setObjectName(QString("%1_%2").arg(group->objectName()).arg(i));
+    buttons->addButton(button, i);
+    grid->addWidget(button, i / columns, i % columns);
+  }
+  radioGroups_[static_cast<std::size_t>(control)] = buttons;
+  connect(buttons, &QButtonGroup::idToggled, this, [this, control](int id, bool checked) {
+    if (rendering_ || !checked) return;
+    session_.configWindow().choose(control, id);
+    changed();
+  });
+  return buttons;
+}
+
+QWidget *Tconfport::upDownEdit(QLineEdit *&edit, const char *name, UpDownControl control) {
+  auto *box = new QWidget(this);
+  auto *layout = new QHBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(1);
+  edit = new QLineEdit(box);
+  edit->setObjectName(name);
+  edit->setReadOnly(true);
+  edit->setMaximumWidth(60);
+  layout->addWidget(edit);
+  const QString upDownName = control == UpDownControl::OffsetUpDown
+                                 ? QString("UpDown3")
+                                 : QString(name).replace("Edit", "UpDown");
+  for (const auto direction : {UpDownDirection::Up, UpDownDirection::Down}) {
+    auto *button = new QToolButton(box);
+    const bool up = direction == UpDownDirection::Up;
+    button->setObjectName(upDownName + (up ? "Up" : "Down"));
+    button->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+    layout->addWidget(button);
+    connect(button, &QToolButton::clicked, this, [this, control, direction] {
+      session_.configWindow().upDown(control, direction);
+      changed();
+    });
+  }
+  layout->addStretch();
+  return box;
+}
+
+void Tconfport::render() {
+  rendering_ = true;
+  const ConfigControls &controls = session_.configControls();
+  const ConfigWindowView &view = session_.configWindow().view();
+  const SourceControls &sources = session_.sources().controls();
+
+  setWindowTitle(text(view.caption));
+  for (std::size_t i = 0; i < radioGroups_.size(); ++i) {
+    QButtonGroup *buttons = radioGroups_[i];
+    const int item = selectedItem(controls, static_cast<SettingControl>(i));
+    if (QAbstractButton *wanted = buttons->button(item)) {
+      if (!wanted->isChecked()) wanted->setChecked(true);
+    } else if (QAbstractButton *checked = buttons->checkedButton()) {
+      buttons->setExclusive(false);
+      checked->setChecked(false);
+      buttons->setExclusive(true);
+    }
+  }
+  radioGroups_[static_cast<std::size_t>(SettingControl::RadioGroup2)]->buttons().front()
+      ->parentWidget()->setEnabled(view.RadioGroup2Enabled);
+  radioGroups_[static_cast<std::size_t>(SettingControl::RadioGroup3)]->buttons().front()
+      ->parentWidget()->setEnabled(view.RadioGroup3Enabled);
+  coefficientPanel->setVisible(view.coefficientPanelVisible);
+
+  CheckBox2->setChecked(controls.CheckBox2);
+  CheckBox5->setChecked(controls.CheckBox5);
+  CheckBox5->setVisible(view.CheckBox5Visible);
+  CheckBox1->setChecked(view.CheckBox1);
+  Label1->setText(text(controls.Label1));
+  Label1->setVisible(view.Label1Visible);
+
+  CheckListBox1->item(0)->setCheckState(controls.sentenceChecks[kRmcOrVtg] ? Qt::Checked
+                                                                           : Qt::Unchecked);
+  for (int i = 0; i < CheckListBox2->count(); ++i) {
+    const bool checked = controls.sentenceChecks[static_cast<std::size_t>(i + 1)];
+    CheckListBox2->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  }
+
+  setEditText(Edit1, controls.Edit1);
+  setEditText(Edit2, controls.Edit2);
+  setEditText(Edit3, controls.Edit3);
+  setEditText(Edit4, controls.Edit4);
+  setComboText(ComComboBox1, controls.ComComboBox1);
+  setComboText(ComComboBox2, controls.ComComboBox2);
+
+  CheckBox3->setChecked(sources.CheckBox3);
+  CheckBox3->setEnabled(sources.CheckBox3Enabled);
+  GroupBox10->setVisible(sources.GroupBox10Visible);
+  Button1->setVisible(sources.Button1Visible);
+  stoplecture->setVisible(sources.stoplectureVisible);
+  CheckBox4->setChecked(sources.CheckBox4);
+  setEditText(LabeledEdit1, controls.LabeledEdit1);
+  LabeledEdit1->setVisible(sources.LabeledEdit1Visible);
+
+  BitBtn1->setVisible(view.buttonsVisible);
+  BitBtn2->setVisible(view.buttonsVisible);
+  sentencesGroup->setVisible(view.sentencesGroupVisible);
+  exportGroup->setVisible(view.exportGroupVisible);
+  dataToUseGroup->setVisible(view.dataToUseGroupVisible);
+  filtersGroup->setVisible(view.dataFiltersGroupVisible);
+  adjustSize();
+  rendering_ = false;
+}
+
+void Tconfport::changed() {
+  render();
+  if (afterChange_) afterChange_();
+}
+
+bool Tconfport::event(QEvent *event) {
+  if (event->type() == QEvent::WindowActivate) {
+    session_.configurationActivate();
+    changed();
+  }
+  return QDialog::event(event);
+}
+
+void Tconfport::done(int result) {
+  if (isVisible()) {
+    session_.configurationClose();
+    QDialog::done(result);
+    changed();
+    return;
+  }
+  QDialog::done(result);
+}
+
+}  // namespace halvane

@@ -1,0 +1,172 @@
+// The main window Tpolairedubateau: renders the session's MainWindowView and the polar table,
+// and forwards every event to the session. It keeps no state of its own beyond its widgets.
+//
+// Its three timers belong to it: each timeout calls one function of the session and then
+// repaints; whether each runs is the session's decision (the view's enabled flags), applied
+// after every event.
+#pragma once
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <chrono>
+#include <string>
+
+#include "control/configurerleport.h"
+#include "control/qtplatform.h"
+#include "control/session.h"
+#include "nmea/terminal.h"
+#include "polarfiles/nom.h"
+#include "polarfiles/renam.h"
+
+class QButtonGroup;
+
+namespace halvane {
+
+class QtSerialPort;
+
+// A label that reports a press, for the labels the user clicks ("Port COM  :", the polar name).
+class ClickableLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  using QLabel::QLabel;
+
+ signals:
+  void clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent *event) override;
+};
+
+class Tpolairedubateau : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr std::chrono::milliseconds kTimer1Interval{1000};  // the recording tick
+  static constexpr std::chrono::milliseconds kTimer2Interval{3000};  // the data watchdog
+  static constexpr std::chrono::milliseconds kReplayInterval{100};   // one replayed line
+
+  // The window shows `session`; the serial port's bytes and failures go to it.
+  Tpolairedubateau(Session &session, QtSerialPort &port, QWidget *parent = nullptr);
+
+  // Repaints everything from the session's state and sets the timers running or not.
+  void render();
+
+  // The sentence viewer, repainted with the main window while it is shown.
+  void setViewer(Tleterminal *viewer) { viewer_ = viewer; }
+
+ public slots:
+  // The timers' timeouts, public so that tests drive them without waiting.
+  void timer1Timeout();
+  void timer2Timeout();
+  void timerlecturenmeaTimeout();
+
+  // Main window activated (also after a dialog closed).
+  void activated();
+
+ protected:
+  bool event(QEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  void buildTopBar();
+  void buildLeftPanel();
+  void buildRightPanel();
+  void layoutPanels();
+  void renderTable();
+  void syncTimer(QTimer &timer, bool enabled);
+  void forward(void (Session::*handler)());
+
+  Session &session_;
+  QtSerialPort &port_;
+  Tleterminal *viewer_ = nullptr;
+  bool rendering_ = false;  // a repaint selects items: their change signals are not clicks
+
+  // Children of the window, so that they can be found by name.
+  QTimer Timer1{this};
+  QTimer Timer2{this};
+  QTimer timerlecturenmea{this};
+
+  // Top bar.
+  QFrame *Panel7 = nullptr;
+  QGroupBox *RadioGroup2 = nullptr;
+  QButtonGroup *modeButtons = nullptr;
+  QFrame *Panel9 = nullptr;
+  ClickableLabel *Label25 = nullptr;  // "Port COM  :"
+  QLabel *Label23 = nullptr;          // the port name, lime or red
+  QListWidget *ListBox1 = nullptr;    // the newest sentence
+  QPushButton *Button1 = nullptr;     // "+": the viewer
+  QPushButton *stopnmea = nullptr;    // stops a replay
+  QPushButton *enronof = nullptr;
+  QPushButton *ecourant = nullptr;    // "Edit the current"
+  QPushButton *BitBtn3 = nullptr;     // "Conf"
+  QPushButton *BitBtn1 = nullptr;     // "Hellp"
+
+  // Left panel.
+  QFrame *Panel3 = nullptr;
+  QGroupBox *GroupBox1 = nullptr;     // "Show graphics": its curve lists come with the diagram
+  QFrame *Panel1 = nullptr;
+  QGroupBox *dataUsedGroup = nullptr;
+  QLabel *Label12 = nullptr, *Label13 = nullptr, *Label14 = nullptr, *Label15 = nullptr,
+         *Label16 = nullptr, *Label17 = nullptr, *Label18 = nullptr;
+  QLabel *anglemoyvent = nullptr, *vmoyvent = nullptr, *vmoy = nullptr, *vmoypourcent = nullptr;
+  QGroupBox *modifyPolarGroup = nullptr;
+  QPushButton *BitBtn5 = nullptr;  // "Edit and modify this polar"
+  QPushButton *BitBtn8 = nullptr;  // "Edit a new polar"
+  QGroupBox *loadPolarGroup = nullptr;
+  QComboBox *ComboBox1 = nullptr;
+  QPushButton *BitBtn2 = nullptr;  // "OK"
+  QPushButton *Button2 = nullptr;  // "Load an existing polar"
+  QAction *Rename1 = nullptr;      // "Rename" of the list's menu
+  QGroupBox *seaStateGroup = nullptr;
+  QGroupBox *RadioGroup1 = nullptr;
+  QButtonGroup *seaStateButtons = nullptr;
+  QLabel *seaStateMemo = nullptr;
+
+  // Right panel.
+  QFrame *Panel4 = nullptr;
+  QTableWidget *StringGrid1 = nullptr;
+  ClickableLabel *nompolaire = nullptr;
+  QLabel *Image1 = nullptr;  // the boat-polar mark
+  QLabel *nboat = nullptr;
+  QLabel *cr1 = nullptr;
+  QLabel *rangeswind = nullptr, *rangedwind = nullptr, *pourcent = nullptr, *Label19 = nullptr,
+         *ecartv = nullptr, *ecartvvent = nullptr, *ecartdirvent = nullptr;
+  QPushButton *BitBtn7 = nullptr;  // "Regate mode"
+  QLabel *problemLabel = nullptr;  // the red line of a failed save or read
+
+  std::array<std::string, kPolarColumns * kPolarRows> shownCells_{};
+};
+
+// The program's windows, created in their order (the main window first, then the
+// configuration, the boat name, the viewer and the rename window; those of the displays and
+// the editor come later), registered with the platform and wired to the session.
+struct ProgramWindows {
+  ProgramWindows(Session &session, QtSerialPort &port, QtPlatform &platform);
+
+  // Program start: the session starts (home folders, the main window's and the configuration
+  // window's creation), the boat-name window is created, then everything is painted.
+  void start();
+
+  Session &session;
+  Tpolairedubateau mainWindow;
+  Tconfport configuration;
+  Tnomboat boatName;
+  Tleterminal viewer;
+  Trenampol rename;
+};
+
+}  // namespace halvane

@@ -1,0 +1,60 @@
+#include "polarfiles/nom.h"
+
+#include <QFormLayout>
+#include <QShowEvent>
+#include <QString>
+#include <QVBoxLayout>
+
+namespace halvane {
+
+Tnomboat::Tnomboat(Session &session, std::function<void()> afterChange, QWidget *parent)
+    : QDialog(parent), session_(session), afterChange_(std::move(afterChange)) {
+  setObjectName("Tnomboat");
+  setWindowTitle("Boat Name");
+  LabeledEdit1 = new QLineEdit(this);
+  LabeledEdit1->setObjectName("LabeledEdit1");
+  Button1 = new QPushButton("Save", this);
+  Button1->setObjectName("Button1");
+  Button1->setDefault(true);
+  auto *form = new QFormLayout;
+  form->addRow("Boat Name ", LabeledEdit1);
+  auto *layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(Button1, 0, Qt::AlignRight);
+  resize(360, 110);
+
+  connect(LabeledEdit1, &QLineEdit::textEdited, this, [this](const QString &typed) {
+    boatNameEdited(session_.choice(), session_.boatNameWindow(), typed.toStdString());
+    if (afterChange_) afterChange_();
+  });
+  connect(Button1, &QPushButton::clicked, this, [this] {
+    session_.boatNameSaveClick();
+    if (session_.boatNameWindow().closedWithOk) {
+      accept();
+    } else {
+      render();
+      if (afterChange_) afterChange_();
+    }
+  });
+}
+
+void Tnomboat::render() {
+  const QString name = QString::fromStdString(session_.boatNameWindow().LabeledEdit1);
+  if (LabeledEdit1->text() != name) LabeledEdit1->setText(name);
+}
+
+void Tnomboat::showEvent(QShowEvent *event) {
+  session_.boatNameWindow().closedWithOk = false;
+  render();
+  QDialog::showEvent(event);
+}
+
+void Tnomboat::done(int result) {
+  const bool wasVisible = isVisible();
+  QDialog::done(result);
+  if (!wasVisible) return;
+  session_.boatNameWindowClose();
+  if (afterChange_) afterChange_();
+}
+
+}  // namespace halvane

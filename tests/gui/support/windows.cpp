@@ -1,0 +1,37 @@
+#include "gui/support/windows.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <fstream>
+
+namespace halvane::testing {
+
+void ScriptedPlatform::showModal(WindowId window) {
+  if (window == WindowId::BoatName && boatNameWindow != nullptr) {
+    // The dialog is shown without its own event loop, filled in and closed as a user would.
+    boatNameWindow->show();
+    if (boatNameToType) {
+      auto *edit = boatNameWindow->findChild<QLineEdit *>("LabeledEdit1");
+      edit->setText(QString::fromStdString(*boatNameToType));
+      emit edit->textEdited(edit->text());
+      boatNameWindow->findChild<QPushButton *>("Button1")->click();
+    }
+    if (boatNameWindow->isVisible()) boatNameWindow->reject();
+    return;
+  }
+  // The other modal windows are not opened by the tests: they would wait for a user.
+}
+
+Windows::Windows(const std::filesystem::path &home)
+    : session(home, port, platform), windows(session, port, platform) {
+  platform.boatNameWindow = &windows.boatName;
+}
+
+void writeFile(const std::filesystem::path &path, std::string_view bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace halvane::testing

@@ -1,0 +1,58 @@
+// The windowed program's windows on a temporary home folder, for the window tests: the same
+// windows and wiring as the program, with the message boxes, questions and file pickers
+// answered from a script instead of waiting for a user.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/lespolaires.h"
+#include "nmea/qtserialport.h"
+#include "support/runcli.h"
+
+namespace halvane::testing {
+
+class ScriptedPlatform : public QtPlatform {
+ public:
+  std::vector<std::string> messages;         // every message box shown
+  std::optional<std::string> replayFile;     // the answer of the "Read" picker
+  bool yesNoAnswer = true;
+  PromptAnswer recordAnswer = PromptAnswer::Yes;
+  // What the boat-name window does when shown modally: type this name and save (nothing:
+  // close it at once, as a user cancelling it).
+  std::optional<std::string> boatNameToType;
+  Tnomboat *boatNameWindow = nullptr;
+
+  std::optional<std::string> chooseReplayFile(const std::string &) override { return replayFile; }
+  std::optional<std::string> chooseFolder(const std::string &) override { return std::nullopt; }
+  void browseFiles(const std::string &) override {}
+  void browseExportFiles(const std::string &) override {}
+  void showMessage(std::string_view text) override { messages.emplace_back(text); }
+  bool askYesNo(std::string_view, std::string_view) override { return yesNoAnswer; }
+  PromptAnswer askYesNoCancel(const std::string &, const std::string &) override {
+    return recordAnswer;
+  }
+  void showModal(WindowId window) override;
+  void showConfigurationWindowModal() override {}
+};
+
+// The program's windows on `home`, created and started as the program does.
+class Windows {
+ public:
+  // Only creates them: start() runs the program start, so a test can script it first.
+  explicit Windows(const std::filesystem::path &home);
+  void start() { windows.start(); }
+
+  QtSerialPort port;
+  ScriptedPlatform platform;
+  Session session;
+  ProgramWindows windows;
+  Tpolairedubateau &mainWindow = windows.mainWindow;
+};
+
+// Writes bytes to a file, creating its folder.
+void writeFile(const std::filesystem::path &path, std::string_view bytes);
+
+}  // namespace halvane::testing
