@@ -244,7 +244,9 @@ void renameWindowActivated(RenameWindow &window, std::string_view displayedPolar
   window.caption = "Renommer la polaire " + std::string(displayedPolarName);
   window.confirmed = false;
   window.CheckBox1Visible = sendToChecked;
-  if (sendToChecked) window.CheckBox1Caption = "Rename also the polar in " + std::string(sendToFolder);
+  if (sendToChecked) {
+    window.CheckBox1Caption = "Rename also the polar in " + std::string(sendToFolder);
+  }
   window.Button1Visible = !window.nname.empty();
 }
 

@@ -87,7 +87,9 @@ class ConfigWindowTest : public ::testing::Test {
   std::string get(const std::string &name) { return readBytes(home.path() / "config" / name); }
 
   // The five sentence flags: RMC or VTG, MWV, VHW, VWR, HDG.
-  void putSentences(std::array<char, 5> flags) { put("confphases.por", std::string(flags.data(), 5)); }
+  void putSentences(std::array<char, 5> flags) {
+    put("confphases.por", std::string(flags.data(), flags.size()));
+  }
 
   TempFolder home;
   Settings settings;
