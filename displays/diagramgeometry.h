@@ -1,0 +1,121 @@
+// The geometry of the polar diagram, worked out from the size of the surface it is drawn on.
+//
+// The polar is drawn in polar coordinates: the true wind angle of a row is the direction
+// measured clockwise from straight up, the boat speed of a cell the distance from the origin.
+// Everything here is plain integer and floating-point arithmetic on surface pixels (x to the
+// right, y downwards); the window only paints what these functions give.
+//
+// The margins and factors (13, 5 and 30 pixels, the label offsets, 1.52 and 0.045) are the
+// diagram's layout constants; they apply to whatever surface size is passed in.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/settings.h"
+#include "displays/canvas.h"
+#include "polar/polartable.h"
+
+namespace halvane {
+
+// The size the diagram window is designed for, and its smallest size.
+inline constexpr int kDiagramDesignWidth = 711;
+inline constexpr int kDiagramDesignHeight = 599;
+inline constexpr int kDiagramMinimumSize = 300;
+
+// The size of the surface the diagram is drawn on, pixels.
+struct DiagramSize {
+  int width = kDiagramDesignWidth;
+  int height = kDiagramDesignHeight;
+};
+
+// A pixel coordinate: rounded to the nearest whole number, a half going to the even neighbour
+// (13.5 gives 14, 12.5 gives 12), and held within +-10^9 so that adding an origin cannot
+// overflow whatever a cell holds; NaN gives 0.
+int roundCoordinate(double value);
+
+// Degrees to radians with the factor every diagram coordinate uses.
+inline constexpr double kDiagramRadiansPerDegree = 0.017453292519943295769;
+
+// Origin and scale of a surface.
+struct DiagramGeometry {
+  Point graphOrigin;   // the screen point of 0 knots: (13, (height - 30) / 2)
+  int graphScale = 0;  // pixels per knot: width x 0.045, rounded half to even
+  int ring = 0;        // pixels of 3 knots: 12 x graphScale / 4
+};
+
+DiagramGeometry diagramGeometry(DiagramSize size);
+
+struct DiagramLine {
+  Point from;
+  Point to;
+};
+
+struct DiagramLabel {
+  Point at;  // top-left corner of the text
+  std::string text;
+};
+
+// The background grid of a surface: the vertical axis, the right half of the six rings of 3
+// to 18 knots, the speed labels (12, 15 and 18 along the horizontal, 3 to 18 up the axis), the
+// 39 radials of 24 to 176 degrees (180 lies on the axis) and their angle labels ("24°" ...).
+struct DiagramGrid {
+  DiagramLine axis;
+  std::array<int, 6> ringRadii{};
+  std::vector<DiagramLabel> speedLabels;
+  std::vector<DiagramLine> radials;
+  std::vector<DiagramLabel> angleLabels;
+};
+
+DiagramGrid diagramGrid(DiagramSize size, const DiagramGeometry &geometry);
+
+// The offset from the origin of the point of a cell of `row` with boat speed `speed` knots, x
+// to the right and y upwards. An empty cell (speed 0) sits at (0, 0).
+Point pointOffset(int row, double speed, int graphScale);
+
+// The offsets of the points drawn last, [column - 1][row - 1]; entries of curves not drawn
+// keep their last values, all (0, 0) at start. They exist for the hit tests.
+using PointOffsets = std::array<std::array<Point, kPolarRows>, kPolarColumns>;
+
+// The ticks of the main window's three check lists of wind speeds, by column index 0..17:
+// CheckListBox1 "2".."12" are indexes 0..5, CheckListBox2 "14".."24" 6..11, CheckListBox3
+// "26".."36" 12..17.
+using CurveTicks = std::array<bool, kPolarColumns>;
+
+// True when the wind speed of the column index 0..17 is ticked; false outside that range.
+bool isCurveShown(const CurveTicks &ticks, int columnIndex);
+bool anyCurveTicked(const CurveTicks &ticks);
+
+// The colour of the curve of a true wind speed: for 2, 4, ..., 36 knots the curve colour of
+// column tws / 2; black for any other value.
+Colour colourOfCurve(int tws, const ColourSlots &colours);
+
+// A pointer position as an offset from the origin: x to the right, y upwards.
+Point offsetFromOrigin(Point origin, Point pointer);
+
+// The cell whose point lies within 2 pixels (both ways) of the pointer offset, among the
+// points that were drawn ((0, 0) is no point) of the shown curves. Columns are searched
+// outer and rows inner; of several matches the last one is the one shown.
+std::optional<CellIndex> hoveredCell(const PointOffsets &offsets, Point pointer,
+                                     const CurveTicks &ticks);
+
+// The row of the point pressed: the last cell (columns outer, rows inner) whose offset lies
+// within 3 pixels of the pointer offset, shown or not, (0, 0) included; 0 when none does. The
+// column is told by the colour under the pointer instead (columnOfColour).
+int pressedRow(const PointOffsets &offsets, Point pointer);
+
+// The highest column 1..18 whose curve colour is the pixel colour; 0 when none is. Two curves
+// of one colour give the dragged point to the higher wind speed.
+int columnOfColour(const ColourSlots &colours, Colour pixel);
+
+// The boat speed, knots, that releasing a dragged point of `dragRow` at `release` (surface
+// pixels) gives. The release point is projected horizontally onto the row's radial; the row
+// of 100 degrees takes the vertical offset as it is, and the row of 180 degrees, whose radial
+// is the vertical axis, takes the vertical distance from the origin alone (a horizontal
+// projection would divide by sin 180 degrees). 0 when the scale is not positive or the row is
+// outside 1..40.
+double draggedSpeed(int dragRow, Point release, const DiagramGeometry &geometry);
+
+}  // namespace halvane
