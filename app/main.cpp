@@ -63,6 +63,11 @@ int main(int argc, char **argv) {
   windows.start();
   Tpolairedubateau &mainWindow = windows.mainWindow;
   mainWindow.show();
+  // Without a window manager (a bare X server) the window is never activated by the system;
+  // the first activation, which chooses the mode or asks for the boat name, runs regardless.
+  QTimer::singleShot(0, &mainWindow, [&] {
+    if (session.activationCount == 0) mainWindow.activated();
+  });
 
   if (!options.screenshot.isEmpty()) {
     QTimer::singleShot(2000, &mainWindow, [&] {

@@ -220,7 +220,6 @@ void Tpolairedubateau::buildLeftPanel() {
   Panel1 = new QFrame(GroupBox1);
   Panel1->setObjectName("Panel1");
   Panel1->setGeometry(4, 20, 268, 145);
-  GroupBox1->setEnabled(false);
 
   dataUsedGroup = new QGroupBox("Data used", Panel3);
   dataUsedGroup->setObjectName("dataUsedGroup");
@@ -324,6 +323,7 @@ void Tpolairedubateau::buildLeftPanel() {
                            "If Quiet, Rough or Roughest is checked\n"
                            "the polar name is auto changed, otherwise\n"
                            "if Typical is checked, its the polar with the boat name.");
+  seaStateMemo->setWordWrap(true);
   QFont small = seaStateMemo->font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
   seaStateMemo->setFont(small);

@@ -2,6 +2,7 @@
 // home folder. The timers are driven by calling their timeouts, in virtual time: ten replay
 // ticks, then the recording tick when it runs, and the watchdog every third second.
 #include <QComboBox>
+#include <QPixmap>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -117,6 +118,28 @@ TEST_F(MainWindowTest, FirstActivationShowsTheBoatPolarInFullAuto) {
   EXPECT_EQ(std::count(windows.platform.messages.begin(), windows.platform.messages.end(),
                        "No port COM !"),
             1);
+  // The program's own texts, misspellings included.
+  const struct {
+    const char *name;
+    const char *text;
+  } buttons[] = {{"BitBtn1", "Hellp"},
+                 {"BitBtn3", "Conf"},
+                 {"Button1", "+"},
+                 {"BitBtn5", "Edit and modify this polar"},
+                 {"BitBtn8", "Edit a new polar"},
+                 {"BitBtn7", "Regate mode"},
+                 {"ecourant", "Edit the current"},
+                 {"BitBtn2", "OK"},
+                 {"Button2", "Load an existing polar"}};
+  for (const auto &button : buttons) {
+    SCOPED_TRACE(button.name);
+    EXPECT_EQ(child<QPushButton>(main, button.name)->text().toStdString(), button.text);
+  }
+  EXPECT_EQ(labelText(main, "Label25"), "Port COM  :");
+  EXPECT_EQ(child<QRadioButton>(main, "RadioGroup2_1")->text().toStdString(),
+            "Auto recording with polar choise");
+  EXPECT_EQ(child<QRadioButton>(main, "RadioGroup2_2")->text().toStdString(),
+            "Auto recording with confimation");
   // Buttons of windows still to come are there, and visibly disabled.
   for (const char *later : {"BitBtn1", "BitBtn5", "BitBtn7"}) {
     SCOPED_TRACE(later);
@@ -152,6 +175,14 @@ TEST_F(MainWindowTest, ReplayFillsAGridCellAndThePolarFile) {
   const std::string value = cell.substr(cell.find('=') + 1);
   EXPECT_NE(after.find(value), std::string::npos) << cell << " is not in the saved polar";
   EXPECT_TRUE(labelText(windows.mainWindow, "problemLabel").empty());
+
+  // A picture of the window after the replay, for looking at the layout by eye.
+  if (const char *picture = std::getenv("HALVANE_SCREENSHOT")) {
+    windows.mainWindow.show();
+    windows.mainWindow.grab().save(picture);
+    windows.mainWindow.findChild<QWidget *>("Panel9")->grab().scaled(1000, 128).save(
+        QString(picture) + ".top.png");
+  }
 }
 
 TEST_F(MainWindowTest, AFailedSaveShowsARedLineNamingTheFile) {
