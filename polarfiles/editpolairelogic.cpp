@@ -1,0 +1,411 @@
+#include "polarfiles/editpolairelogic.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "nmea/windows1252.h"
+#include "polarfiles/polarname.h"
+
+namespace halvane {
+
+namespace {
+
+constexpr int kRawLayoutRows = 40;  // the first line of a file and 39 data lines
+constexpr int kTableColumns = kPolarColumns + 1;
+constexpr int kTableRows = kPolarRows + 1;
+
+const std::string kEmpty;
+
+bool inList(const std::vector<std::string> &list, std::string_view name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+// A polar of that name exists: it is listed, or its file is there although the list does not
+// show it yet (such a file is never replaced without the question either).
+bool polarExists(const PolarStore &polars, std::string_view name) {
+  std::error_code error;
+  return inList(polars.polarList, name) || std::filesystem::exists(polarFilePath(polars, name), error);
+}
+
+const Settings &settingsOf(EditorLinks &links) { return links.polarChoice.store.settings(); }
+
+// The polar layout: "A\V", "2nds" ... "8nds", " 10" ... " 36" across, the angles down.
+void setTableLayout(EditorWindow &window) {
+  EditorGrid &grid = window.StringGrid1;
+  grid.clear(kTableColumns, kTableRows);
+  grid.setText(0, 0, "A\\V");
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    const int speed = columnTws(c);
+    grid.setText(c, 0, speed < 10 ? std::to_string(speed) + "nds" : " " + std::to_string(speed));
+  }
+  for (int r = 1; r <= kPolarRows; ++r) grid.setText(0, r, std::to_string(rowAngle(r)) + "\u00B0");
+  window.tableLayout = true;
+}
+
+void setRawLayout(EditorWindow &window, int columns, int rows) {
+  window.StringGrid1.clear(std::max(columns, kTableColumns), std::max(rows, kRawLayoutRows));
+  window.tableLayout = false;
+}
+
+void putCells(EditorWindow &window, const PolarTable &table) {
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) window.StringGrid1.setText(c, r, table.cellText(c, r));
+  }
+}
+
+void copyIntoMainTable(const EditorWindow &window, PolarTable &table) {
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) table.setCellText(c, r, window.StringGrid1.text(c, r));
+  }
+}
+
+void updateSave(EditorWindow &window) {
+  window.BitBtn1Visible =
+      !window.LabeledEdit1.empty() && window.tableLayout && !window.importIncomplete;
+}
+
+// A failed import: its message, and nothing in the grid that Save could take.
+void importFailed(EditorWindow &window, EditorLinks &links, std::string_view fileName,
+                  std::string_view what) {
+  window.importIncomplete = true;
+  window.transformVisible = false;
+  links.polarChoice.host.showMessage(importProblemMessage(fileName, what));
+}
+
+// "Load as by OK" the polar named name.
+LoadResult loadAsByOk(EditorLinks &links, const std::string &name) {
+  links.polarChoice.choice.ComboBox1Text = name;
+  return loadChosenPolar(links.polarChoice);
+}
+
+}  // namespace
+
+const std::string &EditorGrid::text(int column, int row) const {
+  if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return kEmpty;
+  return texts_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                static_cast<std::size_t>(column)];
+}
+
+void EditorGrid::setText(int column, int row, std::string text) {
+  if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return;
+  texts_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+         static_cast<std::size_t>(column)] = std::move(text);
+}
+
+void EditorGrid::clear(int columns, int rows) {
+  columns_ = std::max(columns, 0);
+  rows_ = std::max(rows, 0);
+  texts_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), {});
+}
+
+std::optional<char32_t> filterGridKey(char32_t key) {
+  if (key < 32 || key == 127) return key;
+  if ((key >= U'0' && key <= U'9') || key == U'.') return key;
+  if (key == U',') return U'.';
+  return std::nullopt;
+}
+
+void editorInitNew(EditorWindow &window) {
+  window.caption = "publish a new polar";
+  window.GroupBox2Visible = true;
+  window.RadioGroup1Visible = true;
+  window.RadioGroup1.reset();
+  window.transformVisible = false;
+  window.athandVisible = false;
+  window.GroupBox1Visible = false;
+  window.GroupBox3Visible = false;
+  window.renampVisible = false;
+  window.initialiserVisible = false;
+  window.supprimerVisible = false;
+  window.oktypeVisible = false;
+  window.RadioGrouptypeVisible = false;
+  window.importStore = {};
+  window.importIncomplete = false;
+  window.closed = false;
+  setRawLayout(window, kTableColumns, kRawLayoutRows);
+  labeledEdit1Change(window, "");
+  window.BitBtn1Visible = false;
+  window.gridEditable = false;
+}
+
+void editorInitCurrent(EditorWindow &window, EditorLinks &links) {
+  PolarChoiceLinks &pc = links.polarChoice;
+  const Settings &settings = settingsOf(links);
+  window.caption = "Publish the polar " + pc.choice.ComboBox1Text;
+  window.importStore = {};
+  window.importIncomplete = false;
+  window.closed = false;
+  window.RadioGroup1Visible = true;
+  radioGroup1Click(window, EditorSource::AtHand, settings);
+  window.RadioGroup1Visible = false;
+  window.athandLines = {"fill the spreadsheet at hand", "then save it"};
+  window.GroupBox1Visible = false;
+  window.GroupBox2Visible = false;
+  window.GroupBox3Visible = true;
+  window.initialiserVisible = true;
+  const bool boatPolar = isBoatPolar(pc.polars.polarName, settings.boatName);
+  window.renampVisible = !boatPolar;
+  window.supprimerVisible = !boatPolar;
+  putCells(window, pc.table);
+  labeledEdit1Change(window, pc.polars.polarName);
+  window.BitBtn1Visible = true;
+}
+
+void radioGroup1Click(EditorWindow &window, EditorSource source, const Settings &settings) {
+  window.RadioGroup1 = source;
+  window.importStore = {};
+  window.importIncomplete = false;
+  if (source == EditorSource::AtHand) {
+    window.oktypeVisible = false;
+    window.RadioGrouptypeVisible = false;
+    window.transformVisible = false;
+    setTableLayout(window);
+    window.gridEditable = true;
+    window.athandVisible = true;
+    window.athandLines = {"Fill the spreadsheet at hand", "then complete the name of this polar",
+                          "then save it"};
+    window.GroupBox1Visible = true;
+  } else {
+    setRawLayout(window, kTableColumns, kRawLayoutRows);
+    window.gridEditable = false;
+    window.athandVisible = false;
+    window.GroupBox1Visible = false;
+    window.transformVisible = false;
+    window.oktypeVisible = true;
+    window.RadioGrouptypeVisible = true;
+    // The export type chosen in the configuration: 0 gives "Ocpn", 1 "Maxsea", 2 "qtvlm".
+    window.RadioGrouptype = settings.exportType <= 2 ? static_cast<ImportType>(settings.exportType)
+                                                     : ImportType::Ocpn;
+  }
+  updateSave(window);
+}
+
+void radioGrouptypeClick(EditorWindow &window, ImportType type) {
+  window.RadioGrouptype = type;
+  window.oktypeVisible = true;
+}
+
+void oktypeClick(EditorWindow &window, EditorLinks &links) {
+  const ImportType type = window.RadioGrouptype;
+  const Settings &settings = settingsOf(links);
+  if (type == ImportType::Halvane) {
+    window.OpenDialog1Filter = kPolarFileFilter;
+    window.OpenDialog1InitialDir.clear();
+  } else {
+    window.OpenDialog1Filter = kTableFileFilter;
+    window.OpenDialog1InitialDir = settings.sendToFolder;
+  }
+  window.separator = type == ImportType::Maxsea || type == ImportType::Qtvlm ? '\t' : '\0';
+  setRawLayout(window, kTableColumns, kRawLayoutRows);
+  updateSave(window);
+  importFile(window, links, type);
+}
+
+void importFile(EditorWindow &window, EditorLinks &links, ImportType type) {
+  window.importStore = {};
+  const std::optional<std::string> chosen =
+      links.host.chooseImportFile(kImportDialogTitle, window.OpenDialog1Filter,
+                                  window.OpenDialog1InitialDir);
+  if (!chosen || chosen->empty()) return;
+  const std::string &fileName = *chosen;
+  window.oktypeVisible = false;
+  window.importIncomplete = false;
+  window.separator = importSeparator(type, fileName);
+  const Settings &settings = settingsOf(links);
+
+  const ImportFileRead read = readImportFile(pathFromUtf8(fileName));
+  if (read.problem) {
+    importFailed(window, links, fileName, *read.problem);
+    labeledEdit1Change(window, proposedPolarName(fileName));
+    return;
+  }
+  if (type == ImportType::Maxsea || type == ImportType::Qtvlm) {
+    TableImport raw = parseTableImport(read.bytes, window.separator);
+    if (raw.problem) {
+      importFailed(window, links, fileName, *raw.problem);
+      return;
+    }
+    window.importStore = std::move(raw.store);
+    const ImportStore &store = window.importStore;
+    setRawLayout(window, store.columnsToUse, store.linesRead);
+    for (std::size_t k = 0; k < store.shownLines.size(); ++k) {
+      for (std::size_t j = 0; j < store.shownLines[k].size(); ++j) {
+        window.StringGrid1.setText(static_cast<int>(j), static_cast<int>(k),
+                                   store.shownLines[k][j]);
+      }
+    }
+    window.transformVisible = true;
+  } else {
+    PolarTable table;
+    const std::optional<std::string> problem =
+        type == ImportType::Halvane ? parsePlImport(read.bytes, table)
+                                    : parseOcpnImport(read.bytes, window.separator, settings, table);
+    if (problem) {
+      importFailed(window, links, fileName, *problem);
+      return;
+    }
+    setTableLayout(window);
+    putCells(window, table);
+    window.GroupBox1Visible = true;
+  }
+  labeledEdit1Change(window, proposedPolarName(fileName));
+}
+
+TransformResult transformClick(EditorWindow &window, EditorLinks &links) {
+  PolarTable table;
+  const TransformResult result = transformImport(window.importStore, settingsOf(links), table);
+  setTableLayout(window);
+  putCells(window, table);
+  window.GroupBox1Visible = true;
+  window.transformVisible = false;
+  if (result.complete()) {
+    window.BitBtn1Visible = true;
+  } else {
+    window.importIncomplete = true;
+    window.BitBtn1Visible = false;
+    links.polarChoice.host.showMessage(
+        importProblemMessage(window.LabeledEdit1.empty() ? "the file" : window.LabeledEdit1,
+                             stoppedTransformProblem(result)));
+  }
+  return result;
+}
+
+void labeledEdit1Change(EditorWindow &window, std::string text) {
+  window.LabeledEdit1 = std::move(text);
+  updateSave(window);
+}
+
+void fillColumn(EditorWindow &window, int gridColumn, int digit) {
+  if (digit < 1 || digit > 9) return;
+  if (gridColumn < 1 || gridColumn >= window.StringGrid1.columnCount()) return;
+  for (int row = 1; row < window.StringGrid1.rowCount(); ++row) {
+    window.StringGrid1.setText(gridColumn, row, std::string(1, static_cast<char>('0' + digit)));
+  }
+}
+
+PolarTable editorCells(const EditorWindow &window) {
+  PolarTable table;
+  copyIntoMainTable(window, table);
+  table.refreshMirror();
+  return table;
+}
+
+EditorSaveResult editorSave(EditorWindow &window, EditorLinks &links) {
+  EditorSaveResult result;
+  PolarChoiceLinks &pc = links.polarChoice;
+  PolarStore &polars = pc.polars;
+  const Settings &settings = settingsOf(links);
+  const std::string name = window.LabeledEdit1;
+  if (name.empty()) {
+    window.closed = true;
+    return result;
+  }
+  if (const auto problem = polarNameProblem(name)) {
+    result.refusal = "The polar \"" + name + "\" cannot be saved: " + *problem;
+    pc.host.showMessage(result.refusal);
+    return result;
+  }
+  if (!polarExists(polars, name) || window.editsCurrentPolar()) {
+    if (!inList(polars.polarList, name)) polars.polarList.push_back(name);
+    pc.choice.ComboBox1Text = name;
+    // The new polar's file is made first, so that loading it as by OK finds it.
+    polars.polarName = name;
+    result.saves.push_back(enregistrer1(polars, pc.table, settings));
+    result.load = loadAsByOk(links, name);
+    polars.polarName = name;
+    copyIntoMainTable(window, pc.table);
+    result.saves.push_back(enregistrer1(polars, pc.table, settings));
+    lire1(polars, pc.table);
+    result.saved = true;
+  } else {
+    const bool replace =
+        pc.host.askYesNo("A polar file with the same name exist !, replace the polar " + name +
+                         " with this one imported ?");
+    if (replace) {
+      polars.polarName = name;
+      copyIntoMainTable(window, pc.table);
+      result.saves.push_back(enregistrer1(polars, pc.table, settings));
+      lire1(polars, pc.table);
+      result.saved = true;
+    }
+    result.load = loadAsByOk(links, name);
+  }
+  links.host.refreshCurveLists();
+  window.closed = true;
+  return result;
+}
+
+std::optional<SaveResult> editorInitialise(EditorWindow &window, EditorLinks &links) {
+  PolarChoiceLinks &pc = links.polarChoice;
+  if (!pc.host.askYesNo("Delete all the value of this polar ?")) return std::nullopt;
+  pc.table.tableau1vide();
+  SaveResult saved = enregistrer1(pc.polars, pc.table, settingsOf(links));
+  for (int c = 1; c < window.StringGrid1.columnCount(); ++c) {
+    for (int r = 1; r < window.StringGrid1.rowCount(); ++r) window.StringGrid1.setText(c, r, "");
+  }
+  return saved;
+}
+
+std::vector<std::filesystem::path> deletePolarFiles(const PolarStore &polars,
+                                                    const Settings &settings,
+                                                    std::string_view name) {
+  std::vector<std::filesystem::path> removed;
+  if (polarNameProblem(name)) return removed;
+  for (const auto &path :
+       {polarFilePath(polars, name), exportFilePath(polars, name, settings.exportType)}) {
+    std::error_code error;
+    if (std::filesystem::remove(path, error)) removed.push_back(path);
+  }
+  return removed;
+}
+
+EditorDeleteResult editorDelete(EditorWindow &window, EditorLinks &links) {
+  EditorDeleteResult result;
+  PolarChoiceLinks &pc = links.polarChoice;
+  PolarStore &polars = pc.polars;
+  const Settings &settings = settingsOf(links);
+  const std::string name = polars.polarName;
+  if (isBoatPolar(name, settings.boatName)) return result;
+  if (!pc.host.askYesNo("Delete this polar ?")) return result;
+  auto &list = polars.polarList;
+  const auto listed = std::find(list.begin(), list.end(), name);
+  if (listed != list.end()) list.erase(listed);
+  result.removed = deletePolarFiles(polars, settings, name);
+  result.deleted = true;
+  // The deleted polar is no longer the current one: no later save may write it back, even
+  // when the polar loaded next is refused or the list is empty.
+  polars.polarName.clear();
+  window.closed = true;
+  result.load = loadAsByOk(links, list.empty() ? std::string() : list.front());
+  return result;
+}
+
+EditorRenameResult editorRename(EditorWindow &window, EditorLinks &links) {
+  EditorRenameResult result;
+  PolarChoiceLinks &pc = links.polarChoice;
+  PolarStore &polars = pc.polars;
+  const Settings &settings = settingsOf(links);
+  const std::string oldName = polars.polarName;
+  if (isBoatPolar(oldName, settings.boatName)) return result;
+  RenameWindow &rename = links.renameWindow;
+  const bool sendTo = !settings.sendToFolder.empty();
+  renameWindowActivated(rename, pc.choice.displayedPolarName, sendTo, settings.sendToFolder);
+  pc.host.showRenameWindowModal(rename);
+  if (!rename.confirmed || rename.nname.empty()) return result;
+  const std::string newName = rename.nname;
+  result.rename =
+      renamePolarFiles(polars, settings, oldName, newName, sendTo && rename.CheckBox1);
+  if (!result.rename.refusal.empty()) {
+    pc.host.showMessage(result.rename.refusal);
+    return result;
+  }
+  auto &list = polars.polarList;
+  const auto old = std::find(list.begin(), list.end(), oldName);
+  if (old != list.end()) list.erase(old);
+  list.push_back(newName);
+  window.closed = true;
+  result.load = loadAsByOk(links, newName);
+  return result;
+}
+
+}  // namespace halvane

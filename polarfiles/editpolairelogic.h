@@ -1,0 +1,213 @@
+// The polar editor Teditpol: typing a polar, importing one, and Save, Init, Delete and Rename.
+//
+// The editor works on a grid of its own and hands the result to the main table only on Save.
+// Two flows open it: a new polar (editorInitNew: typed "At hand", or imported from a file and,
+// for the table types, moved onto the grid by Transforme), and the current polar
+// (editorInitCurrent: its cells to edit, then Save, Init, Delete or Rename).
+//
+// Everything the window shows is in EditorWindow; the window renders it and forwards its
+// events to the functions below. Messages, the Yes/No questions and the rename window go
+// through PolarChoiceHost, the file dialog and the diagram's curve lists through EditorHost.
+// Loading a polar "as by OK" is the main window's loadChosenPolar.
+//
+// Save is offered only while the grid holds a polar table that was read whole: never for a
+// raw import before Transforme, nor after an import that failed, so that no half-read file is
+// ever saved as a polar.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "polarfiles/boatpolars.h"
+#include "polarfiles/importparse.h"
+
+namespace halvane {
+
+// The editor's grid StringGrid1, column 0 and row 0 being the headers.
+class EditorGrid {
+ public:
+  EditorGrid() { clear(kPolarColumns + 1, kPolarRows); }
+
+  int columnCount() const { return columns_; }
+  int rowCount() const { return rows_; }
+  // The empty text outside the grid; a set outside it does nothing.
+  const std::string &text(int column, int row) const;
+  void setText(int column, int row, std::string text);
+  // A grid of that size with every text empty.
+  void clear(int columns, int rows);
+
+ private:
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<std::string> texts_;  // row by row
+};
+
+// RadioGroup1: where a new polar comes from.
+enum class EditorSource : std::uint8_t { AtHand = 0, ImportFile = 1 };
+
+// The dialog texts of OpenDialog1.
+inline constexpr const char *kImportDialogTitle = "Importer une polaire";
+inline constexpr const char *kTableFileFilter = "pol|*.pol|csv|*.csv|txt|*.txt";
+inline constexpr const char *kPolarFileFilter = "pl|*.pl";
+
+struct EditorWindow {
+  std::string caption;
+  EditorGrid StringGrid1;
+  bool gridEditable = false;
+  bool tableLayout = false;  // the 19 x 41 polar layout; false for the raw import layout
+
+  bool GroupBox1Visible = false;  // "Ceate this new polar" (sic, as the window has always
+                                  // shown it), holding LabeledEdit1
+  std::string LabeledEdit1;       // "The name of this new polar"
+  bool GroupBox2Visible = true;   // "Publish and change a polar"
+  bool RadioGroup1Visible = true;
+  std::optional<EditorSource> RadioGroup1;  // "At hand", "Import a file"; none at first
+  bool RadioGrouptypeVisible = false;
+  ImportType RadioGrouptype = ImportType::Ocpn;
+  bool oktypeVisible = false;
+  bool transformVisible = false;  // "Transforme"
+  bool BitBtn1Visible = false;    // "Save"
+  bool athandVisible = false;
+  std::vector<std::string> athandLines;
+  bool GroupBox3Visible = false;  // "For this polar :"
+  bool renampVisible = false;     // "Rename"
+  bool initialiserVisible = false;  // "Init"
+  bool supprimerVisible = false;  // "Delete"
+
+  // OpenDialog1 as the chosen type sets it; an empty folder is the dialog's own default.
+  std::string OpenDialog1Filter = kTableFileFilter;
+  std::string OpenDialog1InitialDir;
+
+  // The raw import kept for Transforme, and its separator ('\0' for none).
+  ImportStore importStore;
+  char separator = '\0';
+  // An import failed or a Transforme stopped: what the grid holds must not be saved.
+  bool importIncomplete = false;
+
+  bool closed = false;  // the window has closed itself (Save, Delete, Rename)
+
+  // The window edits the current polar: RadioGroup1 is hidden only then.
+  bool editsCurrentPolar() const { return !RadioGroup1Visible; }
+};
+
+// What the editor asks of the platform beyond messages and questions.
+class EditorHost {
+ public:
+  virtual ~EditorHost() = default;
+  // The file dialog with its title, filter and start folder; nothing when it is cancelled.
+  virtual std::optional<std::string> chooseImportFile(std::string_view title,
+                                                      std::string_view filter,
+                                                      std::string_view initialDir) = 0;
+  // The diagram's three curve lists are built again from the main table.
+  virtual void refreshCurveLists() {}
+};
+
+// What the editor works on; all must outlive the calls.
+struct EditorLinks {
+  PolarChoiceLinks &polarChoice;  // the polars, the main table, the settings, the list, the host
+  EditorHost &host;
+  RenameWindow &renameWindow;     // the rename window, which keeps its new name between uses
+};
+
+// The key filter of the grid: control characters (0 to 31) and DEL pass, so do the digits and
+// '.'; ',' becomes '.'; anything else (letters, blank, '-', characters above 127) is dropped.
+std::optional<char32_t> filterGridKey(char32_t key);
+
+// init for a new polar: "publish a new polar", RadioGroup1 shown with no choice, every other
+// group hidden, the grid emptied to the raw import layout and read-only, the name emptied.
+void editorInitNew(EditorWindow &window);
+
+// init for the current polar: "Publish the polar " + the list's text, "At hand" chosen and
+// RadioGroup1 hidden, "For this polar :" with Init, and Rename and Delete unless it is a boat
+// polar, Save shown, the main table's cells in the grid and the polar's name in LabeledEdit1.
+void editorInitCurrent(EditorWindow &window, EditorLinks &links);
+
+// RadioGroup1 chosen. "At hand": an empty editable polar grid with its headers and the
+// instructions, GroupBox1 shown. "Import a file": the raw import layout, read-only, the type
+// choice shown with the configuration's export type chosen.
+void radioGroup1Click(EditorWindow &window, EditorSource source, const Settings &settings);
+
+// A type chosen: "OK" is shown.
+void radioGrouptypeClick(EditorWindow &window, ImportType type);
+
+// "OK" of the type: the dialog's filter and start folder of that type, the grid emptied to
+// the raw import layout, then importFile.
+void oktypeClick(EditorWindow &window, EditorLinks &links);
+
+// Imports a file of the type. A cancelled dialog changes nothing. "Maxsea" and "qtvlm" show
+// the file's fields raw and "Transforme"; "Ocpn" and "Halvane" go straight to the polar grid
+// with GroupBox1. The file's name is proposed as the polar's name; Save is shown for a file
+// that is already a polar grid. A file that cannot be read or is not a polar table shows a
+// message naming it and what is wrong, and nothing can be saved from it.
+void importFile(EditorWindow &window, EditorLinks &links, ImportType type);
+
+// "Transforme": the raw import placed onto the polar grid (transformImport), GroupBox1 and
+// Save shown, Transforme hidden. A line that stops it shows a message, and Save stays hidden.
+TransformResult transformClick(EditorWindow &window, EditorLinks &links);
+
+// The name edited: Save is shown exactly when it is not empty and the grid holds a polar
+// table that can be saved.
+void labeledEdit1Change(EditorWindow &window, std::string text);
+
+// A digit 1 to 9 of the grid's menu "Mettre une valeur dans toute la colonne": every data row
+// of that grid column gets the digit. A header column or a column outside the grid is left.
+void fillColumn(EditorWindow &window, int gridColumn, int digit);
+
+struct EditorSaveResult {
+  bool saved = false;               // the edited cells went into a polar's file
+  std::string refusal;              // why the name was refused, as shown
+  std::vector<SaveResult> saves;    // every save, in order
+  std::optional<LoadResult> load;   // the polar loaded as by OK
+};
+
+// "Save" (BitBtn1Click). An empty name closes the window without saving; a name that cannot
+// be a file name is refused with a message and the window stays open. A new name, or the
+// current polar: the name is added to the list, becomes the current polar (its file made),
+// is loaded as by OK, takes the edited cells and is saved and read back. A new polar under a
+// name that exists asks "A polar file with the same name exist !, replace the polar <name>
+// with this one imported ?": Yes writes the edited cells into that polar, No drops them;
+// either way that polar is loaded. The curve lists are refreshed and the window closes.
+EditorSaveResult editorSave(EditorWindow &window, EditorLinks &links);
+
+// "Init": after "Delete all the value of this polar ?" is answered Yes, the main table is
+// emptied and saved and the editor's cells are emptied. Nothing when answered No.
+std::optional<SaveResult> editorInitialise(EditorWindow &window, EditorLinks &links);
+
+// Deletes <polarFolder>/name.pl and its export <polarFolder>/<exportFolder>/name.pol (not the
+// copy in sendToFolder). Failures are ignored; returns the files that were removed. A name
+// that could leave the polar folder removes nothing.
+std::vector<std::filesystem::path> deletePolarFiles(const PolarStore &polars,
+                                                    const Settings &settings,
+                                                    std::string_view name);
+
+struct EditorDeleteResult {
+  bool deleted = false;
+  std::vector<std::filesystem::path> removed;
+  std::optional<LoadResult> load;  // the list's first polar loaded as by OK
+};
+
+// "Delete", not for a boat polar: after "Delete this polar ?" is answered Yes the polar leaves
+// the list, its files are deleted, it stops being the current polar (nothing saves it back),
+// the window closes and the list's first polar is loaded as by OK.
+EditorDeleteResult editorDelete(EditorWindow &window, EditorLinks &links);
+
+struct EditorRenameResult {
+  RenameResult rename;
+  std::optional<LoadResult> load;  // the polar loaded under its new name
+};
+
+// "Rename", not for a boat polar: the rename window is shown; confirmed with a new name, the
+// polar's files are renamed (renamePolarFiles: a refusal shows its message and changes
+// nothing), the old name leaves the list, the new one is added and becomes the list's text,
+// the window closes and the polar is loaded under its new name as by OK. An abandoned rename
+// changes nothing.
+EditorRenameResult editorRename(EditorWindow &window, EditorLinks &links);
+
+// The edited cells as a polar table (grid columns 1..18, rows 1..40).
+PolarTable editorCells(const EditorWindow &window);
+
+}  // namespace halvane

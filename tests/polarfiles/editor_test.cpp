@@ -1,0 +1,430 @@
+#include "polarfiles/editpolairelogic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "polarfiles/exports.h"
+#include "polarfiles/tempfolder.h"
+
+namespace halvane {
+namespace {
+
+namespace fs = std::filesystem;
+using halvane::testing::readBytes;
+using halvane::testing::TempFolder;
+using halvane::testing::writeBytes;
+
+constexpr std::size_t kEmptyPolarBytes = 1440;  // 720 empty lines
+
+int col(int knots) { return knots / 2; }
+int row(int degrees) { return (degrees - 24) / 4 + 1; }
+
+class FakeHost final : public PolarChoiceHost, public EditorHost {
+ public:
+  RecordingMode mode() const override { return RecordingMode::ManualEdit; }
+  void showMessage(std::string_view text) override { messages.emplace_back(text); }
+  bool askYesNo(std::string_view text) override {
+    questions.emplace_back(text);
+    return answerYes;
+  }
+  void showRenameWindowModal(RenameWindow &window) override {
+    if (renameScript) renameScript(window);
+  }
+  std::optional<std::string> chooseImportFile(std::string_view title, std::string_view filter,
+                                              std::string_view initialDir) override {
+    dialogs.push_back(std::string(title) + "|" + std::string(filter) + "|" +
+                      std::string(initialDir));
+    return chosenFile;
+  }
+  void refreshCurveLists() override { ++curveRefreshes; }
+
+  bool answerYes = true;
+  std::optional<std::string> chosenFile;
+  std::function<void(RenameWindow &)> renameScript;
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  std::vector<std::string> dialogs;
+  int curveRefreshes = 0;
+};
+
+// A home folder with the polars Aria (the boat's) and Test, Test being the current polar.
+class EditorTest : public ::testing::Test {
+ protected:
+  EditorTest() {
+    EXPECT_FALSE(ensureHomeFolders(home.path()).has_value());
+    settings.boatName = "Aria";
+    writePolar("Aria", "4.4");
+    writePolar("Test", "5.5");
+    listPolars(polars);
+    polars.polarName = "Test";
+    choice.ComboBox1Text = "Test";
+    choice.displayedPolarName = "Test";
+    lire1(polars, table);
+  }
+
+  fs::path polarPath(const std::string &name) const { return polars.polarFolder / (name + ".pl"); }
+  fs::path exportPath(const std::string &name) const {
+    return polars.polarFolder / "ocpn" / (name + ".pol");
+  }
+  // A polar whose first cell (2 knots, 24 degrees) holds firstCell, with its export.
+  void writePolar(const std::string &name, const std::string &firstCell) {
+    PolarTable written;
+    written.setCellText(1, 1, firstCell);
+    writeBytes(polarPath(name), encodePolarText(written));
+    writeBytes(exportPath(name), bluewaterOpenCpnText(written));
+  }
+  PolarTable readPolar(const std::string &name) {
+    PolarTable read;
+    readPolarFile(polarPath(name), read);
+    return read;
+  }
+  // A file to import, chosen in the dialog.
+  fs::path chooseFile(const std::string &name, const std::string &bytes) {
+    const fs::path path = home.path() / "imports" / name;
+    fs::create_directories(path.parent_path());
+    writeBytes(path, bytes);
+    host.chosenFile = path.string();
+    return path;
+  }
+  void importAs(ImportType type) {
+    radioGroup1Click(window, EditorSource::ImportFile, settings);
+    radioGrouptypeClick(window, type);
+    oktypeClick(window, links);
+  }
+
+  TempFolder home;
+  Settings settings;
+  ConfigControls controls;
+  SettingsStore store{buildSettingPaths(home.path()), settings, controls};
+  PolarStore polars = makePolarStore(home.path());
+  PolarTable table;
+  PolarChoice choice;
+  MainWindowLabels labels;
+  FakeHost host;
+  PolarChoiceLinks polarLinks{polars, table, store, choice, labels, host};
+  RenameWindow renameWindow;
+  EditorLinks links{polarLinks, host, renameWindow};
+  EditorWindow window;
+};
+
+TEST(EditorKeys, FilterPassesDigitsPointAndControlsOnly) {
+  struct Case {
+    const char *legend;
+    char32_t key;
+    std::optional<char32_t> result;
+  };
+  const std::vector<Case> cases = {
+      {"digit", U'7', U'7'},           {"point", U'.', U'.'},
+      {"comma becomes a point", U',', U'.'}, {"backspace", 8, 8},
+      {"return", 13, 13},              {"DEL", 127, 127},
+      {"minus", U'-', std::nullopt},   {"letter", U'a', std::nullopt},
+      {"blank", U' ', std::nullopt},   {"above 127", U'\u00E9', std::nullopt},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    EXPECT_EQ(filterGridKey(c.key), c.result);
+  }
+}
+
+TEST_F(EditorTest, ColumnFillPutsTheDigitInEveryDataRow) {
+  editorInitNew(window);
+  radioGroup1Click(window, EditorSource::AtHand, settings);
+  fillColumn(window, 3, 9);
+  for (int r = 1; r <= kPolarRows; ++r) EXPECT_EQ(window.StringGrid1.text(3, r), "9");
+  EXPECT_EQ(window.StringGrid1.text(3, 0), "6nds");  // the header stays
+  EXPECT_EQ(window.StringGrid1.text(2, 1), "");
+  fillColumn(window, 0, 1);  // the header column is not a data column
+  EXPECT_EQ(window.StringGrid1.text(0, 1), "24\u00B0");
+}
+
+TEST_F(EditorTest, PolarTypedAtHandIsSavedAsANewPolar) {
+  editorInitNew(window);
+  EXPECT_EQ(window.caption, "publish a new polar");
+  EXPECT_TRUE(window.RadioGroup1Visible);
+  EXPECT_FALSE(window.RadioGroup1.has_value());
+  EXPECT_FALSE(window.BitBtn1Visible || window.GroupBox1Visible || window.GroupBox3Visible ||
+               window.transformVisible || window.oktypeVisible || window.gridEditable);
+
+  radioGroup1Click(window, EditorSource::AtHand, settings);
+  EXPECT_TRUE(window.gridEditable && window.GroupBox1Visible && window.tableLayout);
+  EXPECT_EQ(window.StringGrid1.text(0, 0), "A\\V");
+  EXPECT_EQ(window.StringGrid1.text(1, 0), "2nds");
+  EXPECT_EQ(window.StringGrid1.text(18, 0), " 36");
+  EXPECT_EQ(window.StringGrid1.text(0, 40), "180\u00B0");
+  EXPECT_FALSE(window.BitBtn1Visible);
+  labeledEdit1Change(window, "Typed");
+  EXPECT_TRUE(window.BitBtn1Visible);
+
+  window.StringGrid1.setText(col(12), row(52), "7.1");
+  const EditorSaveResult saved = editorSave(window, links);
+  EXPECT_TRUE(saved.saved);
+  EXPECT_TRUE(window.closed);
+  EXPECT_TRUE(host.questions.empty());
+  EXPECT_EQ(readPolar("Typed").cellText(col(12), row(52)), "7.1");
+  EXPECT_EQ(readPolar("Test").cellText(1, 1), "5.5");
+  EXPECT_EQ(polars.polarName, "Typed");
+  EXPECT_EQ(polars.polarList.front(), "Typed");  // loaded as by OK: first in the list
+  EXPECT_EQ(table.cellText(col(12), row(52)), "7.1");
+  EXPECT_EQ(table.cellSpeed(col(12), row(52)), 7.1);
+  EXPECT_EQ(host.curveRefreshes, 1);
+}
+
+TEST_F(EditorTest, SaveUnderAnExistingNameAsksBeforeReplacingIt) {
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    writePolar("Other", "3.3");
+    listPolars(polars);
+    polars.polarName = "Test";
+    lire1(polars, table);
+    editorInitNew(window);
+    radioGroup1Click(window, EditorSource::AtHand, settings);
+    window.StringGrid1.setText(1, 1, "8.8");
+    labeledEdit1Change(window, "Other");
+    host.answerYes = yes;
+    host.questions.clear();
+    const EditorSaveResult saved = editorSave(window, links);
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0], "A polar file with the same name exist !, replace the polar "
+                                 "Other with this one imported ?");
+    EXPECT_EQ(saved.saved, yes);
+    EXPECT_EQ(readPolar("Other").cellText(1, 1), yes ? "8.8" : "3.3");
+    EXPECT_EQ(readPolar("Test").cellText(1, 1), "5.5");  // the polar current before
+    EXPECT_EQ(polars.polarName, "Other");
+    EXPECT_EQ(table.cellText(1, 1), yes ? "8.8" : "3.3");
+    EXPECT_TRUE(window.closed);
+  }
+}
+
+TEST_F(EditorTest, SaveRefusesANameThatIsNoFileName) {
+  editorInitNew(window);
+  radioGroup1Click(window, EditorSource::AtHand, settings);
+  labeledEdit1Change(window, "../outside");
+  const EditorSaveResult saved = editorSave(window, links);
+  EXPECT_FALSE(saved.saved);
+  EXPECT_FALSE(window.closed);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_FALSE(fs::exists(home.path() / "outside.pl"));
+  EXPECT_EQ(polars.polarName, "Test");
+
+  labeledEdit1Change(window, "");
+  EXPECT_FALSE(editorSave(window, links).saved);  // an empty name only closes
+  EXPECT_TRUE(window.closed);
+}
+
+TEST_F(EditorTest, TabFileImportedTransformedAndSaved) {
+  chooseFile("My boat.second.pol", "TWA\t6\t8\t10\r\n52\t5.1\t6.0\t6.9\r\n");
+  editorInitNew(window);
+  settings.exportType = 1;
+  radioGroup1Click(window, EditorSource::ImportFile, settings);
+  EXPECT_EQ(window.RadioGrouptype, ImportType::Maxsea);  // the configuration's export type
+  EXPECT_TRUE(window.oktypeVisible && window.RadioGrouptypeVisible && !window.gridEditable);
+  oktypeClick(window, links);
+  ASSERT_EQ(host.dialogs.size(), 1u);
+  EXPECT_EQ(host.dialogs[0], "Importer une polaire|pol|*.pol|csv|*.csv|txt|*.txt|");
+  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+  // The raw grid: the first line in the header row, the first fields in the header column.
+  EXPECT_FALSE(window.tableLayout);
+  EXPECT_EQ(window.StringGrid1.text(0, 0), "TWA");
+  EXPECT_EQ(window.StringGrid1.text(3, 0), "10");
+  EXPECT_EQ(window.StringGrid1.text(0, 1), "52");
+  EXPECT_EQ(window.StringGrid1.text(2, 1), "6.0");
+  EXPECT_TRUE(window.transformVisible);
+  EXPECT_FALSE(window.oktypeVisible);
+  EXPECT_EQ(window.LabeledEdit1, "My boat");
+  EXPECT_FALSE(window.BitBtn1Visible);  // nothing to save before Transforme
+  labeledEdit1Change(window, "My boat");
+  EXPECT_FALSE(window.BitBtn1Visible);
+
+  EXPECT_TRUE(transformClick(window, links).complete());
+  EXPECT_TRUE(window.tableLayout && window.GroupBox1Visible && window.BitBtn1Visible);
+  EXPECT_FALSE(window.transformVisible);
+  EXPECT_EQ(window.StringGrid1.text(col(6), row(52)), "5.1");
+  EXPECT_EQ(window.StringGrid1.text(col(8), row(52)), "6.0");
+  EXPECT_EQ(window.StringGrid1.text(col(10), row(52)), "6.9");
+
+  EXPECT_TRUE(editorSave(window, links).saved);
+  const PolarTable saved = readPolar("My boat");
+  EXPECT_EQ(saved.cellText(col(10), row(52)), "6.9");
+  EXPECT_EQ(readBytes(polars.polarFolder / "maxs" / "My boat.pol"), maxseaText(saved));
+}
+
+TEST_F(EditorTest, PolarFilesGoStraightToTheGrid) {
+  PolarTable ownPolar;
+  ownPolar.setCellText(col(20), row(90), "9.25");
+  struct Case {
+    const char *legend;
+    ImportType type;
+    std::string file;
+    std::string bytes;
+    const char *filter;
+  };
+  const std::vector<Case> cases = {
+      {".pl", ImportType::Halvane, "Saved.pl", encodePolarText(ownPolar), "pl|*.pl"},
+      {"Bluewater-OpenCpn", ImportType::Ocpn, "Saved.pol", bluewaterOpenCpnText(ownPolar),
+       "pol|*.pol|csv|*.csv|txt|*.txt"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    host.dialogs.clear();
+    chooseFile(c.file, c.bytes);
+    editorInitNew(window);
+    importAs(c.type);
+    ASSERT_TRUE(host.messages.empty()) << host.messages.front();
+    EXPECT_EQ(host.dialogs.at(0), std::string("Importer une polaire|") + c.filter + "|");
+    EXPECT_TRUE(window.tableLayout && window.GroupBox1Visible && window.BitBtn1Visible);
+    EXPECT_FALSE(window.transformVisible);
+    EXPECT_EQ(window.LabeledEdit1, "Saved");
+    EXPECT_EQ(window.StringGrid1.text(col(20), row(90)), "9.25");
+  }
+}
+
+TEST_F(EditorTest, BadFileShowsWhatIsWrongAndCannotBeSaved) {
+  std::string tooLong = "TWA\t6\n";
+  for (int k = 0; k <= kMaxImportDataLines; ++k) tooLong += "52\t5\n";
+  const fs::path path = chooseFile("long.pol", tooLong);
+  editorInitNew(window);
+  importAs(ImportType::Qtvlm);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find(path.string()), std::string::npos) << host.messages[0];
+  EXPECT_NE(host.messages[0].find("too many lines"), std::string::npos) << host.messages[0];
+  EXPECT_FALSE(window.transformVisible);
+  labeledEdit1Change(window, "long");
+  EXPECT_FALSE(window.BitBtn1Visible);
+
+  // A file that cannot be read still proposes its name, but offers nothing to save.
+  host.messages.clear();
+  host.chosenFile = (home.path() / "missing.pl").string();
+  editorInitNew(window);
+  importAs(ImportType::Halvane);
+  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(window.LabeledEdit1, "missing");
+  EXPECT_FALSE(window.BitBtn1Visible);
+
+  // A cancelled dialog changes nothing.
+  host.messages.clear();
+  host.chosenFile.reset();
+  editorInitNew(window);
+  importAs(ImportType::Maxsea);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(window.oktypeVisible);
+}
+
+TEST_F(EditorTest, StoppedTransformShowsWhereAndCannotBeSaved) {
+  chooseFile("stops.txt", "TWA\t6\n52\t5.1\nnot an angle\t6\n60\t6\n");
+  editorInitNew(window);
+  importAs(ImportType::Maxsea);
+  ASSERT_TRUE(host.messages.empty());
+  EXPECT_FALSE(transformClick(window, links).complete());
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("line 3"), std::string::npos) << host.messages[0];
+  EXPECT_EQ(window.StringGrid1.text(col(6), row(52)), "5.1");
+  EXPECT_FALSE(window.BitBtn1Visible);
+  labeledEdit1Change(window, "stops");
+  EXPECT_FALSE(window.BitBtn1Visible);
+}
+
+TEST_F(EditorTest, EditingTheCurrentPolar) {
+  editorInitCurrent(window, links);
+  EXPECT_EQ(window.caption, "Publish the polar Test");
+  EXPECT_FALSE(window.RadioGroup1Visible || window.GroupBox1Visible || window.GroupBox2Visible);
+  EXPECT_TRUE(window.GroupBox3Visible && window.initialiserVisible && window.renampVisible &&
+              window.supprimerVisible && window.BitBtn1Visible && window.gridEditable);
+  EXPECT_EQ(window.athandLines, (std::vector<std::string>{"fill the spreadsheet at hand",
+                                                          "then save it"}));
+  EXPECT_EQ(window.LabeledEdit1, "Test");
+  EXPECT_EQ(window.StringGrid1.text(1, 1), "5.5");
+
+  window.StringGrid1.setText(1, 2, "6.1");
+  EXPECT_TRUE(editorSave(window, links).saved);
+  EXPECT_TRUE(host.questions.empty());  // its own name is not asked about
+  EXPECT_EQ(readPolar("Test").cellText(1, 2), "6.1");
+
+  // A boat polar cannot be renamed or deleted.
+  polars.polarName = "Aria";
+  choice.ComboBox1Text = "Aria";
+  editorInitCurrent(window, links);
+  EXPECT_TRUE(window.initialiserVisible);
+  EXPECT_FALSE(window.renampVisible || window.supprimerVisible);
+  EXPECT_FALSE(editorDelete(window, links).deleted);
+  EXPECT_TRUE(fs::exists(polarPath("Aria")));
+}
+
+TEST_F(EditorTest, InitEmptiesTheCurrentPolarAfterYes) {
+  editorInitCurrent(window, links);
+  host.answerYes = false;
+  EXPECT_FALSE(editorInitialise(window, links).has_value());
+  EXPECT_EQ(readPolar("Test").cellText(1, 1), "5.5");
+  host.answerYes = true;
+  const auto saved = editorInitialise(window, links);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_TRUE(saved->ok());
+  EXPECT_EQ(host.questions.back(), "Delete all the value of this polar ?");
+  EXPECT_EQ(readBytes(polarPath("Test")).size(), kEmptyPolarBytes);
+  EXPECT_EQ(table.cellText(1, 1), "");
+  EXPECT_EQ(window.StringGrid1.text(1, 1), "");
+  EXPECT_EQ(window.StringGrid1.text(1, 0), "2nds");
+}
+
+TEST_F(EditorTest, DeleteRemovesThePolarAndLoadsTheFirstOfTheList) {
+  fs::create_directories(home.path() / "copies");
+  writeBytes(home.path() / "copies" / "Test.pol", "copy");
+  settings.sendToFolder = (home.path() / "copies").string();
+  editorInitCurrent(window, links);
+  host.answerYes = false;
+  EXPECT_FALSE(editorDelete(window, links).deleted);
+  EXPECT_TRUE(fs::exists(polarPath("Test")));
+
+  host.answerYes = true;
+  const EditorDeleteResult result = editorDelete(window, links);
+  EXPECT_TRUE(result.deleted);
+  EXPECT_EQ(host.questions.back(), "Delete this polar ?");
+  EXPECT_FALSE(fs::exists(polarPath("Test")));
+  EXPECT_FALSE(fs::exists(exportPath("Test")));
+  EXPECT_TRUE(fs::exists(home.path() / "copies" / "Test.pol"));  // the copy stays
+  EXPECT_EQ(polars.polarList, (std::vector<std::string>{"Aria"}));
+  EXPECT_EQ(polars.polarName, "Aria");
+  EXPECT_EQ(table.cellText(1, 1), "4.4");
+  EXPECT_TRUE(window.closed);
+}
+
+TEST_F(EditorTest, RenameMovesThePolarAndLoadsItUnderItsNewName) {
+  editorInitCurrent(window, links);
+  host.renameScript = [](RenameWindow &w) {
+    renameNameEdited(w, "Test2");
+    renameWindowOk(w);
+  };
+  const EditorRenameResult result = editorRename(window, links);
+  EXPECT_TRUE(result.rename.renamed);
+  EXPECT_FALSE(fs::exists(polarPath("Test")));
+  EXPECT_EQ(readPolar("Test2").cellText(1, 1), "5.5");
+  EXPECT_TRUE(fs::exists(exportPath("Test2")));
+  EXPECT_EQ(polars.polarName, "Test2");
+  EXPECT_EQ(polars.polarList.front(), "Test2");
+  EXPECT_EQ(std::count(polars.polarList.begin(), polars.polarList.end(), "Test"), 0);
+  EXPECT_TRUE(window.closed);
+
+  // Onto an existing polar: refused with its message, nothing changes.
+  writePolar("Other", "1");
+  listPolars(polars);
+  polars.polarName = "Other";
+  editorInitCurrent(window, links);
+  const EditorRenameResult refused = editorRename(window, links);
+  EXPECT_FALSE(refused.rename.renamed);
+  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(readPolar("Other").cellText(1, 1), "1");
+  EXPECT_EQ(readPolar("Test2").cellText(1, 1), "5.5");
+  EXPECT_FALSE(window.closed);
+
+  // An abandoned rename changes nothing.
+  host.renameScript = [](RenameWindow &) {};
+  EXPECT_FALSE(editorRename(window, links).rename.renamed);
+  EXPECT_TRUE(fs::exists(polarPath("Other")));
+}
+
+}  // namespace
+}  // namespace halvane
