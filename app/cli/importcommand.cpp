@@ -1,0 +1,119 @@
+// Turns a polar table of other software (or a .pl file) into a polar of a home folder, as the
+// editor's import, Transforme and Save do.
+#include "app/cli/importcommand.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+#include "app/cli/clicommon.h"
+#include "control/settingsstore.h"
+#include "nmea/windows1252.h"
+#include "polarfiles/importparse.h"
+#include "polarfiles/polarfile.h"
+#include "polarfiles/polarname.h"
+
+namespace halvane::cli {
+
+namespace {
+
+constexpr const char *kUsage =
+    "usage: halvane-cli import --type TYPE FILE --home DIR --name NAME [--replace]\n"
+    "Reads a polar table and saves it as the polar DIR/polaires/NAME.pl with its export, each\n"
+    "value snapped onto the grid with the recording ranges of DIR/config.\n"
+    "  --type TYPE  ocpn (Bluewater-OpenCpn lines), maxsea or qtvlm (TAB tables), halvane (.pl);\n"
+    "               a FILE named *.csv is split at ';' whatever the type\n"
+    "  --home DIR   the program's home folder: settings in DIR/config, polars in DIR/polaires\n"
+    "  --name NAME  the polar to write\n"
+    "  --replace    replace the polar NAME when it exists (refused otherwise)\n"
+    "Prints a summary line: cells=N polar=NAME\n";
+
+std::optional<ImportType> importTypeNamed(std::string_view name) {
+  if (name == "ocpn") return ImportType::Ocpn;
+  if (name == "maxsea") return ImportType::Maxsea;
+  if (name == "qtvlm") return ImportType::Qtvlm;
+  if (name == "halvane") return ImportType::Halvane;
+  return std::nullopt;
+}
+
+int filledCells(const PolarTable &table) {
+  int filled = 0;
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) filled += table.cellText(c, r).empty() ? 0 : 1;
+  }
+  return filled;
+}
+
+}  // namespace
+
+int runImport(int argc, char **argv) {
+  const ParsedCommandLine parsed =
+      parseCommandLine("import", argc, argv, {"--type", "--home", "--name"}, {"--replace"}, kUsage);
+  if (!parsed.commandLine) return parsed.exitCode;
+  const CommandLine &line = *parsed.commandLine;
+  const auto typeName = line.value("--type");
+  const auto home = line.value("--home");
+  const auto name = line.value("--name");
+  if (!typeName || !home || !name) {
+    printError("import: --type, --home and --name are required (see halvane-cli import --help)");
+    return kExitUsage;
+  }
+  const std::optional<ImportType> type = importTypeNamed(*typeName);
+  if (!type) {
+    printError("import: unknown type '" + *typeName + "': ocpn, maxsea, qtvlm or halvane");
+    return kExitUsage;
+  }
+  if (line.files.size() != 1) {
+    printError("import: give exactly one FILE to import (see halvane-cli import --help)");
+    return kExitUsage;
+  }
+  if (const auto problem = polarNameProblem(*name)) {
+    printError("import: polar '" + *name + "': " + *problem);
+    return kExitUsage;
+  }
+
+  // The file is read and checked whole before anything is written.
+  const std::string &fileName = line.files.front();
+  const ImportFileRead read = readImportFile(pathFromUtf8(fileName));
+  if (read.problem) {
+    printError("import: " + importProblemMessage(fileName, *read.problem));
+    return kExitUsage;
+  }
+  const Settings settings = readSettingsAtStart(pathFromUtf8(*home));
+  ImportedPolar imported = importPolar(read.bytes, *type, fileName, settings);
+  if (imported.problem) {
+    printError("import: " + importProblemMessage(fileName, *imported.problem));
+    return kExitUsage;
+  }
+
+  PolarStore store = makePolarStore(pathFromUtf8(*home));
+  listPolars(store);
+  std::error_code error;
+  const bool exists = std::find(store.polarList.begin(), store.polarList.end(), *name) !=
+                          store.polarList.end() ||
+                      std::filesystem::exists(polarFilePath(store, *name), error);
+  if (exists && !line.has("--replace")) {
+    printError("import: the polar '" + *name + "' exists in " +
+               pathToUtf8(store.polarFolder) + "; give --replace to replace it");
+    return kExitUsage;
+  }
+  if (auto problem = ensureHomeFolders(pathFromUtf8(*home))) {
+    printError("import: cannot create " + pathToUtf8(problem->path) + ": " + problem->reason);
+    return kExitWriteFailed;
+  }
+  store.polarName = *name;
+  const SaveResult saved = enregistrer1(store, imported.table, settings);
+  if (!saved.ok()) {
+    for (const auto &failure : saved.failures) {
+      printError("import: cannot write " + pathToUtf8(failure.path) + ": " + failure.reason);
+    }
+    return kExitWriteFailed;
+  }
+  const std::string summary =
+      "cells=" + std::to_string(filledCells(imported.table)) + " polar=" + *name + "\n";
+  std::fwrite(summary.data(), 1, summary.size(), stdout);
+  return kExitOk;
+}
+
+}  // namespace halvane::cli
