@@ -115,9 +115,8 @@ void ColourWindow::formActivate(const ColourSlots &slots) {
     rowVisible.fill(false);
     rowVisible[static_cast<std::size_t>(colourWindowMode - 1)] = true;
   }
-  auto copy = slots;
-  const auto rows = surfaceSlots(copy);
-  for (std::size_t row = 0; row < rows.size(); ++row) swatches[row] = *rows[row];
+  swatches = {slots.graphBackground, slots.boardBackground, slots.recordingChoiceColour,
+              slots.boardBorder,     slots.showGraphicsColour, slots.awaSpdBackground};
 }
 
 void ColourWindow::rowClicked(int row, ColourSlots &slots, ColourDialogs &dialogs) {

@@ -133,9 +133,10 @@ void CurrentDisplay::updateCurrent(CurrentState &state, const CourseSpeedAverage
 
 void CurrentDisplay::drawBackground() {
   graphs.commands.clear();
-  graphs.commands.emplace_back(FillRect{0, kForceTop, historyLength_, kForceBottom, kColourSilver});
   graphs.commands.emplace_back(
-      FillRect{0, kDirectionTop, historyLength_, kDirectionTop + kDirectionHeight, kColourSilver});
+      FillRect{0, kForceTop, historyLength_, kForceBottom, kColourSilver});
+  graphs.commands.emplace_back(FillRect{0, kDirectionTop, historyLength_,
+                                        kDirectionTop + kDirectionHeight, kColourSilver});
   constexpr int h = kDirectionHeight;
   Label8Top = h / 4 + 143;
   Label7Top = (2 * h) / 4 + 143;
@@ -152,7 +153,9 @@ void CurrentDisplay::drawGrid() {
 }
 
 void CurrentDisplay::fitScale(std::int32_t &sample, bool clampAtTop) {
-  const auto overTop = [&] { return kForceBottom - forceBarHeight(sample, forceScale) < kForceTop; };
+  const auto overTop = [&] {
+    return kForceBottom - forceBarHeight(sample, forceScale) < kForceTop;
+  };
   if (overTop()) bitBtn1Click();
   if (overTop()) bitBtn1Click();
   if (clampAtTop && overTop()) sample = kMaxForceSample;
@@ -179,8 +182,8 @@ void CurrentDisplay::drawHistories() {
   for (int i = 0; i <= sampleIndex; ++i) {
     std::int32_t &sample = forceHistory[static_cast<std::size_t>(i)];
     fitScale(sample, false);
-    graphs.commands.emplace_back(DrawLine{
-        {i, kForceBottom}, {i, kForceBottom - forceBarHeight(sample, forceScale)}, kColourMaroon, 1});
+    const int top = kForceBottom - forceBarHeight(sample, forceScale);
+    graphs.commands.emplace_back(DrawLine{{i, kForceBottom}, {i, top}, kColourMaroon, 1});
   }
   // The trace keeps the bars' pen colour, three pixels wide.
   for (int i = 1; i <= sampleIndex; ++i) {

@@ -106,7 +106,9 @@ class RegattaDisplay final : public RegattaSink {
   void formResize(int panelWidth, int panelHeight, const TextMeasure &measure);
   static constexpr int kMaxFontPixels = 1000;
 
-  // "Hint  the principal window" and "Sea the principal window".
+  // "Hint  the principal window" hides the main window, shows voir and hides cacher. "Sea
+  // the principal window" shows it again (the regatta window itself back to its normal,
+  // not maximised, state), hides voir and shows cacher.
   MainWindowRequest cacherClick();
   MainWindowRequest voirClick();
   // Closed: the main window is shown.
