@@ -1,0 +1,167 @@
+// Draws a polar file as the diagram window draws it and writes the picture as SVG, so a
+// skipper can share or print a polar without the windowed program.
+#include "app/cli/plotcommand.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/cli/clicommon.h"
+#include "control/configcontrols.h"
+#include "control/settings.h"
+#include "control/settingsstore.h"
+#include "displays/diagramdrawing.h"
+#include "displays/svgcanvas.h"
+#include "nmea/GPS.h"
+#include "nmea/calchaine.h"
+#include "polar/polartable.h"
+#include "polarfiles/atomicfile.h"
+#include "polarfiles/polarfile.h"
+
+namespace halvane::cli {
+
+namespace {
+
+constexpr const char *kUsage =
+    "usage: halvane-cli plot FILE.pl --out FILE.svg [--home DIR] [--width W] [--height H]\n"
+    "Draws the polar as the diagram window does, grid and one curve per wind speed, and\n"
+    "writes it as an SVG picture.\n"
+    "  --out FILE.svg  the picture to write (required); written whole or not at all\n"
+    "  --home DIR      take the curve and background colours from DIR/config/confcouleur\n"
+    "  --width W       the picture's width in pixels, 300..10000 (default 711)\n"
+    "  --height H      the picture's height in pixels, 300..10000 (default 599)\n"
+    "Every wind speed is drawn: the curves ticked in the main window are not kept between\n"
+    "runs. Without a colour file (no --home, or no confcouleur in it) the curves get a default\n"
+    "palette on a cream background, since the program's start colours are all black.\n"
+    "Prints one line: points=N curves=18 colours=file|default size=WxH\n";
+
+constexpr int kLargestSize = 10000;
+
+// One colour per wind speed, 0x00BBGGRR, told apart on a cream background: the light winds
+// blue and green, the strong winds red and purple.
+constexpr std::array<Colour, kPolarColumns> kDefaultCurveColours = {
+    0xB4771F, 0x0E7FFF, 0x2CA02C, 0x2827D6, 0xBD6794, 0x4B568C, 0xC277E3, 0x7F7F7F, 0x22BDBC,
+    0xCFBE17, 0x793B39, 0x397963, 0x316D8C, 0x393C84, 0x73417B, 0xBD8231, 0x0D55E6, 0x54A331};
+constexpr Colour kDefaultBackground = 0xF0FBFF;  // cream
+
+int usageError(const std::string &message) {
+  printError("plot: " + message + " (see halvane-cli plot --help)");
+  return kExitUsage;
+}
+
+std::optional<int> sizeOption(const CommandLine &arguments, std::string_view option, int fallback,
+                              std::string &problem) {
+  const auto text = arguments.value(option);
+  if (!text) return fallback;
+  const auto value = textToInt(*text);
+  if (!value || *value < kDiagramMinimumSize || *value > kLargestSize) {
+    problem = "bad " + std::string(option) + " '" + *text + "': expected a whole number of " +
+              std::to_string(kDiagramMinimumSize) + ".." + std::to_string(kLargestSize) + " pixels";
+    return std::nullopt;
+  }
+  return *value;
+}
+
+// Why bytes cannot be a .pl file, or nothing when they can: a polar file is text of at most
+// 720 lines (empty lines after them are tolerated, as an editor may leave one).
+std::optional<std::string> polarTextProblem(std::string_view bytes) {
+  if (bytes.find('\0') != std::string_view::npos) return "not a polar file: it holds binary data";
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      ++line;
+    } else if (line > static_cast<std::size_t>(kPolarCells)) {
+      return "not a polar file: line " + std::to_string(line) + " is beyond the " +
+             std::to_string(kPolarCells) + " cells";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int runPlot(int argc, char **argv) {
+  const ParsedCommandLine parsed =
+      parseCommandLine("plot", argc, argv, {"--out", "--home", "--width", "--height"}, {}, kUsage);
+  if (!parsed.commandLine) return parsed.exitCode;
+  const CommandLine &arguments = *parsed.commandLine;
+  if (arguments.files.empty()) return usageError("no polar file");
+  if (arguments.files.size() > 1) return usageError("one polar file only");
+  const std::string &polarPath = arguments.files.front();
+  const auto out = arguments.value("--out");
+  if (!out) return usageError("--out FILE.svg is required");
+  std::string problem;
+  const auto width = sizeOption(arguments, "--width", kDiagramDesignWidth, problem);
+  if (!width) return usageError(problem);
+  const auto height = sizeOption(arguments, "--height", kDiagramDesignHeight, problem);
+  if (!height) return usageError(problem);
+
+  const auto bytes = readWholeFile(polarPath);
+  if (!bytes) {
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(polarPath, ec);
+    printError("plot: cannot read polar file '" + polarPath +
+               "': " + (exists ? "not a readable file" : "no such file"));
+    return kExitUsage;
+  }
+  if (const auto bad = polarTextProblem(*bytes)) {
+    printError("plot: polar file '" + polarPath + "': " + *bad);
+    return kExitUsage;
+  }
+  PolarTable table;
+  decodePolarText(*bytes, table);
+  table.refreshMirror();
+
+  ColourSlots colours;
+  bool coloursFromFile = false;
+  if (const auto home = arguments.value("--home")) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(*home, ec)) {
+      printError("plot: home folder '" + *home + "' is not a folder");
+      return kExitUsage;
+    }
+    Settings settings;
+    ConfigControls controls;
+    SettingsStore store(buildSettingPaths(*home), settings, controls);
+    const SettingsFileResult read = store.loadColours();
+    if (read.failed()) {
+      printError("plot: cannot read colour file '" + read.path.string() + "': " + read.reason);
+      return kExitUsage;
+    }
+    coloursFromFile = read.outcome == SettingsFileResult::Outcome::done;
+    colours = settings.colours;
+  }
+  if (!coloursFromFile) {
+    colours.curveColours = kDefaultCurveColours;
+    colours.graphBackground = kDefaultBackground;
+  }
+
+  // The window's caption for the polar's usual label "Polar of NAME".
+  const std::string label =
+      std::string("Polar of ") + std::filesystem::path(polarPath).stem().string();
+  SvgCanvas svg(*width, *height, "Graphic " + textAfter(label, "Polaire"));
+  CurveTicks ticks;
+  ticks.fill(true);
+  DiagramDrawing drawing;
+  drawPolarDiagram(drawing, svg, {*width, *height}, table, colours, ticks);
+
+  if (const auto failed = writeFileAtomically(*out, svg.document())) {
+    printError("plot: cannot write '" + failed->path.string() + "': " + failed->reason);
+    return kExitWriteFailed;
+  }
+  int points = 0;
+  for (const auto &column : drawing.pointOffsets) {
+    for (const Point &offset : column) points += offset != Point{} ? 1 : 0;
+  }
+  const std::string summary =
+      "points=" + std::to_string(points) + " curves=" + std::to_string(kPolarColumns) +
+      " colours=" + (coloursFromFile ? "file" : "default") + " size=" + std::to_string(*width) +
+      "x" + std::to_string(*height) + "\n";
+  std::fputs(summary.c_str(), stdout);
+  return kExitOk;
+}
+
+}  // namespace halvane::cli
