@@ -24,7 +24,8 @@ bool inList(const std::vector<std::string> &list, std::string_view name) {
 // show it yet (such a file is never replaced without the question either).
 bool polarExists(const PolarStore &polars, std::string_view name) {
   std::error_code error;
-  return inList(polars.polarList, name) || std::filesystem::exists(polarFilePath(polars, name), error);
+  return inList(polars.polarList, name) ||
+         std::filesystem::exists(polarFilePath(polars, name), error);
 }
 
 const Settings &settingsOf(EditorLinks &links) { return links.polarChoice.store.settings(); }
@@ -120,6 +121,7 @@ void editorInitNew(EditorWindow &window) {
   window.oktypeVisible = false;
   window.RadioGrouptypeVisible = false;
   window.importStore = {};
+  window.importFileName.clear();
   window.importIncomplete = false;
   window.closed = false;
   setRawLayout(window, kTableColumns, kRawLayoutRows);
@@ -208,6 +210,7 @@ void importFile(EditorWindow &window, EditorLinks &links, ImportType type) {
                                   window.OpenDialog1InitialDir);
   if (!chosen || chosen->empty()) return;
   const std::string &fileName = *chosen;
+  window.importFileName = fileName;
   window.oktypeVisible = false;
   window.importIncomplete = false;
   window.separator = importSeparator(type, fileName);
@@ -238,8 +241,9 @@ void importFile(EditorWindow &window, EditorLinks &links, ImportType type) {
   } else {
     PolarTable table;
     const std::optional<std::string> problem =
-        type == ImportType::Halvane ? parsePlImport(read.bytes, table)
-                                    : parseOcpnImport(read.bytes, window.separator, settings, table);
+        type == ImportType::Halvane
+            ? parsePlImport(read.bytes, table)
+            : parseOcpnImport(read.bytes, window.separator, settings, table);
     if (problem) {
       importFailed(window, links, fileName, *problem);
       return;
@@ -264,8 +268,7 @@ TransformResult transformClick(EditorWindow &window, EditorLinks &links) {
     window.importIncomplete = true;
     window.BitBtn1Visible = false;
     links.polarChoice.host.showMessage(
-        importProblemMessage(window.LabeledEdit1.empty() ? "the file" : window.LabeledEdit1,
-                             stoppedTransformProblem(result)));
+        importProblemMessage(window.importFileName, stoppedTransformProblem(result)));
   }
   return result;
 }

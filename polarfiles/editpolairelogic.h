@@ -82,8 +82,10 @@ struct EditorWindow {
   std::string OpenDialog1Filter = kTableFileFilter;
   std::string OpenDialog1InitialDir;
 
-  // The raw import kept for Transforme, and its separator ('\0' for none).
+  // The raw import kept for Transforme, the file it came from and its separator ('\0' for
+  // none).
   ImportStore importStore;
+  std::string importFileName;
   char separator = '\0';
   // An import failed or a Transforme stopped: what the grid holds must not be saved.
   bool importIncomplete = false;

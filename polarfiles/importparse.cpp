@@ -40,7 +40,8 @@ class LineReader {
       return true;
     }
     line = bytes_.substr(at_, end - at_);
-    at_ = end + ((bytes_[end] == '\r' && end + 1 < bytes_.size() && bytes_[end + 1] == '\n') ? 2 : 1);
+    const bool crLf = bytes_[end] == '\r' && end + 1 < bytes_.size() && bytes_[end + 1] == '\n';
+    at_ = end + (crLf ? 2 : 1);
     return true;
   }
 
@@ -317,7 +318,8 @@ TransformResult transformImport(const ImportStore &store, const Settings &settin
 std::string stoppedTransformProblem(const TransformResult &result) {
   return "line " + count(static_cast<std::size_t>(result.stoppedAtLine)) +
          " does not start with a wind angle in whole degrees (" +
-         shownText(utf8ToWindows1252(result.badAngle)) + "), so the table cannot be read to its end";
+         shownText(utf8ToWindows1252(result.badAngle)) +
+         "), so the table cannot be read to its end";
 }
 
 std::optional<std::string> parseOcpnImport(std::string_view bytes, char separator,

@@ -17,7 +17,8 @@ const fs::path kImports = fs::path(HALVANE_TEST_DATA) / "import";
 
 void writeBytes(const fs::path &path, std::string_view bytes) {
   fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 PolarTable readPolar(const fs::path &path) {

@@ -315,13 +315,14 @@ TEST_F(EditorTest, BadFileShowsWhatIsWrongAndCannotBeSaved) {
 }
 
 TEST_F(EditorTest, StoppedTransformShowsWhereAndCannotBeSaved) {
-  chooseFile("stops.txt", "TWA\t6\n52\t5.1\nnot an angle\t6\n60\t6\n");
+  const fs::path path = chooseFile("stops.txt", "TWA\t6\n52\t5.1\nnot an angle\t6\n60\t6\n");
   editorInitNew(window);
   importAs(ImportType::Maxsea);
   ASSERT_TRUE(host.messages.empty());
   EXPECT_FALSE(transformClick(window, links).complete());
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_NE(host.messages[0].find("line 3"), std::string::npos) << host.messages[0];
+  EXPECT_NE(host.messages[0].find(path.string()), std::string::npos) << host.messages[0];
   EXPECT_EQ(window.StringGrid1.text(col(6), row(52)), "5.1");
   EXPECT_FALSE(window.BitBtn1Visible);
   labeledEdit1Change(window, "stops");
