@@ -5,7 +5,6 @@
 #include "app/cli/clicommon.h"
 #include "app/cli/decodecommand.h"
 #include "app/cli/plotcommand.h"
-#include "app/cli/plotcommand.h"
 #include "app/cli/importcommand.h"
 #include "app/cli/replaycommand.h"
 #include "app/cli/simulatecommand.h"
@@ -16,7 +15,6 @@ constexpr const char *kUsage =
     "usage: halvane-cli COMMAND [OPTIONS] ...\n"
     "Commands:\n"
     "  decode    decode sentence files and print the instrument values\n"
-    "  plot      draw a polar file as an SVG picture of the diagram\n"
     "  plot      draw a polar file as an SVG picture of the diagram\n"
     "  import    turn a polar table of other software into a polar of a home folder\n"
     "  replay    record a polar from sentence files in virtual time\n"
@@ -37,7 +35,6 @@ int main(int argc, char **argv) {
     return kExitOk;
   }
   if (command == "decode") return runDecode(argc - 2, argv + 2);
-  if (command == "plot") return runPlot(argc - 2, argv + 2);
   if (command == "plot") return runPlot(argc - 2, argv + 2);
   if (command == "import") return runImport(argc - 2, argv + 2);
   if (command == "replay") return runReplay(argc - 2, argv + 2);
