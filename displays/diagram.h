@@ -95,7 +95,9 @@ class DiagramHost {
 };
 
 // What the diagram reads and writes of the rest of the program. Each reference must outlive
-// the diagram; the windowed program binds them to the session's objects once.
+// the diagram; the windowed program binds them once: the session's table, polars, settings,
+// recordingOn and its main window controls' nompolaireText, diagramMayMovePoints and
+// legendVisible, and the ticks of the "Show graphics" lists (ShowGraphics::ticked).
 struct DiagramLinks {
   PolarTable &table;              // the main window's grid StringGrid1
   const PolarStore &polars;       // where a dragged point is saved
