@@ -85,6 +85,9 @@ void Diagram::formMouseDown(const Canvas &canvas, Point pointer) {
 
 void Diagram::formMouseUp(Canvas &canvas, DiagramSize size, Point pointer) {
   if (state_.dragRow == 0 || state_.dragColumn == 0 || !links_.mayMovePoints) return;
+  // A surface too narrow for a scale has no speed to give: the cell is left alone rather
+  // than emptied.
+  if (drawing_.graphScale <= 0) return;
   const DiagramGeometry geometry{drawing_.graphOrigin, drawing_.graphScale, 0};
   const double speed = draggedSpeed(state_.dragRow, pointer, geometry);
   dessinegraphe(canvas, size);

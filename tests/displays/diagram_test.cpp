@@ -412,8 +412,25 @@ TEST_F(DiagramFixture, PressesThatMoveNothing) {
   EXPECT_EQ(table.cellText(5, 20), "5");
   EXPECT_TRUE(host.saves.empty());
 
-  // A canvas that cannot be read back gives no column either.
+  // On a surface too narrow for a scale every point sits on the origin; a release there
+  // leaves the cell alone.
   mayMovePoints = true;
+  // (A black curve on a black background makes a press at the origin find the column.)
+  settings.colours.curveColours[4] = 0;
+  settings.colours.graphBackground = 0;
+  table.setCellText(5, 40, "5");
+  RasterCanvas narrow(30, 300);
+  diagram.refreshGraph(narrow, {10, 300});
+  diagram.formMouseDown(narrow, {13, 135});
+  EXPECT_EQ(diagram.state().dragRow, 40);
+  EXPECT_EQ(diagram.state().dragColumn, 5);
+  diagram.formMouseUp(narrow, {10, 300}, {5, 200});
+  EXPECT_EQ(table.cellText(5, 40), "5");
+  EXPECT_TRUE(host.saves.empty());
+  settings.colours = distinctColours();
+  diagram.refreshGraph(canvas, kDesign);
+
+  // A canvas that cannot be read back gives no column either.
   RecordingCanvas unreadable;
   diagram.formMouseDown(unreadable, {point.x + 3, point.y});
   EXPECT_EQ(diagram.state().dragColumn, 0);
