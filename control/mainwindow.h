@@ -151,8 +151,9 @@ struct MainWindowView {
   std::int32_t ecourantFontColour = kColourNavy;
 
   // Buttons of windows that are not built yet stay visibly disabled: "Hellp" (BitBtn1),
-  // "Edit and modify this polar" (BitBtn5), "Edit a new polar" (BitBtn8), "Regate mode"
-  // (BitBtn7), "Edit the current" (ecourant) and the colour settings.
+  // "Regate mode" (BitBtn7), "Edit the current" (ecourant) and the colour settings. The
+  // editor's "Edit and modify this polar" (BitBtn5) and "Edit a new polar" (BitBtn8) are
+  // enabled by the session.
   bool BitBtn1Enabled = false;
   bool BitBtn5Enabled = false;
   bool BitBtn8Enabled = false;

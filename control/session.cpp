@@ -579,13 +579,78 @@ void Session::stringGrid1DblClick() {
   if (modeIs(RecordingMode::ManualEdit)) bitBtn5Click();
 }
 
-// The editor, the help, the regatta and the current windows are not part of the program yet:
-// their buttons are disabled in view(), and a click that still arrives does nothing.
+// The help, the regatta and the current windows are not part of the program yet: their
+// buttons are disabled in view(), and a click that still arrives does nothing.
 void Session::bitBtn7Click() {}
 void Session::ecourantClick() {}
 void Session::bitBtn1Click() {}
-void Session::bitBtn5Click() {}
-void Session::bitBtn8Click() {}
+
+namespace {
+
+// The editor's host while no window has given one: the file dialog chooses nothing.
+class NoEditorHost final : public EditorHost {
+ public:
+  std::optional<std::string> chooseImportFile(std::string_view, std::string_view,
+                                              std::string_view) override {
+    return std::nullopt;
+  }
+};
+
+}  // namespace
+
+void Session::withEditorLinks(const std::function<void(EditorLinks &)> &action) {
+  NoEditorHost noHost;
+  PolarChoiceLinks links = polarLinks();
+  EditorLinks editor{links, editorHost_ != nullptr ? *editorHost_ : noHost, renameWindow_};
+  action(editor);
+}
+
+void Session::bitBtn5Click() {
+  withEditorLinks([this](EditorLinks &links) { editorInitCurrent(editorWindow_, links); });
+  platform_.showModal(WindowId::Editor);
+}
+
+void Session::bitBtn8Click() {
+  editorInitNew(editorWindow_);
+  platform_.showModal(WindowId::Editor);
+}
+
+void Session::editorOktypeClick() {
+  withEditorLinks([this](EditorLinks &links) { oktypeClick(editorWindow_, links); });
+}
+
+void Session::editorTransformClick() {
+  withEditorLinks([this](EditorLinks &links) { transformClick(editorWindow_, links); });
+}
+
+void Session::editorSaveClick() {
+  withEditorLinks([this](EditorLinks &links) {
+    const EditorSaveResult result = editorSave(editorWindow_, links);
+    if (result.load) reportLoad(*result.load);
+    for (const SaveResult &save : result.saves) reportSave(save);
+  });
+}
+
+void Session::editorInitialiserClick() {
+  withEditorLinks([this](EditorLinks &links) {
+    if (const auto saved = editorInitialise(editorWindow_, links)) reportSave(*saved);
+  });
+}
+
+void Session::editorSupprimerClick() {
+  withEditorLinks([this](EditorLinks &links) {
+    const EditorDeleteResult result = editorDelete(editorWindow_, links);
+    if (result.load) reportLoad(*result.load);
+  });
+}
+
+void Session::editorRenampClick() {
+  withEditorLinks([this](EditorLinks &links) {
+    const EditorRenameResult result = editorRename(editorWindow_, links);
+    if (result.load) reportLoad(*result.load);
+  });
+}
+
 
 void Session::reportSave(const SaveResult &result) {
   if (result.ok()) {
@@ -675,6 +740,8 @@ MainWindowView Session::view() const {
   v.modifyPolarVisible = controls_.modifyPolarVisible;
   v.loadPolarVisible = controls_.loadPolarVisible;
   v.BitBtn8Visible = controls_.BitBtn8Visible;
+  v.BitBtn5Enabled = true;  // the polar editor
+  v.BitBtn8Enabled = true;
   v.BitBtn2Visible = controls_.BitBtn2Visible;
   v.Rename1Visible = controls_.Rename1Visible;
   v.Image1Visible = choice_.Image1Visible;

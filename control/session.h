@@ -40,6 +40,7 @@
 #include "polar/polartable.h"
 #include "polar/recordingtick.h"
 #include "polarfiles/boatpolars.h"
+#include "polarfiles/editpolairelogic.h"
 #include "polarfiles/polarfile.h"
 
 namespace halvane {
@@ -121,6 +122,21 @@ class Session {
   void boatNameSaveClick();                    // "Save" of the boat-name window
   void boatNameWindowClose();                  // the boat-name window closed
 
+  // The polar editor Teditpol, opened modally by "Edit and modify this polar" (the current
+  // polar) and "Edit a new polar". Its window forwards its buttons here; each runs the editor's
+  // operation on this session's polars and table and shows the failures of its saves in the
+  // problem line. The host gives the file dialog and the curve-list refresh; without one no
+  // file is ever chosen.
+  EditorWindow &editorWindow() { return editorWindow_; }
+  void setEditorHost(EditorHost *host) { editorHost_ = host; }
+  EditorHost *editorHost() const { return editorHost_; }
+  void editorOktypeClick();       // "OK" of the type: the file dialog and the import
+  void editorTransformClick();    // "Transforme"
+  void editorSaveClick();         // "Save"
+  void editorInitialiserClick();  // "Init"
+  void editorSupprimerClick();    // "Delete"
+  void editorRenampClick();       // "Rename"
+
   // Outside "Full auto recording" the polar list's text becomes the current polar; then the
   // polar is saved with its export. A failure shows in the red problem line.
   SaveResult saveCurrentPolar();
@@ -196,6 +212,8 @@ class Session {
   void portChecks();
   void closedLook();
   void modeChange();
+  // Runs one editor operation with its links to this session's state.
+  void withEditorLinks(const std::function<void(EditorLinks &)> &action);
   void loadListedPolar();
   void reportLoad(const LoadResult &result);
   void reportBoatName(const BoatNameSaveResult &result);
@@ -221,6 +239,8 @@ class Session {
   PolarChoice choice_;
   BoatNameWindow boatNameWindow_;
   RenameWindow renameWindow_;
+  EditorWindow editorWindow_;
+  EditorHost *editorHost_ = nullptr;
   std::unique_ptr<PolarHost> polarHost_;
   std::unique_ptr<ConfigHost> configHost_;
   ConfigWindow config_;

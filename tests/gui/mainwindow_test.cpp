@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, FirstActivationShowsTheBoatPolarInFullAuto) {
   EXPECT_EQ(child<QRadioButton>(main, "RadioGroup2_2")->text().toStdString(),
             "Auto recording with confimation");
   // Buttons of windows still to come are there, and visibly disabled.
-  for (const char *later : {"BitBtn1", "BitBtn5", "BitBtn7"}) {
+  for (const char *later : {"BitBtn1", "BitBtn7"}) {
     SCOPED_TRACE(later);
     EXPECT_FALSE(child<QPushButton>(main, later)->isEnabled());
   }
