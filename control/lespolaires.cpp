@@ -600,11 +600,18 @@ ProgramWindows::ProgramWindows(Session &session_, QtSerialPort &port, QtPlatform
       mainWindow(session_, port),
       configuration(session_, [this] { mainWindow.render(); }, &mainWindow),
       boatName(session_, [this] { mainWindow.render(); }, &mainWindow),
+      // A window of its own, not a child of the main window: its controls keep the names of
+      // the main window's (StringGrid1, GroupBox1, BitBtn1...), and a search by name from the
+      // main window must find the main window's own.
+      editor(session_, [this] { mainWindow.render(); }),
       viewer(session_.sources().viewer(), &mainWindow),
       rename(session_, &mainWindow) {
   platform.setParentWindow(&mainWindow);
   platform.registerWindow(WindowId::Configuration, &configuration);
   platform.registerWindow(WindowId::BoatName, &boatName);
+  platform.registerWindow(WindowId::Editor, &editor);
+  // An editor save loads its polar again: the main window repaints its table and curve lists.
+  editor.host().setCurveListRefresh([this] { mainWindow.render(); });
   platform.registerWindow(WindowId::Viewer, &viewer);
   platform.registerWindow(WindowId::Rename, &rename);
   mainWindow.setViewer(&viewer);

@@ -27,6 +27,7 @@
 #include "control/qtplatform.h"
 #include "control/session.h"
 #include "nmea/terminal.h"
+#include "polarfiles/editpolaire.h"
 #include "polarfiles/nom.h"
 #include "polarfiles/renam.h"
 
@@ -165,6 +166,7 @@ struct ProgramWindows {
   Tpolairedubateau mainWindow;
   Tconfport configuration;
   Tnomboat boatName;
+  Teditpol editor;
   Tleterminal viewer;
   Trenampol rename;
 };

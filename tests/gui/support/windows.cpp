@@ -20,7 +20,9 @@ void ScriptedPlatform::showModal(WindowId window) {
     if (boatNameWindow->isVisible()) boatNameWindow->reject();
     return;
   }
-  // The other modal windows are not opened by the tests: they would wait for a user.
+  // The other modal windows are not run modally by the tests: they would wait for a user.
+  modalsShown.push_back(window);
+  if (onModal) onModal(window);
 }
 
 Windows::Windows(const std::filesystem::path &home)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,12 +26,21 @@ class ScriptedPlatform : public QtPlatform {
   std::optional<std::string> boatNameToType;
   Tnomboat *boatNameWindow = nullptr;
 
+  std::vector<std::string> questions;        // every Yes/No question asked
+  // Every other modal window shown, in order, and what the test does then (the window is
+  // only shown: there is no event loop to wait in, the test drives it after the click).
+  std::vector<WindowId> modalsShown;
+  std::function<void(WindowId)> onModal;
+
   std::optional<std::string> chooseReplayFile(const std::string &) override { return replayFile; }
   std::optional<std::string> chooseFolder(const std::string &) override { return std::nullopt; }
   void browseFiles(const std::string &) override {}
   void browseExportFiles(const std::string &) override {}
   void showMessage(std::string_view text) override { messages.emplace_back(text); }
-  bool askYesNo(std::string_view, std::string_view) override { return yesNoAnswer; }
+  bool askYesNo(std::string_view, std::string_view text) override {
+    questions.emplace_back(text);
+    return yesNoAnswer;
+  }
   PromptAnswer askYesNoCancel(const std::string &, const std::string &) override {
     return recordAnswer;
   }

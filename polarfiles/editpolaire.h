@@ -1,0 +1,98 @@
+// The polar editor Teditpol: renders the session's EditorWindow and forwards every event to
+// it. The grid's cells are the window's state: a typed cell goes straight into it, after the
+// key filter has passed or changed each typed character.
+//
+// The window is modal and stays on top. It closes itself when the editor says so (after Save,
+// Delete or Rename); closed otherwise, the edited grid is simply dropped, the next init
+// starts afresh.
+#pragma once
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "control/session.h"
+
+namespace halvane {
+
+// The editor's file dialog OpenDialog1 and the refresh of the diagram's curve lists.
+class QtEditorHost : public EditorHost {
+ public:
+  explicit QtEditorHost(QWidget *parent) : parent_(parent) {}
+
+  std::optional<std::string> chooseImportFile(std::string_view title, std::string_view filter,
+                                              std::string_view initialDir) override;
+  void refreshCurveLists() override {
+    if (refresh_) refresh_();
+  }
+  void setCurveListRefresh(std::function<void()> refresh) { refresh_ = std::move(refresh); }
+
+ private:
+  QWidget *parent_;
+  std::function<void()> refresh_;
+};
+
+// A dialog filter "pol|*.pol|csv|*.csv" (pairs of a description and a pattern separated by
+// vertical bars) in the form Qt's file dialog reads: "pol (*.pol);;csv (*.csv)".
+QString qtFileFilter(std::string_view filter);
+
+class Teditpol : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The window edits session's editor; `changed` repaints the main window after every event
+  // that may have changed its polar. The window becomes the session's editor host.
+  Teditpol(Session &session, std::function<void()> changed, QWidget *parent = nullptr);
+  ~Teditpol() override;
+
+  void render();
+
+  // The file dialog and the curve-list refresh the window gives the session.
+  QtEditorHost &host() { return host_; }
+
+ protected:
+  void showEvent(QShowEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+ private:
+  void buildControls();
+  void renderGrid();
+  // Runs a session event of the editor, then repaints, and closes once the editor has.
+  void forward(void (Session::*handler)());
+
+  Session &session_;
+  std::function<void()> changed_;
+  QtEditorHost host_;
+  bool rendering_ = false;  // a repaint sets texts and choices: their signals are not edits
+
+  QTableWidget *StringGrid1 = nullptr;
+  QGroupBox *GroupBox1 = nullptr;      // "Ceate this new polar" (sic)
+  QLineEdit *LabeledEdit1 = nullptr;   // "The name of this new polar"
+  QGroupBox *GroupBox2 = nullptr;      // "Publish and change a polar"
+  QGroupBox *RadioGroup1 = nullptr;    // "At hand", "Import a file"
+  QButtonGroup *sourceButtons = nullptr;
+  QGroupBox *RadioGrouptype = nullptr;  // "Type": "Ocpn", "Maxsea", "qtvlm", "Halvane"
+  QButtonGroup *typeButtons = nullptr;
+  QPushButton *oktype = nullptr;       // "OK"
+  QPushButton *transform = nullptr;    // "Transforme"
+  QPushButton *BitBtn1 = nullptr;      // "Save"
+  QPlainTextEdit *athand = nullptr;
+  QGroupBox *GroupBox3 = nullptr;      // "For this polar :"
+  QPushButton *renamp = nullptr;       // "Rename"
+  QPushButton *initialiser = nullptr;  // "Init"
+  QPushButton *supprimer = nullptr;    // "Delete"
+  QMenu *PopupMenu1 = nullptr;         // the grid's column fill
+};
+
+}  // namespace halvane
