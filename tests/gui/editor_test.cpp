@@ -3,6 +3,7 @@
 // without its modal loop, then driven through its controls as a user would.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -81,9 +83,11 @@ class EditorTest : public ::testing::Test {
     writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
     std::string emptyPolar;
     for (int line = 0; line < kPolarColumns * kPolarRows; ++line) emptyPolar += "\r\n";
-    for (const char *name : {"Aria", "Aria quiet sea", "Aria rough sea", "Aria roughest sea"}) {
+    for (const char *name :
+         {"Aria", "Aria quiet sea", "Aria rough sea", "Aria roughest sea", "Zephyr trip"}) {
       writeFile(polarFile(name), emptyPolar);
     }
+    writeFile(home.path() / "polaires/ocpn/Zephyr trip.pol", "2 24 5.5\r\n");
     windows.platform.onModal = [this](WindowId id) {
       if (id == WindowId::Editor) windows.windows.editor.show();
     };
@@ -237,6 +241,26 @@ TEST_F(EditorTest, SaveUnderAnExistingNameAnsweredYesWritesIntoThatPolar) {
   EXPECT_EQ(plLine(polarFile("Aria rough sea"), 4, 10), "7.25");
   EXPECT_EQ(readFile(polarFile(current)), currentBefore);
   EXPECT_EQ(windows.session.polars().polarName, "Aria rough sea");
+}
+
+TEST_F(EditorTest, DeleteRemovesAPolarThatIsNotTheBoatsAndLoadsTheFirst) {
+  emit child<QComboBox>(windows.mainWindow, "ComboBox1")->textActivated("Zephyr trip");
+  ASSERT_EQ(windows.session.polars().polarName, "Zephyr trip");
+  child<QPushButton>(windows.mainWindow, "BitBtn5")->click();
+  ASSERT_TRUE(editor().isVisible());
+  EXPECT_TRUE(shown("renamp"));
+  EXPECT_TRUE(shown("supprimer"));
+
+  windows.platform.yesNoAnswer = true;
+  click("supprimer");
+  ASSERT_EQ(windows.platform.questions.size(), 1U);
+  EXPECT_EQ(windows.platform.questions[0], "Delete this polar ?");
+  EXPECT_FALSE(editor().isVisible());
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "polaires/ocpn/Zephyr trip.pol"));
+  const auto &list = windows.session.polars().polarList;
+  EXPECT_EQ(std::count(list.begin(), list.end(), "Zephyr trip"), 0);
+  EXPECT_EQ(windows.session.polars().polarName, list.front());
+  EXPECT_FALSE(std::filesystem::exists(polarFile("Zephyr trip")));  // nothing saved it back
 }
 
 TEST_F(EditorTest, MainWindowOpensTheEditorForTheCurrentOrANewPolar) {
