@@ -275,13 +275,15 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   filtersGrid->addWidget(RadioGroup6, 3, 0);
   filtersGrid->addWidget(new QLabel("No filter: Enter 10 -1-10-2-10-100-1", filtersGroup), 3, 1);
 
-  // The two buttons. The colour window comes with the displays: until then its button is
-  // visibly disabled.
+  // The two buttons: the boat-name window and the colour window, both modal.
   BitBtn1 = new QPushButton("     Boat Name", this);
   BitBtn1->setObjectName("BitBtn1");
   BitBtn2 = new QPushButton(" Color Settings", this);
   BitBtn2->setObjectName("BitBtn2");
-  BitBtn2->setEnabled(false);
+  connect(BitBtn2, &QPushButton::clicked, this, [this] {
+    session_.colourSettingsClick();
+    changed();
+  });
   connect(BitBtn1, &QPushButton::clicked, this, [this] {
     session_.platform().showModal(WindowId::BoatName);
     changed();

@@ -126,7 +126,24 @@ Tpolairedubateau::Tpolairedubateau(Session &session, QtSerialPort &port, QWidget
   buildLeftPanel();
   buildRightPanel();
   resize(1024, 600);
-  setMinimumSize(800, 560);
+  setMinimumSize(1000, 560);
+
+  // Right clicks that offer to change a surface colour.
+  const std::pair<QWidget *, ColourQuestionPlace> places[] = {
+      {Panel4, ColourQuestionPlace::MainFreeArea},
+      {StringGrid1, ColourQuestionPlace::Table},
+      {RadioGroup2, ColourQuestionPlace::ModeGroup},
+      {nompolaire, ColourQuestionPlace::DataGroups},
+      {dataUsedGroup, ColourQuestionPlace::DataGroups},
+      {modifyPolarGroup, ColourQuestionPlace::DataGroups},
+      {loadPolarGroup, ColourQuestionPlace::DataGroups},
+      {seaStateGroup, ColourQuestionPlace::DataGroups},
+      {GroupBox1, ColourQuestionPlace::ShowGraphics}};
+  for (const auto &[place, where] : places) {
+    place->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(place, &QWidget::customContextMenuRequested, this,
+            [this, place, where] { askColourChangeAt(place, where); });
+  }
 
   Timer1.setObjectName("Timer1");
   Timer1.setInterval(kTimer1Interval);
@@ -157,6 +174,8 @@ void Tpolairedubateau::buildTopBar() {
   QStringList modes;
   for (std::string_view item : kModeItems) modes << text(item);
   modeButtons = fillRadioGroup(RadioGroup2, modes);
+  // The right end of the group is left free for enronof and ecourant.
+  RadioGroup2->layout()->setContentsMargins(6, 2, 128, 2);
   setBackground(RadioGroup2, 0x800080);  // purple: the recording choice
   QPalette modePalette = RadioGroup2->palette();
   modePalette.setColor(QPalette::WindowText, Qt::white);
@@ -169,9 +188,10 @@ void Tpolairedubateau::buildTopBar() {
 
   Panel9 = new QFrame(Panel7);
   Panel9->setObjectName("Panel9");
-  enronof = makeButton(Panel9, "enronof", "Enregistrement ON");
+  // The two buttons sit over the right end of the mode group, left of the port status.
+  enronof = makeButton(Panel7, "enronof", "Enregistrement ON");
   enronof->setMouseTracking(true);
-  ecourant = makeButton(Panel9, "ecourant", "Edit the current");
+  ecourant = makeButton(Panel7, "ecourant", "Edit the current");
   Label25 = new ClickableLabel("Port COM  :", Panel9);
   Label25->setObjectName("Label25");
   Label25->setToolTip("Cliquer pour avoir le menu Port COM ");
@@ -189,15 +209,15 @@ void Tpolairedubateau::buildTopBar() {
   stopnmea = makeButton(Panel9, "stopnmea", "Stop");
   Button1 = makeButton(Panel9, "Button1", "+", "Cliquer pour agrandir");
 
-  enronof->setGeometry(4, 4, 116, 26);
-  ecourant->setGeometry(4, 32, 116, 26);
-  Label25->setGeometry(128, 8, 76, 18);
-  Label23->setGeometry(206, 6, 130, 22);
-  BitBtn3->setGeometry(344, 4, 70, 26);
-  BitBtn1->setGeometry(418, 4, 70, 26);
-  ListBox1->setGeometry(128, 34, 262, 22);
-  stopnmea->setGeometry(394, 32, 54, 26);
-  Button1->setGeometry(452, 32, 36, 26);
+  enronof->resize(116, 26);
+  ecourant->resize(116, 26);
+  Label25->setGeometry(4, 8, 76, 18);
+  Label23->setGeometry(82, 6, 130, 22);
+  BitBtn3->setGeometry(220, 4, 70, 26);
+  BitBtn1->setGeometry(294, 4, 70, 26);
+  ListBox1->setGeometry(4, 34, 262, 22);
+  stopnmea->setGeometry(270, 32, 54, 26);
+  Button1->setGeometry(328, 32, 36, 26);
 
   connect(enronof, &QPushButton::clicked, this, [this] { forward(&Session::enronofClick); });
   connect(ecourant, &QPushButton::clicked, this, [this] { forward(&Session::ecourantClick); });
@@ -213,13 +233,7 @@ void Tpolairedubateau::buildLeftPanel() {
   Panel3->setObjectName("Panel3");
   setBackground(Panel3, kSkyBlue);
 
-  // The curve choice of the diagram fills this group once the diagram exists.
-  GroupBox1 = new QGroupBox("Show graphics", Panel3);
-  GroupBox1->setObjectName("GroupBox1");
-  setBackground(GroupBox1, kSilver);
-  Panel1 = new QFrame(GroupBox1);
-  Panel1->setObjectName("Panel1");
-  Panel1->setGeometry(4, 20, 268, 145);
+  buildShowGraphics();
 
   dataUsedGroup = new QGroupBox("Data used", Panel3);
   dataUsedGroup->setObjectName("dataUsedGroup");
@@ -337,6 +351,73 @@ void Tpolairedubateau::buildLeftPanel() {
   });
 }
 
+void Tpolairedubateau::buildShowGraphics() {
+  GroupBox1 = new QGroupBox("Show graphics", Panel3);
+  GroupBox1->setObjectName("GroupBox1");
+  setBackground(GroupBox1, kSilver);
+  Panel1 = new QFrame(GroupBox1);
+  Panel1->setObjectName("Panel1");
+  setBackground(Panel1, kSilver);
+
+  for (int list = 0; list < kShowGraphicsLists; ++list) {
+    auto *checks = new QListWidget(Panel1);
+    checks->setObjectName(QString("CheckListBox%1").arg(list + 1));
+    checks->setFlow(QListView::LeftToRight);
+    checks->setWrapping(false);
+    checks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    checks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    checks->setSelectionMode(QAbstractItemView::SingleSelection);
+    checks->setFrameShape(QFrame::NoFrame);
+    for (int item = 0; item < kItemsPerList; ++item) {
+      auto *entry = new QListWidgetItem(text(curveItemText(list * kItemsPerList + item)));
+      entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+      entry->setCheckState(Qt::Unchecked);
+      checks->addItem(entry);
+    }
+    connect(checks, &QListWidget::itemChanged, this, [this, list, checks](QListWidgetItem *entry) {
+      if (rendering_) return;
+      checkListItemToggled(session_.showGraphics(), list, checks->row(entry),
+                           entry->checkState() == Qt::Checked, *this);
+      render();
+    });
+    // A click on an item's text selects it; the tick handler clears the highlight again.
+    connect(checks, &QListWidget::itemClicked, this, [this, list, checks](QListWidgetItem *) {
+      if (rendering_) return;
+      session_.showGraphics().itemIndex[static_cast<std::size_t>(list)] = checks->currentRow();
+    });
+    checkLists_[static_cast<std::size_t>(list)] = checks;
+  }
+  for (int swatch = 1; swatch <= kCurveCount; ++swatch) {
+    auto *shape = new ColourSwatch(Panel1);
+    shape->setObjectName(QString("Shape%1").arg(swatch));
+    shape->setToolTip(QString("%1 kn").arg(2 * swatch));
+    connect(shape, &ColourSwatch::pressed, this, [this, swatch] {
+      swatchPressed(swatch, session_.surfaces(), session_.settings().colours, *colourDialogs_,
+                    *this);
+      render();
+    });
+    Shape[static_cast<std::size_t>(swatch - 1)] = shape;
+  }
+  BitBtn4 = makeButton(Panel1, "BitBtn4", "All");
+  BitBtn6 = makeButton(Panel1, "BitBtn6", "None");
+  connect(BitBtn4, &QPushButton::clicked, this, [this] {
+    bitBtn4Click(session_.showGraphics(), *this);
+    render();
+  });
+  connect(BitBtn6, &QPushButton::clicked, this, [this] {
+    bitBtn6Click(session_.showGraphics(), *this);
+    render();
+  });
+
+  // The design geometry, inside Panel1, that the proportional layout starts from.
+  for (std::size_t i = 0; i < layout_.swatches.size(); ++i) {
+    layout_.swatches[i] = Geometry{13, 2, 17, 17};
+  }
+  for (Geometry &list : layout_.checkLists) list = Geometry{0, 21, 258, 22};
+  layout_.Panel1 = Geometry{4, 18, 268, 145};
+  layout_.GroupBox1 = Geometry{2, 0, 278, 169};
+}
+
 void Tpolairedubateau::buildRightPanel() {
   Panel4 = new QFrame(this);
   Panel4->setObjectName("Panel4");
@@ -400,42 +481,86 @@ void Tpolairedubateau::buildRightPanel() {
 }
 
 void Tpolairedubateau::layoutPanels() {
-  // Positions for a 1024 x 600 design; the right panel and the table take what the window
-  // has beyond it.
+  // The proportional layout works on the client area; the mode group keeps its design size.
   const int w = width();
   const int h = height();
-  constexpr int kModeWidth = 520;
-  constexpr int kModeHeight = 64;
-  constexpr int kLeftWidth = 278;
-  Panel7->setGeometry(0, 0, w, kModeHeight);
-  RadioGroup2->setGeometry(0, 0, kModeWidth, kModeHeight);
-  Panel9->setGeometry(kModeWidth, 0, w - kModeWidth, kModeHeight);
+  constexpr int kModeWidth = 640;
+  constexpr int kModeHeight = 57;
+  MainLayout &l = layout_;
+  l.RadioGroup2 = Geometry{0, 0, kModeWidth, kModeHeight};
+  l.Panel7 = Geometry{0, 0, w, kModeHeight};
+  l.enronof = Geometry{0, 4, 116, 26};
+  l.ecourant = Geometry{0, 32, 116, 26};
+  l.Panel9.height = kModeHeight;
+  for (Geometry *group : {&l.dataUsed, &l.modifyPolar, &l.loadPolar, &l.seaState}) {
+    group->left = 2;
+  }
+  // The table fills the right panel above the polar name and the summary lines; its size
+  // comes from the right panel's, so the layout runs once for the panel and once for it.
+  l = layoutMainWindow(w, h, l);
+  l.StringGrid1 = Geometry{4, 0, std::max(100, l.Panel4.width - 8), std::max(100, l.Panel4.height - 78)};
+  l = layoutMainWindow(w, h, l);
 
-  const int top = kModeHeight - 7;
-  const int panelHeight = h - top;
-  Panel3->setGeometry(0, top, kLeftWidth, panelHeight);
-  Panel4->setGeometry(kLeftWidth, top, w - kLeftWidth, panelHeight);
+  const auto apply = [](QWidget *widget, const Geometry &g) {
+    widget->setGeometry(g.left, g.top, g.width, g.height);
+  };
+  apply(Panel7, l.Panel7);
+  apply(RadioGroup2, l.RadioGroup2);
+  apply(Panel9, l.Panel9);
+  apply(enronof, l.enronof);
+  apply(ecourant, l.ecourant);
+  apply(Panel3, l.Panel3);
+  apply(Panel4, l.Panel4);
+  // The side panels overlap the top bar's lower edge and stay over it. Lowering the bar keeps
+  // the order of the other children, which the search of a control by name follows.
+  Panel7->lower();
 
-  GroupBox1->setGeometry(2, 2, 275, 169);
-  dataUsedGroup->setGeometry(2, 171, 275, 193);
-  modifyPolarGroup->setGeometry(2, 171, 275, 193);
-  // "Load a polar" and "Sea state" share the rest; both show in the confirmation mode.
-  const int lower = 171 + 193;
-  const int loadHeight = 76;
-  loadPolarGroup->setGeometry(2, lower, 275, loadHeight);
-  const int seaTop = loadPolarGroup->isVisibleTo(Panel3) ? lower + loadHeight : lower;
-  seaStateGroup->setGeometry(2, seaTop, 275, std::max(60, panelHeight - seaTop));
+  apply(GroupBox1, l.GroupBox1);
+  Panel1->setGeometry(l.Panel1.left, l.Panel1.top, l.GroupBox1.width - 2 * l.Panel1.left,
+                      l.Panel1.height);
+  // The check boxes stand under their swatches: each item is as wide as a swatch and its gap.
+  const int itemWidth = l.swatches[1].left - l.swatches[0].left;
+  for (std::size_t list = 0; list < checkLists_.size(); ++list) {
+    const Geometry &g = l.checkLists[list];
+    checkLists_[list]->setGeometry(g.left, g.top, itemWidth * kItemsPerList, g.height);
+    checkLists_[list]->setGridSize(QSize(itemWidth, l.checkListItemHeight));
+  }
+  for (std::size_t i = 0; i < Shape.size(); ++i) apply(Shape[i], l.swatches[i]);
+  const int buttonsTop = l.checkLists[2].bottom() + 2;
+  const int buttonsHeight = std::max(16, l.Panel1.height - buttonsTop - 2);
+  BitBtn4->setGeometry(l.swatches[0].left, buttonsTop, 2 * itemWidth, buttonsHeight);
+  BitBtn6->setGeometry(l.swatches[0].left + 3 * itemWidth, buttonsTop, 2 * itemWidth,
+                       buttonsHeight);
 
-  const int tableWidth = w - kLeftWidth - 8;
-  const int tableHeight = panelHeight - 78;
-  StringGrid1->setGeometry(4, 4, tableWidth, tableHeight);
-  const int columnWidth = static_cast<int>(tableWidth / 20.5 + 0.5);
-  StringGrid1->horizontalHeader()->setDefaultSectionSize(columnWidth);
+  apply(dataUsedGroup, l.dataUsed);
+  apply(modifyPolarGroup, l.modifyPolar);
+  apply(loadPolarGroup, l.loadPolar);
+  apply(seaStateGroup, l.seaState);
+  // "Load a polar" and "Sea state" take the same place; in the confirmation mode both show,
+  // and the list then keeps the height it needs with the sea state below it.
+  if (loadPolarGroup->isVisibleTo(Panel3) && seaStateGroup->isVisibleTo(Panel3)) {
+    const int loadHeight = loadPolarGroup->sizeHint().height();
+    loadPolarGroup->setGeometry(l.loadPolar.left, l.loadPolar.top, l.loadPolar.width, loadHeight);
+    seaStateGroup->setGeometry(l.seaState.left, l.seaState.top + loadHeight, l.seaState.width,
+                               std::max(40, l.seaState.height - loadHeight));
+  }
+  seaStateMemo->setFixedSize(std::min(l.seaStateMemo.width, l.seaState.width - 12),
+                             l.seaStateMemo.height);
 
-  const int below = 4 + tableHeight + 2;
-  nompolaire->setGeometry(4 + tableWidth / 4, below, tableWidth / 2, 24);
+  apply(StringGrid1, l.StringGrid1);
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(l.defaultColWidth);
+  StringGrid1->verticalHeader()->setDefaultSectionSize(l.defaultRowHeight);
+  QFont tableFont = StringGrid1->font();
+  if (tableFont.pointSize() != l.fontSize) {
+    tableFont.setPointSize(l.fontSize);
+    StringGrid1->setFont(tableFont);
+  }
+
+  const int tableWidth = l.StringGrid1.width;
+  apply(nompolaire, Geometry{l.nompolaire.left, l.nompolaire.top, l.nompolaire.width, 24});
+  const int below = l.nompolaire.top;
   Image1->setGeometry(8, below + 1, 22, 22);
-  nboat->setGeometry(34, below, 4 + tableWidth / 4 - 40, 24);
+  nboat->setGeometry(34, below, std::max(0, l.nompolaire.left - 40), 24);
   BitBtn7->setGeometry(4 + tableWidth * 3 / 4 + 6, below, 110, 24);
   cr1->setGeometry(4 + tableWidth * 3 / 4 + 122, below, 110, 24);
 
@@ -443,12 +568,14 @@ void Tpolairedubateau::layoutPanels() {
   QLabel *summary[] = {rangeswind, rangedwind, pourcent, Label19, ecartv, ecartvvent, ecartdirvent};
   const int step = tableWidth / 7;
   for (int i = 0; i < 7; ++i) summary[i]->setGeometry(4 + i * step, summaryTop, step, 18);
-  problemLabel->setGeometry(4, summaryTop + 18, tableWidth, panelHeight - summaryTop - 18);
+  problemLabel->setGeometry(4, summaryTop + 18, tableWidth,
+                            std::max(0, l.Panel4.height - summaryTop - 18));
 }
 
 void Tpolairedubateau::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   layoutPanels();
+  refreshGraph();
 }
 
 void Tpolairedubateau::renderTable() {
@@ -550,14 +677,100 @@ void Tpolairedubateau::render() {
   setFontColour(problemLabel, view.problemColour);
 
   renderTable();
+  renderColours();
+  const ShowGraphics &show = session_.showGraphics();
+  for (std::size_t list = 0; list < checkLists_.size(); ++list) {
+    for (int item = 0; item < kItemsPerList; ++item) {
+      const bool ticked = show.isCurveShown(static_cast<int>(list) * kItemsPerList + item);
+      QListWidgetItem *entry = checkLists_[list]->item(item);
+      const Qt::CheckState wanted = ticked ? Qt::Checked : Qt::Unchecked;
+      if (entry->checkState() != wanted) entry->setCheckState(wanted);
+    }
+    if (show.itemIndex[list] < 0) checkLists_[list]->clearSelection();
+  }
   layoutPanels();
   rendering_ = false;
+  if (diagram_ != nullptr) diagram_->render();
   if (viewer_ != nullptr && viewer_->isVisible()) viewer_->refresh();
 
   syncTimer(Timer1, view.Timer1Enabled);
   syncTimer(Timer2, view.Timer2Enabled);
   syncTimer(timerlecturenmea, view.timerlecturenmeaEnabled);
 }
+
+void Tpolairedubateau::renderColours() {
+  const SurfaceColours &colours = session_.surfaces();
+  if (shownColours_ == colours) return;
+  const bool first = !shownColours_;
+  const SurfaceColours before = shownColours_.value_or(SurfaceColours{});
+  shownColours_ = colours;
+
+  for (std::size_t i = 0; i < Shape.size(); ++i) Shape[i]->setColour(colours.swatches[i]);
+  setBackground(this, colours.mainFill);
+  setBackground(StringGrid1, colours.StringGrid1, QPalette::Base);
+  setBackground(RadioGroup2, colours.RadioGroup2);
+  setBackground(GroupBox1, colours.GroupBox1);
+  setBackground(Panel1, colours.Panel1);
+  for (QWidget *surface : std::initializer_list<QWidget *>{
+           nompolaire, dataUsedGroup, modifyPolarGroup, loadPolarGroup, seaStateGroup,
+           seaStateMemo, Panel3, Panel4}) {
+    setBackground(surface, colours.boardBorderSurfaces);
+  }
+  if (first || before.fixedCells != colours.fixedCells) {
+    const QColor fixed = colourFromBgr(colours.fixedCells);
+    for (int row = 0; row <= kPolarRows; ++row) StringGrid1->item(row, 0)->setBackground(fixed);
+    for (int column = 1; column <= kPolarColumns; ++column) {
+      StringGrid1->item(0, column)->setBackground(fixed);
+    }
+  }
+}
+
+void Tpolairedubateau::setDiagram(Tgraph *diagram) {
+  diagram_ = diagram;
+  if (diagram_ == nullptr) return;
+  DiagramWindowLinks links;
+  links.mainWindow = this;
+  links.selectTableCell = [this](int column, int row) {
+    if (column <= 0 || row <= 0) {
+      StringGrid1->clearSelection();
+      return;
+    }
+    StringGrid1->setCurrentCell(row, column);
+  };
+  links.untickAllCurves = [this] { BitBtn6->click(); };
+  links.editGraphBackground = [this] {
+    session_.colourWindow().colourWindowMode = 1;
+    showColourWindow();
+    collectColours(session_.surfaces(), session_.settings().colours);
+    render();
+  };
+  links.mainWindowChanged = [this] { render(); };
+  diagram_->setLinks(std::move(links));
+}
+
+void Tpolairedubateau::askColourChangeAt(QWidget *, ColourQuestionPlace where) {
+  askColourChange(where, session_.colourWindow(), *this, session_.surfaces(),
+                  session_.settings().colours);
+  render();
+}
+
+void Tpolairedubateau::makeTableVisible() { session_.panel1Click(); }
+
+void Tpolairedubateau::refreshGraph() {
+  if (diagram_ != nullptr) diagram_->refreshGraph();
+}
+
+void Tpolairedubateau::dessinegraphe() {
+  if (diagram_ != nullptr) diagram_->dessinegraphe();
+}
+
+void Tpolairedubateau::repaintPolarName() { nompolaire->update(); }
+
+bool Tpolairedubateau::askYesNo(std::string_view question) {
+  return session_.platform().askYesNo(kApplicationTitle, question);
+}
+
+void Tpolairedubateau::showColourWindow() { session_.platform().showModal(WindowId::Colours); }
 
 void Tpolairedubateau::syncTimer(QTimer &timer, bool enabled) {
   // A running timer keeps its rhythm: it is only started when it was stopped.
@@ -605,8 +818,14 @@ ProgramWindows::ProgramWindows(Session &session_, QtSerialPort &port, QtPlatform
       // main window must find the main window's own.
       editor(session_, [this] { mainWindow.render(); }),
       viewer(session_.sources().viewer(), &mainWindow),
-      rename(session_, &mainWindow) {
+      rename(session_, &mainWindow),
+      colours(session_, mainWindow.displayHost(), &mainWindow),
+      diagram(session_, &mainWindow) {
   platform.setParentWindow(&mainWindow);
+  platform.registerWindow(WindowId::Colours, &colours);
+  platform.registerWindow(WindowId::Diagram, &diagram);
+  mainWindow.setDiagram(&diagram);
+  session_.setDiagramRefresh([this] { diagram.refreshGraph(); });
   platform.registerWindow(WindowId::Configuration, &configuration);
   platform.registerWindow(WindowId::BoatName, &boatName);
   platform.registerWindow(WindowId::Editor, &editor);

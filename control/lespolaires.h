@@ -21,11 +21,16 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "control/configurerleport.h"
 #include "control/qtplatform.h"
 #include "control/session.h"
+#include "displays/choixdescouleurs.h"
+#include "displays/colours.h"
+#include "displays/legraph.h"
+#include "displays/mainlayout.h"
 #include "nmea/terminal.h"
 #include "polarfiles/editpolaire.h"
 #include "polarfiles/nom.h"
@@ -51,7 +56,7 @@ class ClickableLabel : public QLabel {
   void mousePressEvent(QMouseEvent *event) override;
 };
 
-class Tpolairedubateau : public QWidget {
+class Tpolairedubateau : public QWidget, private DisplayHost, private ColourQuestions {
   Q_OBJECT
 
  public:
@@ -67,6 +72,12 @@ class Tpolairedubateau : public QWidget {
 
   // The sentence viewer, repainted with the main window while it is shown.
   void setViewer(Tleterminal *viewer) { viewer_ = viewer; }
+  // The polar diagram the curve choice and the colours redraw.
+  void setDiagram(Tgraph *diagram);
+  // The colour dialogs of the swatches; tests answer them from a script.
+  void setColourDialogs(ColourDialogs *dialogs) { colourDialogs_ = dialogs; }
+  // Where the colour window asks for its redraws.
+  DisplayHost &displayHost() { return *this; }
 
  public slots:
   // The timers' timeouts, public so that tests drive them without waiting.
@@ -88,12 +99,29 @@ class Tpolairedubateau : public QWidget {
   void buildRightPanel();
   void layoutPanels();
   void renderTable();
+  void renderColours();
+  void buildShowGraphics();
+  void askColourChangeAt(QWidget *place, ColourQuestionPlace where);
+
+  // DisplayHost: what the curve choice and the colour window redraw.
+  void makeTableVisible() override;
+  void refreshGraph() override;
+  void dessinegraphe() override;
+  void repaintPolarName() override;
+  // ColourQuestions
+  bool askYesNo(std::string_view question) override;
+  void showColourWindow() override;
   void syncTimer(QTimer &timer, bool enabled);
   void forward(void (Session::*handler)());
 
   Session &session_;
   QtSerialPort &port_;
   Tleterminal *viewer_ = nullptr;
+  Tgraph *diagram_ = nullptr;
+  QtColourDialogs qtColourDialogs_{this};
+  ColourDialogs *colourDialogs_ = &qtColourDialogs_;
+  MainLayout layout_;
+  std::optional<SurfaceColours> shownColours_;  // what was painted last
   bool rendering_ = false;  // a repaint selects items: their change signals are not clicks
 
   // Children of the window, so that they can be found by name.
@@ -118,8 +146,12 @@ class Tpolairedubateau : public QWidget {
 
   // Left panel.
   QFrame *Panel3 = nullptr;
-  QGroupBox *GroupBox1 = nullptr;     // "Show graphics": its curve lists come with the diagram
+  QGroupBox *GroupBox1 = nullptr;     // "Show graphics"
   QFrame *Panel1 = nullptr;
+  std::array<QListWidget *, kShowGraphicsLists> checkLists_{};  // CheckListBox1..3
+  std::array<ColourSwatch *, kCurveCount> Shape{};                // Shape1..Shape18
+  QPushButton *BitBtn4 = nullptr;     // "All"
+  QPushButton *BitBtn6 = nullptr;     // "None"
   QGroupBox *dataUsedGroup = nullptr;
   QLabel *Label12 = nullptr, *Label13 = nullptr, *Label14 = nullptr, *Label15 = nullptr,
          *Label16 = nullptr, *Label17 = nullptr, *Label18 = nullptr;
@@ -153,8 +185,8 @@ class Tpolairedubateau : public QWidget {
 };
 
 // The program's windows, created in their order (the main window first, then the
-// configuration, the boat name, the viewer and the rename window; those of the displays and
-// the editor come later), registered with the platform and wired to the session.
+// configuration, the boat name, the viewer, the rename window, the colour window and the polar
+// diagram), registered with the platform and wired to the session.
 struct ProgramWindows {
   ProgramWindows(Session &session, QtSerialPort &port, QtPlatform &platform);
 
@@ -169,6 +201,8 @@ struct ProgramWindows {
   Teditpol editor;
   Tleterminal viewer;
   Trenampol rename;
+  Tlescoul colours;
+  Tgraph diagram;
 };
 
 }  // namespace halvane

@@ -165,6 +165,7 @@ void Session::formCreate() {
     controls_.problemText = problemLine("Could not list", problem->path, problem->reason);
   }
   reportSettingsFailures({store_.loadColours()});
+  applyColours();
   reportRead(lire1(polars_, table_));
   lastSentenceSeen = kNoDataText;
   controls_.enronofText = enronofCaption(true, settings_.onlyIfHigher != 0);
@@ -255,6 +256,7 @@ void Session::runActivation() {
 
   configurationActivate();
   portChecks();
+  applyColours();
 }
 
 void Session::portChecks() {
@@ -300,6 +302,7 @@ bool Session::formCloseQuery() {
 
 void Session::formClose() {
   sources_.viewer().closed();
+  collectColours(surfaces_, settings_.colours);
   reportSettingsFailures({store_.saveColours()});
   saveCurrentPolar();
   recorder_.timer1Enabled = false;
@@ -651,6 +654,31 @@ void Session::editorRenampClick() {
   });
 }
 
+void Session::colourSettingsClick() {
+  colourWindow_.colourWindowMode = 0;
+  platform_.showModal(WindowId::Colours);
+  collectColours(surfaces_, settings_.colours);
+}
+
+bool Session::applyColours() {
+  const bool allZero = settings_.colours == ColourSlots{};
+  if (allZero) settings_.colours = readableColours();
+  lescouleursenr(settings_.colours, surfaces_);
+  return allZero;
+}
+
+ColourSlots readableColours() {
+  ColourSlots slots;
+  // 0x00BBGGRR, from 2 knots (blue) to 36 knots (dark red).
+  slots.curveColours = {0xC08000, 0xFF0000, 0xFF8000, 0xC0C000, 0x808000, 0x008000,
+                        0x00A060, 0x00C000, 0x40A080, 0x008080, 0x0080C0, 0x0060FF,
+                        0x0000FF, 0x4000C0, 0x800080, 0xC000C0, 0x000080, 0x202060};
+  const auto surfaces = surfaceSlots(slots);
+  for (std::size_t row = 0; row < surfaces.size(); ++row) {
+    *surfaces[row] = kOriginalSurfaceColours[row];
+  }
+  return slots;
+}
 
 void Session::reportSave(const SaveResult &result) {
   if (result.ok()) {
@@ -756,6 +784,7 @@ MainWindowView Session::view() const {
 
   v.ecourantFontColour = current_.ecourantColour;
   v.problemText = controls_.problemText;
+  v.coloursEnabled = true;
 
   v.Timer1Enabled = recorder_.timer1Enabled;
   v.Timer2Enabled = timer2Enabled;

@@ -32,6 +32,7 @@
 #include "control/recordingmode.h"
 #include "control/settings.h"
 #include "control/settingsstore.h"
+#include "displays/colours.h"
 #include "displays/current.h"
 #include "displays/regattasink.h"
 #include "nmea/GPS.h"
@@ -44,6 +45,11 @@
 #include "polarfiles/polarfile.h"
 
 namespace halvane {
+
+// The colours used while no colour has been chosen: the surfaces' "Original" colours and
+// eighteen curve colours that differ from each other, from the grid's black and from the
+// background, light winds in cool colours and strong winds in warm ones.
+ColourSlots readableColours();
 
 class Session {
  public:
@@ -110,6 +116,15 @@ class Session {
   void bitBtn1Click();         // "Hellp"
   void bitBtn5Click();         // "Edit and modify this polar"
   void bitBtn8Click();         // "Edit a new polar"
+
+  // " Color Settings" of the configuration window: the colour window with all six rows,
+  // modal; afterwards the slots are taken back from what they colour.
+  void colourSettingsClick();
+  // Paints the colour slots (lescouleursenr). Slots that are all 0 (no colour file yet, or
+  // one written as zeros) would paint every curve and surface black, text on the table
+  // included, and make every curve the same colour for the drag's colour test: they are
+  // replaced first by readableColours(). Returns true when that happened.
+  bool applyColours();
 
   // The "Load a polar" and "Sea state" groups and the boat-name and rename windows; each
   // runs the polar choice's operation and shows the failures of its saves in the problem line.
@@ -181,6 +196,13 @@ class Session {
   // The links of the polar choice's operations to this session's state.
   PolarChoiceLinks polarLinks();
   MainWindowControls &controls() { return controls_; }
+  // The curve choice of "Show graphics", the colours the windows paint now and the colour
+  // window's state.
+  ShowGraphics &showGraphics() { return showGraphics_; }
+  const ShowGraphics &showGraphics() const { return showGraphics_; }
+  SurfaceColours &surfaces() { return surfaces_; }
+  const SurfaceColours &surfaces() const { return surfaces_; }
+  ColourWindow &colourWindow() { return colourWindow_; }
   const MainWindowControls &controls() const { return controls_; }
   SerialPort &port() { return port_; }
   Platform &platform() { return platform_; }
@@ -237,6 +259,9 @@ class Session {
   SentenceSources sources_;
   MainWindowControls controls_;
   PolarChoice choice_;
+  ShowGraphics showGraphics_;
+  SurfaceColours surfaces_;
+  ColourWindow colourWindow_;
   BoatNameWindow boatNameWindow_;
   RenameWindow renameWindow_;
   EditorWindow editorWindow_;

@@ -33,8 +33,8 @@ namespace halvane {
 // Texts of the diagram window, as the program shows them.
 inline constexpr std::string_view kDiagramFirstCaption = "graph";
 inline constexpr std::string_view kDiagramCaptionPrefix = "Graphic ";
-inline constexpr std::string_view kCacherText = "Hint the principal window";  // sic
-inline constexpr std::string_view kVoirText = "See the principal window";
+inline constexpr std::string_view kDiagramCacherText = "Hint the principal window";  // sic
+inline constexpr std::string_view kDiagramVoirText = "See the principal window";
 inline constexpr std::string_view kLegendTitle = "L\u00E9gende";
 inline constexpr std::string_view kBackgroundQuestion = "Changer la couleur du fond du graphique ?";
 
