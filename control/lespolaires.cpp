@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QString>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "control/qtplatform.h"
 #include "nmea/qtserialport.h"
@@ -527,7 +530,7 @@ void Tpolairedubateau::layoutPanels() {
   }
   for (std::size_t i = 0; i < Shape.size(); ++i) apply(Shape[i], l.swatches[i]);
   const int buttonsTop = l.checkLists[2].bottom() + 2;
-  const int buttonsHeight = std::max(16, l.Panel1.height - buttonsTop - 2);
+  const int buttonsHeight = std::clamp(l.Panel1.height - buttonsTop - 2, 16, 24);
   BitBtn4->setGeometry(l.swatches[0].left, buttonsTop, 2 * itemWidth, buttonsHeight);
   BitBtn6->setGeometry(l.swatches[0].left + 3 * itemWidth, buttonsTop, 2 * itemWidth,
                        buttonsHeight);
@@ -550,11 +553,16 @@ void Tpolairedubateau::layoutPanels() {
   apply(StringGrid1, l.StringGrid1);
   StringGrid1->horizontalHeader()->setDefaultSectionSize(l.defaultColWidth);
   StringGrid1->verticalHeader()->setDefaultSectionSize(l.defaultRowHeight);
+  // Size 11 unless a cell such as "10.8" would not fit the column in this font: the grid
+  // then steps down, so that speeds stay readable instead of being cut short.
   QFont tableFont = StringGrid1->font();
-  if (tableFont.pointSize() != l.fontSize) {
-    tableFont.setPointSize(l.fontSize);
-    StringGrid1->setFont(tableFont);
+  int fontSize = l.fontSize;
+  for (; fontSize > 6; --fontSize) {
+    tableFont.setPointSize(fontSize);
+    if (QFontMetrics(tableFont).horizontalAdvance("10.88") + 6 <= l.defaultColWidth) break;
   }
+  tableFont.setPointSize(fontSize);
+  if (StringGrid1->font() != tableFont) StringGrid1->setFont(tableFont);
 
   const int tableWidth = l.StringGrid1.width;
   apply(nompolaire, Geometry{l.nompolaire.left, l.nompolaire.top, l.nompolaire.width, 24});
