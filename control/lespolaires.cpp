@@ -825,10 +825,14 @@ ProgramWindows::ProgramWindows(Session &session_, QtSerialPort &port, QtPlatform
       // the main window's (StringGrid1, GroupBox1, BitBtn1...), and a search by name from the
       // main window must find the main window's own.
       editor(session_, [this] { mainWindow.render(); }),
+      help(&mainWindow),
       viewer(session_.sources().viewer(), &mainWindow),
       rename(session_, &mainWindow),
       colours(session_, mainWindow.displayHost(), &mainWindow),
-      diagram(session_, &mainWindow) {
+      diagram(session_, &mainWindow),
+      regatta(session_, &mainWindow, [this] { mainWindow.render(); }),
+      current(session_, [this] { mainWindow.render(); }, &mainWindow),
+      regattaSettings(session_, [this] { regatta.render(); }, &mainWindow) {
   platform.setParentWindow(&mainWindow);
   platform.registerWindow(WindowId::Colours, &colours);
   platform.registerWindow(WindowId::Diagram, &diagram);
@@ -842,11 +846,21 @@ ProgramWindows::ProgramWindows(Session &session_, QtSerialPort &port, QtPlatform
   platform.registerWindow(WindowId::Viewer, &viewer);
   platform.registerWindow(WindowId::Rename, &rename);
   mainWindow.setViewer(&viewer);
+  platform.registerWindow(WindowId::Help, &help);
+  platform.registerWindow(WindowId::Regatta, &regatta);
+  session_.setRegattaSink(&regatta);
+  // "Regate mode" sets the regatta window's labels also when it is already shown: repaint it
+  // after the main window's own handler.
+  QObject::connect(mainWindow.findChild<QPushButton *>("BitBtn7"), &QPushButton::clicked,
+                   &regatta, [this] { regatta.render(); });
+  platform.registerWindow(WindowId::Current, &current);
+  platform.registerWindow(WindowId::RegattaSettings, &regattaSettings);
 }
 
 void ProgramWindows::start() {
   session.start();
   session.boatNameWindowCreate();
+  regattaSettings.formCreate();
   mainWindow.render();
   configuration.render();
 }

@@ -27,10 +27,14 @@
 #include "control/configurerleport.h"
 #include "control/qtplatform.h"
 #include "control/session.h"
+#include "displays/affichecourant.h"
+#include "displays/awaspd.h"
 #include "displays/choixdescouleurs.h"
 #include "displays/colours.h"
+#include "displays/f_aide.h"
 #include "displays/legraph.h"
 #include "displays/mainlayout.h"
+#include "displays/reglageawaspd.h"
 #include "nmea/terminal.h"
 #include "polarfiles/editpolaire.h"
 #include "polarfiles/nom.h"
@@ -199,10 +203,14 @@ struct ProgramWindows {
   Tconfport configuration;
   Tnomboat boatName;
   Teditpol editor;
+  Taide help;
   Tleterminal viewer;
   Trenampol rename;
   Tlescoul colours;
   Tgraph diagram;
+  Tregate regatta;
+  Tafcourant current;
+  Treglages regattaSettings;
 };
 
 }  // namespace halvane

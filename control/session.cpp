@@ -582,11 +582,20 @@ void Session::stringGrid1DblClick() {
   if (modeIs(RecordingMode::ManualEdit)) bitBtn5Click();
 }
 
-// The help, the regatta and the current windows are not part of the program yet: their
-// buttons are disabled in view(), and a click that still arrives does nothing.
-void Session::bitBtn7Click() {}
-void Session::ecourantClick() {}
-void Session::bitBtn1Click() {}
+void Session::bitBtn7Click() {
+  regatta_.openFromMainWindow(modeIs(RecordingMode::ManualEdit));
+  platform_.showWindow(WindowId::Regatta);
+}
+
+void Session::ecourantClick() {
+  if (platform_.windowVisible(WindowId::Current)) {
+    platform_.hideWindow(WindowId::Current);
+  } else {
+    platform_.showWindow(WindowId::Current);
+  }
+}
+
+void Session::bitBtn1Click() { platform_.showWindow(WindowId::Help); }
 
 namespace {
 
@@ -783,6 +792,9 @@ MainWindowView Session::view() const {
   v.BitBtn2FontColour = choice_.BitBtn2FontBlack ? kColourBlack : kColourNavy;
 
   v.ecourantFontColour = current_.ecourantColour;
+  v.BitBtn1Enabled = true;
+  v.BitBtn7Enabled = true;
+  v.ecourantEnabled = controls_.labels.ecourantEnabled;
   v.problemText = controls_.problemText;
   v.coloursEnabled = true;
 

@@ -34,6 +34,7 @@
 #include "control/settingsstore.h"
 #include "displays/colours.h"
 #include "displays/current.h"
+#include "displays/regatta.h"
 #include "displays/regattasink.h"
 #include "nmea/GPS.h"
 #include "nmea/sentencesources.h"
@@ -211,8 +212,11 @@ class Session {
   std::optional<RecordingMode> mode() const { return controls_.RadioGroup2; }
   bool modeIs(RecordingMode mode) const { return controls_.RadioGroup2 == mode; }
 
-  // Where the recorder hands its averaged points (the regatta window); none by default.
+  // Where the recorder hands its averaged points: the regatta window's display by default.
   void setRegattaSink(RegattaSink *sink) { regattaSink_ = sink; }
+  // What the regatta window shows, refreshed by the recorder and opened by "Regate mode".
+  RegattaDisplay &regatta() { return regatta_; }
+  const RegattaDisplay &regatta() const { return regatta_; }
   // Where the diagram is redrawn after a recorded point; nothing by default.
   void setDiagramRefresh(std::function<void()> refresh) { diagramRefresh_ = std::move(refresh); }
 
@@ -270,7 +274,8 @@ class Session {
   std::unique_ptr<ConfigHost> configHost_;
   ConfigWindow config_;
 
-  RegattaSink *regattaSink_ = nullptr;
+  RegattaDisplay regatta_{table_, settings_};
+  RegattaSink *regattaSink_ = &regatta_;
   std::function<void()> diagramRefresh_;
 
   // Activation: nested activations (a dialog closing inside one) run once it has ended, and

@@ -140,10 +140,11 @@ TEST_F(MainWindowTest, FirstActivationShowsTheBoatPolarInFullAuto) {
             "Auto recording with polar choise");
   EXPECT_EQ(child<QRadioButton>(main, "RadioGroup2_2")->text().toStdString(),
             "Auto recording with confimation");
-  // Buttons of windows still to come are there, and visibly disabled.
-  for (const char *later : {"BitBtn1", "BitBtn7"}) {
-    SCOPED_TRACE(later);
-    EXPECT_FALSE(child<QPushButton>(main, later)->isEnabled());
+  // Every window exists: no button is disabled for want of one ("Edit the current" is usable
+  // with HDG ticked, as here).
+  for (const char *button : {"BitBtn1", "BitBtn5", "BitBtn7", "ecourant"}) {
+    SCOPED_TRACE(button);
+    EXPECT_TRUE(child<QPushButton>(main, button)->isEnabled());
   }
 }
 

@@ -1,0 +1,148 @@
+#include "displays/reglageawaspd.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QShowEvent>
+#include <QString>
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace halvane {
+
+namespace {
+
+QString text(std::string_view value) {
+  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+std::string pathText(const std::filesystem::path &path) {
+  const std::u8string bytes = path.u8string();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+constexpr std::array<const char *, 4> kEditNames{"ecartawa", "ecartspd", "mort0", "mort180"};
+constexpr std::array<const char *, 4> kUpDownNames{"upawa", "upspd", "UpDown1", "UpDown2"};
+
+}  // namespace
+
+UpDownButtons::UpDownButtons(QWidget *parent) : QWidget(parent) {
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  for (const bool up : {true, false}) {
+    auto *button = new QToolButton(this);
+    button->setObjectName(up ? "up" : "down");
+    button->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+    button->setAutoRepeat(true);
+    button->setFixedSize(18, 11);
+    connect(button, &QToolButton::clicked, this, [this, up] { emit stepped(up); });
+    layout->addWidget(button);
+  }
+}
+
+Treglages::Treglages(Session &session, std::function<void()> afterChange, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
+      session_(session),
+      afterChange_(std::move(afterChange)),
+      logic_(session.store(), session.regatta()) {
+  setObjectName("Treglages");
+  setWindowTitle(text(kRegattaSettingsCaption));
+
+  const std::array<std::string_view, 4> labels{kEcartawaLabel, kEcartspdLabel, kMort0Label,
+                                               kMort180Label};
+  for (std::size_t i = 0; i < edits_.size(); ++i) {
+    edits_[i] = new QLineEdit(this);
+    edits_[i]->setObjectName(kEditNames[i]);
+    edits_[i]->setReadOnly(true);
+    edits_[i]->setFixedWidth(44);
+    upDowns_[i] = new UpDownButtons(this);
+    upDowns_[i]->setObjectName(kUpDownNames[i]);
+    connect(upDowns_[i], &UpDownButtons::stepped, this, [this, i](bool up) {
+      logic_.upDownClick(static_cast<RegattaEdit>(i), up);
+      changed();
+    });
+  }
+
+  auto *tolerances = new QGroupBox(text(kToleranceGroup), this);
+  auto *toleranceGrid = new QGridLayout(tolerances);
+  CheckBox1 = new QCheckBox(text(kCheckBox1Text), tolerances);
+  CheckBox1->setObjectName("CheckBox1");
+  CheckBox1->setChecked(logic_.CheckBox1);
+  toleranceGrid->addWidget(CheckBox1, 0, 0, 1, 4);
+  const std::array<std::string_view, 2> units{kEcartawaUnit, kEcartspdUnit};
+  for (int row = 0; row < 2; ++row) {
+    const auto i = static_cast<std::size_t>(row);
+    toleranceGrid->addWidget(new QLabel(text(labels[i]), tolerances), row + 1, 0);
+    toleranceGrid->addWidget(edits_[i], row + 1, 1);
+    toleranceGrid->addWidget(upDowns_[i], row + 1, 2);
+    toleranceGrid->addWidget(new QLabel(text(units[i]), tolerances), row + 1, 3);
+  }
+
+  auto *deadAngles = new QGroupBox(text(kDeadAngleGroup), this);
+  auto *deadGrid = new QGridLayout(deadAngles);
+  deadGrid->addWidget(new QLabel(text(labels[2]), deadAngles), 0, 0);
+  deadGrid->addWidget(edits_[2], 0, 1);
+  deadGrid->addWidget(upDowns_[2], 0, 2);
+  deadGrid->addWidget(edits_[3], 0, 3);
+  deadGrid->addWidget(upDowns_[3], 0, 4);
+  deadGrid->addWidget(new QLabel(text(labels[3]), deadAngles), 0, 5);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(tolerances);
+  layout->addWidget(deadAngles);
+
+  // Changes from code behave like clicks: the group follows the box however it changes.
+  connect(CheckBox1, &QCheckBox::toggled, this, [this](bool checked) {
+    logic_.checkBox1Click(checked);
+    changed();
+  });
+  render();
+}
+
+void Treglages::formCreate() {
+  report(logic_.formCreate());
+  changed();
+}
+
+void Treglages::render() {
+  for (std::size_t i = 0; i < edits_.size(); ++i) {
+    const QString shown = text(logic_.editText(static_cast<RegattaEdit>(i)));
+    if (edits_[i]->text() != shown) edits_[i]->setText(shown);
+  }
+  if (CheckBox1->isChecked() != logic_.CheckBox1) CheckBox1->setChecked(logic_.CheckBox1);
+}
+
+void Treglages::changed() {
+  render();
+  if (afterChange_) afterChange_();
+}
+
+void Treglages::report(const SettingsFileResult &result) {
+  if (!result.failed()) return;
+  std::string line = "Could not use " + pathText(result.path);
+  if (!result.reason.empty()) line += ": " + result.reason;
+  session_.controls().problemText = std::move(line);
+}
+
+void Treglages::showEvent(QShowEvent *event) {
+  // Each opening reads the file again. Only the opening: a window manager also activates the
+  // dialog when the user comes back from another program, which must not undo the steps
+  // made since it opened (they are written at close).
+  if (!event->spontaneous()) {
+    report(logic_.formActivate());
+    changed();
+  }
+  QDialog::showEvent(event);
+}
+
+void Treglages::done(int result) {
+  const bool wasVisible = isVisible();
+  QDialog::done(result);
+  if (!wasVisible) return;
+  report(logic_.formClose());
+  changed();
+}
+
+}  // namespace halvane
