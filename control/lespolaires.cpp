@@ -142,7 +142,9 @@ Tpolairedubateau::Tpolairedubateau(Session &session, QtSerialPort &port, QWidget
       {loadPolarGroup, ColourQuestionPlace::DataGroups},
       {seaStateGroup, ColourQuestionPlace::DataGroups},
       {GroupBox1, ColourQuestionPlace::ShowGraphics}};
-  for (const auto &[place, where] : places) {
+  for (const auto &entry : places) {
+    QWidget *place = entry.first;
+    const ColourQuestionPlace where = entry.second;
     place->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(place, &QWidget::customContextMenuRequested, this,
             [this, place, where] { askColourChangeAt(place, where); });
