@@ -14,6 +14,16 @@ namespace {
 
 QColor qColour(Colour colour) { return QColor(redOf(colour), greenOf(colour), blueOf(colour)); }
 
+QPen penFor(Colour colour, int width) {
+  QPen pen(qColour(colour), std::max(1, width));
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  return pen;
+}
+
+// Room around a cached marker for its pen and antialiasing.
+int markerMargin(int penWidth) { return penWidth + 2; }
+
 }  // namespace
 
 QtCanvas::QtCanvas() = default;
@@ -28,8 +38,12 @@ void QtCanvas::begin(QSize size, const QFont &font) {
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
   painter_->translate(0.5, 0.5);
   painter_->setFont(font);
+  metrics_.emplace(painter_->font());
   painter_->setPen(QPen(Qt::black, 1));
   painter_->setBrush(Qt::white);
+  penColour_ = 0;
+  penWidth_ = 1;
+  brushColour_ = 0xFFFFFF;
 }
 
 void QtCanvas::end() {
@@ -39,14 +53,15 @@ void QtCanvas::end() {
 
 void QtCanvas::setPen(Colour colour, int width) {
   if (!painter_) return;
-  QPen pen(qColour(colour), std::max(1, width));
-  pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  painter_->setPen(pen);
+  penColour_ = colour;
+  penWidth_ = std::max(1, width);
+  painter_->setPen(penFor(colour, width));
 }
 
 void QtCanvas::setBrush(Colour colour) {
-  if (painter_) painter_->setBrush(qColour(colour));
+  if (!painter_) return;
+  brushColour_ = colour;
+  painter_->setBrush(qColour(colour));
 }
 
 void QtCanvas::fillRect(const Box &box, Colour colour) {
@@ -68,15 +83,42 @@ void QtCanvas::drawArc(Point centre, int radius, int startDegrees, int spanDegre
                     startDegrees * 16, spanDegrees * 16);
 }
 
+const QImage &QtCanvas::markerImage(const MarkerKey &key) {
+  auto found = markers_.find(key);
+  if (found != markers_.end()) return found->second;
+  const auto [pen, width, brush, w, h] = key;
+  const int margin = markerMargin(width);
+  QImage marker(w + 2 * margin, h + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+  marker.fill(Qt::transparent);
+  QPainter painter(&marker);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  // The same half-pixel shift as the diagram's painter, so the copy lands on the same pixels.
+  painter.translate(0.5, 0.5);
+  painter.setPen(penFor(pen, width));
+  painter.setBrush(qColour(brush));
+  painter.drawEllipse(QRectF(margin, margin, w, h));
+  painter.end();
+  return markers_.emplace(key, std::move(marker)).first->second;
+}
+
 void QtCanvas::drawEllipse(const Box &box) {
   if (!painter_) return;
-  painter_->drawEllipse(QRectF(box.left, box.top, box.right - box.left, box.bottom - box.top));
+  const int w = box.right - box.left;
+  const int h = box.bottom - box.top;
+  if (w <= 0 || h <= 0 || w > 64 || h > 64) {
+    painter_->drawEllipse(QRectF(box.left, box.top, w, h));
+    return;
+  }
+  const int margin = markerMargin(penWidth_);
+  const QImage &marker = markerImage({penColour_, penWidth_, brushColour_, w, h});
+  // Back by the half pixel of the shift: the copy is placed on whole device pixels.
+  painter_->drawImage(QPointF(box.left - margin - 0.5, box.top - margin - 0.5), marker);
 }
 
 void QtCanvas::drawText(Point topLeft, std::string_view text, Colour ink, Colour paper) {
   if (!painter_) return;
   const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  const QFontMetrics metrics(painter_->font());
+  const QFontMetrics &metrics = *metrics_;
   const QRectF box(topLeft.x - 0.5, topLeft.y - 0.5, metrics.horizontalAdvance(shown),
                    metrics.height());
   painter_->fillRect(box, qColour(paper));

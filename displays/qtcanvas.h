@@ -8,13 +8,16 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QSize>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "displays/canvas.h"
 
@@ -43,8 +46,19 @@ class QtCanvas : public Canvas {
   std::optional<Colour> pixelColourAt(int x, int y) const override;
 
  private:
+  // A diagram draws hundreds of identical point markers; each distinct marker (pen, brush and
+  // size) is painted once into a small image and then copied, which is several times faster
+  // than stroking an antialiased ellipse each time and gives the same pixels.
+  using MarkerKey = std::tuple<Colour, int, Colour, int, int>;
+  const QImage &markerImage(const MarkerKey &key);
+
   QImage image_;
   std::unique_ptr<QPainter> painter_;
+  std::optional<QFontMetrics> metrics_;  // of the drawing's font
+  Colour penColour_ = 0;
+  int penWidth_ = 1;
+  Colour brushColour_ = 0xFFFFFF;
+  std::map<MarkerKey, QImage> markers_;
 };
 
 }  // namespace halvane

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "displays/legraph.h"
 #include "gui/support/windows.h"
 #include "nmea/GPS.h"
@@ -137,6 +139,10 @@ TEST_F(DiagramWindowTest, AllShowsEveryCurveAndNoneOrClosingHidesTheWindow) {
     EXPECT_EQ(curveItem(column)->checkState(), Qt::Checked);
     // Light winds have points close to the origin: every curve leaves some pixels.
     EXPECT_GT(countPixels(graph().image(), curveColour(column)), 0);
+  }
+  // A picture of the full diagram, for a look by eye.
+  if (const char *folder = std::getenv("HALVANE_SCREENSHOT_DIR")) {
+    graph().image().save(QString::fromUtf8(folder) + "/diagram-all-curves.png");
   }
   showGraphics<QPushButton>("BitBtn6")->click();
   EXPECT_FALSE(graph().isVisible());
