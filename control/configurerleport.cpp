@@ -14,13 +14,10 @@
 
 #include "control/configwindow.h"
 #include "control/qtplatform.h"
+#include "control/qtwidgets.h"
 
 namespace halvane {
 namespace {
-
-QString text(std::string_view value) {
-  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
 
 QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &title) {
   auto *group = new QGroupBox(title, parent);
@@ -35,12 +32,12 @@ QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption) 
 }
 
 void setComboText(QComboBox *combo, const std::string &value) {
-  const QString shown = text(value);
+  const QString shown = qtText(value);
   if (combo->currentText() != shown) combo->setCurrentText(shown);
 }
 
 void setEditText(QLineEdit *edit, const std::string &value) {
-  const QString shown = text(value);
+  const QString shown = qtText(value);
   if (edit->text() != shown) edit->setText(shown);
 }
 
@@ -360,7 +357,7 @@ void Tconfport::render() {
   const ConfigWindowView &view = session_.configWindow().view();
   const SourceControls &sources = session_.sources().controls();
 
-  setWindowTitle(text(view.caption));
+  setWindowTitle(qtText(view.caption));
   for (std::size_t i = 0; i < radioGroups_.size(); ++i) {
     QButtonGroup *buttons = radioGroups_[i];
     const int item = selectedItem(controls, static_cast<SettingControl>(i));
@@ -382,7 +379,7 @@ void Tconfport::render() {
   CheckBox5->setChecked(controls.CheckBox5);
   CheckBox5->setVisible(view.CheckBox5Visible);
   CheckBox1->setChecked(view.CheckBox1);
-  Label1->setText(text(controls.Label1));
+  Label1->setText(qtText(controls.Label1));
   Label1->setVisible(view.Label1Visible);
 
   CheckListBox1->item(0)->setCheckState(controls.sentenceChecks[kRmcOrVtg] ? Qt::Checked

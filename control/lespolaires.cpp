@@ -21,39 +21,23 @@
 #include <algorithm>
 
 #include "control/qtplatform.h"
+#include "control/qtwidgets.h"
 #include "nmea/qtserialport.h"
 #include "nmea/terminal.h"
 
 namespace halvane {
 namespace {
 
-QString text(std::string_view value) {
-  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
-
 // The design colours of the surfaces, until the colour settings paint them.
 constexpr std::int32_t kCream = 0xF0FBFF;
 constexpr std::int32_t kSkyBlue = 0xF0CAA6;
 constexpr std::int32_t kSilver = 0xC0C0C0;
-
-void setFontColour(QWidget *widget, std::int32_t bgr) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colourFromBgr(bgr));
-  palette.setColor(QPalette::ButtonText, colourFromBgr(bgr));
-  palette.setColor(QPalette::Text, colourFromBgr(bgr));
-  widget->setPalette(palette);
-}
 
 void setBackground(QWidget *widget, std::int32_t bgr, QPalette::ColorRole role = QPalette::Window) {
   widget->setAutoFillBackground(true);
   QPalette palette = widget->palette();
   palette.setColor(role, colourFromBgr(bgr));
   widget->setPalette(palette);
-}
-
-void setText(QLabel *label, const std::string &value) {
-  const QString shown = text(value);
-  if (label->text() != shown) label->setText(shown);
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption = QString()) {
@@ -123,7 +107,7 @@ void ClickableLabel::mousePressEvent(QMouseEvent *event) {
 Tpolairedubateau::Tpolairedubateau(Session &session, QtSerialPort &port, QWidget *parent)
     : QWidget(parent), session_(session), port_(port) {
   setObjectName("Tpolairedubateau");
-  setWindowTitle(text(kApplicationTitle));
+  setWindowTitle(qtText(kApplicationTitle));
   setBackground(this, kCream);
   buildTopBar();
   buildLeftPanel();
@@ -177,7 +161,7 @@ void Tpolairedubateau::buildTopBar() {
   RadioGroup2 = new QGroupBox(Panel7);
   RadioGroup2->setObjectName("RadioGroup2");
   QStringList modes;
-  for (std::string_view item : kModeItems) modes << text(item);
+  for (std::string_view item : kModeItems) modes << qtText(item);
   modeButtons = fillRadioGroup(RadioGroup2, modes);
   // The right end of the group is left free for enronof and ecourant.
   RadioGroup2->layout()->setContentsMargins(6, 2, 128, 2);
@@ -374,7 +358,7 @@ void Tpolairedubateau::buildShowGraphics() {
     checks->setSelectionMode(QAbstractItemView::SingleSelection);
     checks->setFrameShape(QFrame::NoFrame);
     for (int item = 0; item < kItemsPerList; ++item) {
-      auto *entry = new QListWidgetItem(text(curveItemText(list * kItemsPerList + item)));
+      auto *entry = new QListWidgetItem(qtText(curveItemText(list * kItemsPerList + item)));
       entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
       entry->setCheckState(Qt::Unchecked);
       checks->addItem(entry);
@@ -442,7 +426,7 @@ void Tpolairedubateau::buildRightPanel() {
       auto *item = new QTableWidgetItem();
       item->setTextAlignment(Qt::AlignCenter);
       if (row == 0 || column == 0) {
-        item->setText(text(headers.headerText(column, row)));
+        item->setText(qtText(headers.headerText(column, row)));
         item->setBackground(colourFromBgr(kSkyBlue));
         item->setFlags(Qt::ItemIsEnabled);
       }
@@ -455,7 +439,7 @@ void Tpolairedubateau::buildRightPanel() {
   nompolaire = new ClickableLabel(Panel4);
   nompolaire->setObjectName("nompolaire");
   nompolaire->setAlignment(Qt::AlignCenter);
-  nompolaire->setToolTip(text(kNompolaireHint));
+  nompolaire->setToolTip(qtText(kNompolaireHint));
   QFont big = nompolaire->font();
   big.setBold(true);
   big.setPointSizeF(big.pointSizeF() * 1.2);
@@ -596,7 +580,7 @@ void Tpolairedubateau::renderTable() {
       std::string &shown = shownCells_[static_cast<std::size_t>((column - 1) * kPolarRows + row - 1)];
       if (shown == cell) continue;
       shown = cell;
-      StringGrid1->item(row, column)->setText(text(cell));
+      StringGrid1->item(row, column)->setText(qtText(cell));
     }
   }
 }
@@ -605,49 +589,49 @@ void Tpolairedubateau::render() {
   const MainWindowView view = session_.view();
   rendering_ = true;
 
-  if (!view.caption.empty()) setWindowTitle(text(view.caption));
+  if (!view.caption.empty()) setWindowTitle(qtText(view.caption));
   selectRadio(modeButtons, view.RadioGroup2);
   selectRadio(seaStateButtons, view.RadioGroup1);
 
-  enronof->setText(text(view.enronofCaption));
+  enronof->setText(qtText(view.enronofCaption));
   setFontColour(enronof, view.enronofFontColour);
-  enronof->setToolTip(text(view.enronofHint));
-  setText(nompolaire, view.nompolaireText);
+  enronof->setToolTip(qtText(view.enronofHint));
+  setLabelText(nompolaire, view.nompolaireText);
   setFontColour(nompolaire, view.nompolaireFontColour);
 
-  setText(Label23, view.Label23);
+  setLabelText(Label23, view.Label23);
   setBackground(Label23, view.Label23Colour);
   ListBox1->clear();
   for (const std::string &entry : view.ListBox1) {
-    QString line = text(entry);
+    QString line = qtText(entry);
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
     ListBox1->addItem(line);
   }
   setBackground(ListBox1, view.ListBox1Colour, QPalette::Base);
   stopnmea->setVisible(session_.sources().replayActive());
 
-  setText(Label12, view.Label12);
-  setText(Label13, view.Label13);
-  setText(Label14, view.Label14);
-  setText(Label15, view.Label15);
-  setText(Label16, view.Label16);
-  setText(Label17, view.Label17);
-  setText(Label18, view.Label18);
-  setText(vmoypourcent, view.vmoypourcent);
-  setText(anglemoyvent, view.anglemoyvent);
+  setLabelText(Label12, view.Label12);
+  setLabelText(Label13, view.Label13);
+  setLabelText(Label14, view.Label14);
+  setLabelText(Label15, view.Label15);
+  setLabelText(Label16, view.Label16);
+  setLabelText(Label17, view.Label17);
+  setLabelText(Label18, view.Label18);
+  setLabelText(vmoypourcent, view.vmoypourcent);
+  setLabelText(anglemoyvent, view.anglemoyvent);
   setFontColour(anglemoyvent, view.anglemoyventColour);
-  setText(vmoyvent, view.vmoyvent);
+  setLabelText(vmoyvent, view.vmoyvent);
   setFontColour(vmoyvent, view.vmoyventColour);
-  setText(vmoy, view.vmoy);
+  setLabelText(vmoy, view.vmoy);
 
-  setText(rangeswind, view.rangeswind);
-  setText(rangedwind, view.rangedwind);
-  setText(pourcent, view.pourcent);
-  setText(Label19, view.Label19);
-  setText(ecartv, view.ecartv);
-  setText(ecartvvent, view.ecartvvent);
-  setText(ecartdirvent, view.ecartdirvent);
-  setText(nboat, view.nboat);
+  setLabelText(rangeswind, view.rangeswind);
+  setLabelText(rangedwind, view.rangedwind);
+  setLabelText(pourcent, view.pourcent);
+  setLabelText(Label19, view.Label19);
+  setLabelText(ecartv, view.ecartv);
+  setLabelText(ecartvvent, view.ecartvvent);
+  setLabelText(ecartdirvent, view.ecartdirvent);
+  setLabelText(nboat, view.nboat);
   cr1->setVisible(view.cr1Visible);
 
   BitBtn7->setVisible(view.BitBtn7Visible);
@@ -662,15 +646,15 @@ void Tpolairedubateau::render() {
   StringGrid1->setVisible(view.StringGrid1Visible);
 
   QStringList items;
-  for (const std::string &item : view.ComboBox1Items) items << text(item);
+  for (const std::string &item : view.ComboBox1Items) items << qtText(item);
   QStringList shownItems;
   for (int i = 0; i < ComboBox1->count(); ++i) shownItems << ComboBox1->itemText(i);
   if (shownItems != items) {
     ComboBox1->clear();
     ComboBox1->addItems(items);
   }
-  if (ComboBox1->currentText() != text(view.ComboBox1Text)) {
-    ComboBox1->setCurrentText(text(view.ComboBox1Text));
+  if (ComboBox1->currentText() != qtText(view.ComboBox1Text)) {
+    ComboBox1->setCurrentText(qtText(view.ComboBox1Text));
   }
   ComboBox1->setEnabled(view.ComboBox1Enabled);
   Button2->setVisible(view.Button2Visible);
@@ -683,7 +667,7 @@ void Tpolairedubateau::render() {
   BitBtn7->setEnabled(view.BitBtn7Enabled);
   ecourant->setEnabled(view.ecourantEnabled);
 
-  setText(problemLabel, view.problemText);
+  setLabelText(problemLabel, view.problemText);
   setFontColour(problemLabel, view.problemColour);
 
   renderTable();

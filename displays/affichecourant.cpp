@@ -12,15 +12,12 @@
 #include <type_traits>
 
 #include "control/qtplatform.h"
+#include "control/qtwidgets.h"
 #include "displays/colours.h"
 
 namespace halvane {
 
 namespace {
-
-QString text(std::string_view value) {
-  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
 
 QPen pen(std::int32_t colour, int width) {
   QPen drawn(colourFromBgr(colour), width);
@@ -35,12 +32,6 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, int
   label->move(x, y);
   label->adjustSize();
   return label;
-}
-
-void setFontColour(QWidget *widget, std::int32_t colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colourFromBgr(colour));
-  widget->setPalette(palette);
 }
 
 // The single border of the window's design, 4 pixels on each side: the history is as long
@@ -77,12 +68,12 @@ void paintDrawing(QPainter &painter, const Drawing &drawing) {
             painter.setBrush(Qt::NoBrush);
             painter.drawPolygon(polygon);
           } else if constexpr (std::is_same_v<T, DrawText>) {
-            QFont font(text(c.fontFamily));
+            QFont font(qtText(c.fontFamily));
             font.setPointSize(c.pointSize);
             painter.setFont(font);
             painter.setPen(colourFromBgr(c.colour));
             painter.drawText(QRect(c.topLeft.x, c.topLeft.y, 200, 100),
-                             Qt::AlignLeft | Qt::AlignTop, text(c.text));
+                             Qt::AlignLeft | Qt::AlignTop, qtText(c.text));
           }
         },
         command);
@@ -108,7 +99,7 @@ Tafcourant::Tafcourant(Session &session, std::function<void()> afterTick, QWidge
       display_(kCurrentDesignClientWidth + 2 * kBorderWidth) {
   setObjectName("Tafcourant");
   setWindowTitle("Current");
-  setToolTip(text(kCurrentHint));
+  setToolTip(qtText(kCurrentHint));
   setFixedSize(kCurrentDesignClientWidth, kDesignClientHeight);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
@@ -146,8 +137,8 @@ Tafcourant::Tafcourant(Session &session, std::function<void()> afterTick, QWidge
   PopupMenu11 = new QMenu(this);
   PopupMenu11->setObjectName("PopupMenu11");
   for (std::size_t item = 0; item < timerItems.size(); ++item) {
-    QAction *action = PopupMenu11->addAction(text(kTimerItemTexts[item]));
-    action->setObjectName(text(kTimerItemNames[item]));
+    QAction *action = PopupMenu11->addAction(qtText(kTimerItemTexts[item]));
+    action->setObjectName(qtText(kTimerItemNames[item]));
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, item] {
       display_.timerItemClick(static_cast<int>(item));
@@ -175,9 +166,9 @@ Tafcourant::Tafcourant(Session &session, std::function<void()> afterTick, QWidge
 
 void Tafcourant::render() {
   const CurrentState &current = session_.current();
-  laforce->setText(text(current.laforceText));
+  laforce->setText(qtText(current.laforceText));
   setFontColour(laforce, current.laforceColour);
-  fmax->setText(text(display_.fmaxText()));
+  fmax->setText(qtText(display_.fmaxText()));
   Label8->move(2, display_.Label8Top);
   Label7->move(2, display_.Label7Top);
   Label9->move(2, display_.Label9Top);

@@ -12,15 +12,12 @@
 #include <QVBoxLayout>
 
 #include "control/qtplatform.h"
+#include "control/qtwidgets.h"
 #include "displays/colours.h"
 
 namespace halvane {
 
 namespace {
-
-QString text(std::string_view value) {
-  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
 
 QFont narrowFont(int pixelSize, bool bold = false) {
   QFont font("Arial Narrow");
@@ -29,22 +26,16 @@ QFont narrowFont(int pixelSize, bool bold = false) {
   return font;
 }
 
-void setFontColour(QWidget *widget, std::int32_t colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colourFromBgr(colour));
-  widget->setPalette(palette);
-}
-
 QLabel *makeLabel(QWidget *parent, const char *name, std::string_view caption) {
-  auto *label = new QLabel(text(caption), parent);
+  auto *label = new QLabel(qtText(caption), parent);
   label->setObjectName(name);
   label->adjustSize();
   return label;
 }
 
-void setLabelText(QLabel *label, const std::string &value) {
-  const QString shown = text(value);
-  if (label->text() != shown) label->setText(shown);
+// The regatta labels take the size of their text, which the font fitting changes.
+void setFittedLabelText(QLabel *label, const std::string &value) {
+  setLabelText(label, value);
   label->adjustSize();
 }
 
@@ -69,7 +60,7 @@ constexpr int kLeft = 8;
 
 TextMeasure::Size QtTextMeasure::measure(std::string_view shown, int pixelSize) const {
   const QFontMetrics metrics(narrowFont(pixelSize));
-  return {metrics.horizontalAdvance(text(shown)), metrics.height()};
+  return {metrics.horizontalAdvance(qtText(shown)), metrics.height()};
 }
 
 Tregate::Tregate(Session &session, QWidget *mainWindow, std::function<void()> afterColours)
@@ -79,7 +70,7 @@ Tregate::Tregate(Session &session, QWidget *mainWindow, std::function<void()> af
       mainWindow_(mainWindow),
       afterColours_(std::move(afterColours)) {
   setObjectName("Tregate");
-  setWindowTitle(text(kRegattaCaption));
+  setWindowTitle(qtText(kRegattaCaption));
   setMinimumSize(360, 170);
   setMaximumSize(1024, 500);
 
@@ -97,7 +88,7 @@ Tregate::Tregate(Session &session, QWidget *mainWindow, std::function<void()> af
   Label3->setCursor(Qt::PointingHandCursor);
   delta = makeLabel(Panel1, "delta", view.delta);
   mort = makeLabel(Panel1, "mort", view.mort);
-  GroupBox1 = new QGroupBox(text(view.GroupBox1), Panel1);
+  GroupBox1 = new QGroupBox(qtText(view.GroupBox1), Panel1);
   GroupBox1->setObjectName("GroupBox1");
   auto *boat = new QVBoxLayout(GroupBox1);
   boat->setContentsMargins(6, 2, 6, 2);
@@ -127,14 +118,14 @@ void Tregate::render() {
   Label2->setFont(narrowFont(view.bigFontPixels));
   setFontColour(Label1, view.bigColour);
   setFontColour(Label2, view.bigColour);
-  setLabelText(Label1, view.Label1);
-  setLabelText(Label2, view.Label2);
-  setLabelText(Label3, view.Label3);
-  setLabelText(delta, view.delta);
-  setLabelText(mort, view.mort);
-  setLabelText(tws, view.tws);
-  setLabelText(awa, view.awa);
-  setLabelText(spd, view.spd);
+  setFittedLabelText(Label1, view.Label1);
+  setFittedLabelText(Label2, view.Label2);
+  setFittedLabelText(Label3, view.Label3);
+  setFittedLabelText(delta, view.delta);
+  setFittedLabelText(mort, view.mort);
+  setFittedLabelText(tws, view.tws);
+  setFittedLabelText(awa, view.awa);
+  setFittedLabelText(spd, view.spd);
   setFontColour(tws, view.twsColour);
   setFontColour(awa, view.awaColour);
   setFontColour(spd, view.spdColour);

@@ -11,14 +11,11 @@
 #include <QVBoxLayout>
 
 #include "control/qtplatform.h"
+#include "control/qtwidgets.h"
 
 namespace halvane {
 
 namespace {
-
-QString text(std::string_view value) {
-  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
 
 std::int32_t bgrFromColour(const QColor &colour) {
   return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
@@ -63,7 +60,7 @@ Tlescoul::Tlescoul(Session &session, DisplayHost &host, QWidget *parent)
       host_(host),
       qtDialogs_(this) {
   setObjectName("Tlescoul");
-  setWindowTitle(text(kColourWindowCaption));
+  setWindowTitle(qtText(kColourWindowCaption));
   setModal(true);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
@@ -74,12 +71,12 @@ Tlescoul::Tlescoul(Session &session, DisplayHost &host, QWidget *parent)
   auto *rows = new QGridLayout;
   rows->setHorizontalSpacing(12);
   for (std::size_t row = 0; row < kColourRows; ++row) {
-    auto *label = new QLabel(text(kColourRowLabels[row]), this);
-    label->setObjectName(text(kColourRowSwatches[row]) + "Label");
+    auto *label = new QLabel(qtText(kColourRowLabels[row]), this);
+    label->setObjectName(qtText(kColourRowSwatches[row]) + "Label");
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);
     auto *swatch = new ColourSwatch(this);
-    swatch->setObjectName(text(kColourRowSwatches[row]));
+    swatch->setObjectName(qtText(kColourRowSwatches[row]));
     swatch->setFixedSize(26, 26);
     const int rowNumber = static_cast<int>(row) + 1;
     connect(swatch, &ColourSwatch::pressed, this, [this, rowNumber] { rowClicked(rowNumber); });
@@ -89,7 +86,7 @@ Tlescoul::Tlescoul(Session &session, DisplayHost &host, QWidget *parent)
     swatches_[row] = swatch;
   }
 
-  auto *memo = new QLabel(text(kColourWindowMemo[0]) + "\n" + text(kColourWindowMemo[1]), this);
+  auto *memo = new QLabel(qtText(kColourWindowMemo[0]) + "\n" + qtText(kColourWindowMemo[1]), this);
   memo->setObjectName("Memo1");
   memo->setAutoFillBackground(true);
   QPalette memoPalette = memo->palette();
@@ -98,11 +95,11 @@ Tlescoul::Tlescoul(Session &session, DisplayHost &host, QWidget *parent)
   memo->setPalette(memoPalette);
   memo->setMargin(4);
 
-  okButton = new QPushButton(text(kColourOkText), this);
+  okButton = new QPushButton(qtText(kColourOkText), this);
   okButton->setObjectName("okButton");
-  cancelButton = new QPushButton(text(kColourCancelText), this);
+  cancelButton = new QPushButton(qtText(kColourCancelText), this);
   cancelButton->setObjectName("cancelButton");
-  originalButton = new QPushButton(text(kColourOriginalText), this);
+  originalButton = new QPushButton(qtText(kColourOriginalText), this);
   originalButton->setObjectName("originalButton");
   connect(okButton, &QPushButton::clicked, this, [this] { buttonClicked(0); });
   connect(cancelButton, &QPushButton::clicked, this, [this] { buttonClicked(1); });

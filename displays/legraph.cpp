@@ -15,16 +15,13 @@
 #include <filesystem>
 
 #include "control/qtplatform.h"
+#include "control/qtwidgets.h"
 #include "displays/svgcanvas.h"
 #include "polarfiles/atomicfile.h"
 
 namespace halvane {
 
 namespace {
-
-QString text(std::string_view value) {
-  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
 
 DiagramLinks linksOf(Session &session) {
   return DiagramLinks{session.table(),
@@ -38,7 +35,7 @@ DiagramLinks linksOf(Session &session) {
 }
 
 QLabel *clickableLabel(QWidget *parent, const char *name, std::string_view caption) {
-  auto *label = new QLabel(text(caption), parent);
+  auto *label = new QLabel(qtText(caption), parent);
   label->setObjectName(name);
   label->setCursor(Qt::PointingHandCursor);
   QFont font = label->font();
@@ -61,7 +58,7 @@ Tgraph::Tgraph(Session &session, QWidget *parent)
       session_(session),
       diagram_(linksOf(session), *this) {
   setObjectName("Tgraph");
-  setWindowTitle(text(kDiagramFirstCaption));
+  setWindowTitle(qtText(kDiagramFirstCaption));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setMinimumSize(kDiagramMinimumSize, kDiagramMinimumSize);
@@ -75,7 +72,7 @@ Tgraph::Tgraph(Session &session, QWidget *parent)
   cacher->installEventFilter(this);
   voir->installEventFilter(this);
 
-  GroupBox1 = new QGroupBox(text(kLegendTitle), this);
+  GroupBox1 = new QGroupBox(qtText(kLegendTitle), this);
   GroupBox1->setObjectName("GroupBox1");
   GroupBox1->setAutoFillBackground(true);
   auto *legend = new QVBoxLayout(GroupBox1);
@@ -152,13 +149,13 @@ void Tgraph::dessinegraphe() { update(); }
 void Tgraph::render() {
   const DiagramWindowState &state = diagram_.state();
   if (state.visible != isVisible()) setVisible(state.visible);
-  setWindowTitle(text(state.caption));
+  setWindowTitle(qtText(state.caption));
   cacher->setVisible(state.cacherVisible);
   voir->setVisible(state.voirVisible);
   GroupBox1->setVisible(session_.controls().legendVisible);
-  awaoutwa->setText(text(state.awaoutwa));
-  awsoutws->setText(text(state.awsoutws));
-  stwousog->setText(text(state.stwousog));
+  awaoutwa->setText(qtText(state.awaoutwa));
+  awsoutws->setText(qtText(state.awsoutws));
+  stwousog->setText(qtText(state.stwousog));
   QPalette palette = GroupBox1->palette();
   palette.setColor(QPalette::Window, state.legendColour
                                          ? colourFromBgr(*state.legendColour)

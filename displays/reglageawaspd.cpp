@@ -1,5 +1,7 @@
 #include "displays/reglageawaspd.h"
 
+#include "control/qtwidgets.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,10 +14,6 @@
 namespace halvane {
 
 namespace {
-
-QString text(std::string_view value) {
-  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
 
 std::string pathText(const std::filesystem::path &path) {
   const std::u8string bytes = path.u8string();
@@ -48,7 +46,7 @@ Treglages::Treglages(Session &session, std::function<void()> afterChange, QWidge
       afterChange_(std::move(afterChange)),
       logic_(session.store(), session.regatta()) {
   setObjectName("Treglages");
-  setWindowTitle(text(kRegattaSettingsCaption));
+  setWindowTitle(qtText(kRegattaSettingsCaption));
 
   const std::array<std::string_view, 4> labels{kEcartawaLabel, kEcartspdLabel, kMort0Label,
                                                kMort180Label};
@@ -65,29 +63,29 @@ Treglages::Treglages(Session &session, std::function<void()> afterChange, QWidge
     });
   }
 
-  auto *tolerances = new QGroupBox(text(kToleranceGroup), this);
+  auto *tolerances = new QGroupBox(qtText(kToleranceGroup), this);
   auto *toleranceGrid = new QGridLayout(tolerances);
-  CheckBox1 = new QCheckBox(text(kCheckBox1Text), tolerances);
+  CheckBox1 = new QCheckBox(qtText(kCheckBox1Text), tolerances);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setChecked(logic_.CheckBox1);
   toleranceGrid->addWidget(CheckBox1, 0, 0, 1, 4);
   const std::array<std::string_view, 2> units{kEcartawaUnit, kEcartspdUnit};
   for (int row = 0; row < 2; ++row) {
     const auto i = static_cast<std::size_t>(row);
-    toleranceGrid->addWidget(new QLabel(text(labels[i]), tolerances), row + 1, 0);
+    toleranceGrid->addWidget(new QLabel(qtText(labels[i]), tolerances), row + 1, 0);
     toleranceGrid->addWidget(edits_[i], row + 1, 1);
     toleranceGrid->addWidget(upDowns_[i], row + 1, 2);
-    toleranceGrid->addWidget(new QLabel(text(units[i]), tolerances), row + 1, 3);
+    toleranceGrid->addWidget(new QLabel(qtText(units[i]), tolerances), row + 1, 3);
   }
 
-  auto *deadAngles = new QGroupBox(text(kDeadAngleGroup), this);
+  auto *deadAngles = new QGroupBox(qtText(kDeadAngleGroup), this);
   auto *deadGrid = new QGridLayout(deadAngles);
-  deadGrid->addWidget(new QLabel(text(labels[2]), deadAngles), 0, 0);
+  deadGrid->addWidget(new QLabel(qtText(labels[2]), deadAngles), 0, 0);
   deadGrid->addWidget(edits_[2], 0, 1);
   deadGrid->addWidget(upDowns_[2], 0, 2);
   deadGrid->addWidget(edits_[3], 0, 3);
   deadGrid->addWidget(upDowns_[3], 0, 4);
-  deadGrid->addWidget(new QLabel(text(labels[3]), deadAngles), 0, 5);
+  deadGrid->addWidget(new QLabel(qtText(labels[3]), deadAngles), 0, 5);
 
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(tolerances);
@@ -108,7 +106,7 @@ void Treglages::formCreate() {
 
 void Treglages::render() {
   for (std::size_t i = 0; i < edits_.size(); ++i) {
-    const QString shown = text(logic_.editText(static_cast<RegattaEdit>(i)));
+    const QString shown = qtText(logic_.editText(static_cast<RegattaEdit>(i)));
     if (edits_[i]->text() != shown) edits_[i]->setText(shown);
   }
   if (CheckBox1->isChecked() != logic_.CheckBox1) CheckBox1->setChecked(logic_.CheckBox1);

@@ -14,13 +14,10 @@
 #include <QVBoxLayout>
 
 #include "control/qtplatform.h"
+#include "control/qtwidgets.h"
 
 namespace halvane {
 namespace {
-
-QString text(std::string_view value) {
-  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
 
 constexpr std::int32_t kHeaderColour = 0xF0CAA6;  // sky blue, as the main window's headers
 constexpr std::int32_t kCellColour = 0xF0FBFF;    // cream
@@ -78,7 +75,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 }  // namespace
 
 QString qtFileFilter(std::string_view filter) {
-  const QStringList parts = text(filter).split('|');
+  const QStringList parts = qtText(filter).split('|');
   QStringList pairs;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     pairs << QString("%1 (%2)").arg(parts[i], parts[i + 1]);
@@ -89,7 +86,7 @@ QString qtFileFilter(std::string_view filter) {
 std::optional<std::string> QtEditorHost::chooseImportFile(std::string_view title,
                                                           std::string_view filter,
                                                           std::string_view initialDir) {
-  QFileDialog dialog(parent_, text(title), text(initialDir), qtFileFilter(filter));
+  QFileDialog dialog(parent_, qtText(title), qtText(initialDir), qtFileFilter(filter));
   dialog.setObjectName("OpenDialog1");
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -249,7 +246,7 @@ void Teditpol::renderGrid() {
         cell->setBackground(colourFromBgr(header ? kHeaderColour : kCellColour));
         StringGrid1->setItem(row, column, cell);
       }
-      const QString shown = text(grid.text(column, row));
+      const QString shown = qtText(grid.text(column, row));
       if (cell->text() != shown) cell->setText(shown);
     }
   }
@@ -264,11 +261,11 @@ void Teditpol::renderGrid() {
 void Teditpol::render() {
   rendering_ = true;
   const EditorWindow &window = session_.editorWindow();
-  setWindowTitle(text(window.caption));
+  setWindowTitle(qtText(window.caption));
   renderGrid();
 
   GroupBox1->setVisible(window.GroupBox1Visible);
-  const QString name = text(window.LabeledEdit1);
+  const QString name = qtText(window.LabeledEdit1);
   if (LabeledEdit1->text() != name) LabeledEdit1->setText(name);
   GroupBox2->setVisible(window.GroupBox2Visible);
   RadioGroup1->setVisible(window.RadioGroup1Visible);
@@ -281,7 +278,7 @@ void Teditpol::render() {
 
   athand->setVisible(window.athandVisible);
   QStringList lines;
-  for (const std::string &line : window.athandLines) lines << text(line);
+  for (const std::string &line : window.athandLines) lines << qtText(line);
   const QString memo = lines.join('\n');
   if (athand->toPlainText() != memo) athand->setPlainText(memo);
 

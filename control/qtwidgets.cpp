@@ -1,0 +1,26 @@
+#include "control/qtwidgets.h"
+
+#include <QPalette>
+
+#include "control/qtplatform.h"
+
+namespace halvane {
+
+QString qtText(std::string_view value) {
+  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+void setFontColour(QWidget *widget, std::int32_t bgr) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colourFromBgr(bgr));
+  palette.setColor(QPalette::ButtonText, colourFromBgr(bgr));
+  palette.setColor(QPalette::Text, colourFromBgr(bgr));
+  widget->setPalette(palette);
+}
+
+void setLabelText(QLabel *label, const std::string &value) {
+  const QString shown = qtText(value);
+  if (label->text() != shown) label->setText(shown);
+}
+
+}  // namespace halvane

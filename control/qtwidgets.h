@@ -1,0 +1,23 @@
+// Small helpers the windows share to show the core's plain state on Qt widgets.
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace halvane {
+
+// The program's UTF-8 text as a Qt string.
+QString qtText(std::string_view value);
+
+// Paints a widget's text in a 0x00BBGGRR colour (labels, buttons and edits alike).
+void setFontColour(QWidget *widget, std::int32_t bgr);
+
+// Sets a label's text, leaving the label alone when it already shows it (no needless repaint).
+void setLabelText(QLabel *label, const std::string &value);
+
+}  // namespace halvane
