@@ -2,18 +2,15 @@
 
 #include <algorithm>
 
+#include "nmea/windows1252.h"
+
 namespace halvane {
 
 namespace {
 
-std::string utf8Path(const std::filesystem::path &path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 std::string problemLine(std::string_view action, const std::filesystem::path &path,
                         std::string_view reason) {
-  std::string line = std::string(action) + " " + utf8Path(path);
+  std::string line = std::string(action) + " " + pathToUtf8(path);
   if (!reason.empty()) line += ": " + std::string(reason);
   return line;
 }

@@ -1,7 +1,5 @@
 #include "displays/reglageawaspd.h"
 
-#include "control/qtwidgets.h"
-
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,14 +9,12 @@
 
 #include <string>
 
+#include "control/qtwidgets.h"
+#include "nmea/windows1252.h"
+
 namespace halvane {
 
 namespace {
-
-std::string pathText(const std::filesystem::path &path) {
-  const std::u8string bytes = path.u8string();
-  return std::string(bytes.begin(), bytes.end());
-}
 
 constexpr std::array<const char *, 4> kEditNames{"ecartawa", "ecartspd", "mort0", "mort180"};
 constexpr std::array<const char *, 4> kUpDownNames{"upawa", "upspd", "UpDown1", "UpDown2"};
@@ -119,7 +115,7 @@ void Treglages::changed() {
 
 void Treglages::report(const SettingsFileResult &result) {
   if (!result.failed()) return;
-  std::string line = "Could not use " + pathText(result.path);
+  std::string line = "Could not use " + pathToUtf8(result.path);
   if (!result.reason.empty()) line += ": " + result.reason;
   session_.controls().problemText = std::move(line);
 }
