@@ -2,6 +2,7 @@
 // the window's design size, as every refresh of the window does.
 #include <benchmark/benchmark.h>
 
+#include "bench/fulltable.h"
 #include "displays/diagramdrawing.h"
 #include "displays/svgcanvas.h"
 #include "nmea/GPS.h"
@@ -23,16 +24,6 @@ class CountingCanvas : public halvane::Canvas {
   }
 };
 
-halvane::PolarTable fullTable() {
-  halvane::PolarTable table;
-  for (int c = 1; c <= halvane::kPolarColumns; ++c) {
-    for (int r = 1; r <= halvane::kPolarRows; ++r) {
-      table.setCellText(c, r, halvane::realToText(3 + 0.21 * c + 0.037 * r, 3, 1));
-    }
-  }
-  return table;
-}
-
 halvane::ColourSlots colours() {
   halvane::ColourSlots slots;
   for (std::size_t i = 0; i < slots.curveColours.size(); ++i) {
@@ -43,7 +34,7 @@ halvane::ColourSlots colours() {
 }
 
 void redrawCounting(benchmark::State &state) {
-  const halvane::PolarTable table = fullTable();
+  const halvane::PolarTable table = halvane::bench::fullTable();
   const halvane::ColourSlots slots = colours();
   halvane::CurveTicks ticks;
   ticks.fill(true);
@@ -59,7 +50,7 @@ void redrawCounting(benchmark::State &state) {
 BENCHMARK(redrawCounting)->Unit(benchmark::kMicrosecond);
 
 void redrawSvg(benchmark::State &state) {
-  const halvane::PolarTable table = fullTable();
+  const halvane::PolarTable table = halvane::bench::fullTable();
   const halvane::ColourSlots slots = colours();
   halvane::CurveTicks ticks;
   ticks.fill(true);

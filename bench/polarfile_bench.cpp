@@ -7,20 +7,11 @@
 
 #include <unistd.h>
 
+#include "bench/fulltable.h"
 #include "nmea/GPS.h"
 #include "polarfiles/polarfile.h"
 
 namespace {
-
-halvane::PolarTable fullTable() {
-  halvane::PolarTable table;
-  for (int c = 1; c <= halvane::kPolarColumns; ++c) {
-    for (int r = 1; r <= halvane::kPolarRows; ++r) {
-      table.setCellText(c, r, halvane::realToText(3 + 0.21 * c + 0.037 * r, 3, 1));
-    }
-  }
-  return table;
-}
 
 void saveAndRead(benchmark::State &state) {
   const std::filesystem::path home = std::filesystem::temp_directory_path() /
@@ -33,7 +24,7 @@ void saveAndRead(benchmark::State &state) {
   store.polarName = "Aria";
   halvane::Settings settings;
   settings.exportType = static_cast<std::uint8_t>(state.range(0));
-  const halvane::PolarTable table = fullTable();
+  const halvane::PolarTable table = halvane::bench::fullTable();
   halvane::PolarTable loaded;
   for (auto _ : state) {
     const halvane::SaveResult saved = halvane::enregistrer1(store, table, settings);
@@ -51,7 +42,7 @@ void saveAndRead(benchmark::State &state) {
 BENCHMARK(saveAndRead)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void encodeAndDecode(benchmark::State &state) {
-  const halvane::PolarTable table = fullTable();
+  const halvane::PolarTable table = halvane::bench::fullTable();
   halvane::PolarTable loaded;
   for (auto _ : state) {
     const std::string bytes = halvane::encodePolarText(table);

@@ -4,24 +4,15 @@
 
 #include <QGuiApplication>
 
+#include "bench/fulltable.h"
 #include "displays/diagramdrawing.h"
 #include "displays/qtcanvas.h"
 #include "nmea/GPS.h"
 
 namespace {
 
-halvane::PolarTable fullTable() {
-  halvane::PolarTable table;
-  for (int c = 1; c <= halvane::kPolarColumns; ++c) {
-    for (int r = 1; r <= halvane::kPolarRows; ++r) {
-      table.setCellText(c, r, halvane::realToText(3 + 0.21 * c + 0.037 * r, 3, 1));
-    }
-  }
-  return table;
-}
-
 void paintDiagram(benchmark::State &state, bool curves) {
-  const halvane::PolarTable table = fullTable();
+  const halvane::PolarTable table = halvane::bench::fullTable();
   halvane::ColourSlots colourSlots;
   for (std::size_t i = 0; i < colourSlots.curveColours.size(); ++i) {
     colourSlots.curveColours[i] = static_cast<halvane::Colour>(0x0F0F0F * (i + 1));
