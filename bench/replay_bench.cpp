@@ -56,9 +56,7 @@ void BM_ReplayDay(benchmark::State &bench) {
   for (auto _ : bench) {
     PolarTable table;
     VirtualReplay replay(settings, table);
-    LineSplitter splitter(log);
-    std::string_view line;
-    while (splitter.next(line)) replay.feedLine(line);
+    replay.feedText(log);
     replay.finish();
     benchmark::DoNotOptimize(enregistrer1(store, table, settings));
     lines = replay.counts().lines;

@@ -30,6 +30,12 @@ void VirtualReplay::feedLine(std::string_view line) {
   if (++linesThisSecond_ == kReplayLinesPerSecond) runSecond();
 }
 
+void VirtualReplay::feedText(std::string_view text) {
+  LineSplitter lines(text);
+  std::string_view line;
+  while (lines.next(line)) feedLine(line);
+}
+
 void VirtualReplay::finish() {
   if (linesThisSecond_ > 0) runSecond();
 }

@@ -48,6 +48,9 @@ class VirtualReplay {
   // One recorded line, as read from the file (not yet realigned on "$").
   void feedLine(std::string_view line);
 
+  // Every line of a recorded text, in order (lines end with LF or CR LF).
+  void feedText(std::string_view text);
+
   // Runs the tick that follows the last line, when lines are waiting for one.
   void finish();
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "control/virtualreplay.h"
-#include "nmea/replayreader.h"
 #include "polarfiles/polarfile.h"
 #include "simulator/boatsimulator.h"
 #include "support/allocationcounter.h"
@@ -22,14 +21,11 @@ TEST(VirtualReplay, TicksAndRecordsWithoutAllocating) {
   settings.sentenceEnabled = {1, 1, 1, 0, 1};
   PolarTable table;
   VirtualReplay replay(settings, table);
-  LineSplitter first(warmUp);
-  std::string_view line;
-  while (first.next(line)) replay.feedLine(line);
+  replay.feedText(warmUp);
 
   const std::size_t before = testing::allocationsSoFar();
   const std::size_t pointsBefore = replay.counts().points;
-  LineSplitter rest(log);
-  while (rest.next(line)) replay.feedLine(line);
+  replay.feedText(log);
   EXPECT_EQ(testing::allocationsSoFar() - before, 0u);
   EXPECT_GT(replay.counts().points, pointsBefore + 50);  // points were recorded meanwhile
   EXPECT_EQ(replay.counts().ticks, replay.counts().lines / kReplayLinesPerSecond);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "control/virtualreplay.h"
-#include "nmea/replayreader.h"
 #include "polarfiles/polarfile.h"
 #include "simulator/boatsimulator.h"
 
@@ -51,9 +50,7 @@ Recovery recordDay(const SimulatorOptions &options, int hours) {
   settings.sentenceEnabled = {1, 1, 1, 0, 1};
   PolarTable recorded;
   VirtualReplay replay(settings, recorded);
-  LineSplitter lines(log);
-  std::string_view line;
-  while (lines.next(line)) replay.feedLine(line);
+  replay.feedText(log);
   replay.finish();
 
   Recovery recovery;
