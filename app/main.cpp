@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "control/lespolaires.h"
-#include "control/qtplatform.h"
+#include "qt/windows/lespolaires.h"
+#include "qt/windows/qtplatform.h"
 #include "control/session.h"
-#include "nmea/qtserialport.h"
+#include "qt/links/qtserialport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "displays/regattasink.h"
+#include "measure/regattasink.h"
 #include "measure/averaging.h"
 #include "nmea/GPS.h"
 #include "nmea/replayreader.h"

@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "control/mainwindowlabels.h"
-#include "control/recordingmode.h"
+#include "types/mainwindowlabels.h"
+#include "types/recordingmode.h"
 #include "control/settingsstore.h"
 #include "polar/polartable.h"
 #include "polarfiles/polarfile.h"

@@ -20,8 +20,8 @@
 #include <string_view>
 
 #include "control/configcontrols.h"
-#include "control/mainwindowlabels.h"
-#include "control/recordingmode.h"
+#include "types/mainwindowlabels.h"
+#include "types/recordingmode.h"
 #include "control/settingsstore.h"
 #include "nmea/GPS.h"
 #include "nmea/sentencesources.h"

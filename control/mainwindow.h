@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "control/mainwindowlabels.h"
-#include "control/recordingmode.h"
+#include "types/mainwindowlabels.h"
+#include "types/recordingmode.h"
 #include "measure/labelcolours.h"
 
 namespace halvane {

@@ -1,4 +1,4 @@
-#include "displays/regattasettings.h"
+#include "control/regattasettings.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "control/settings.h"
+#include "types/settings.h"
 
 namespace halvane {
 

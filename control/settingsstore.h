@@ -42,7 +42,7 @@
 #include <vector>
 
 #include "control/configcontrols.h"
-#include "control/settings.h"
+#include "types/settings.h"
 #include "control/settingsfiles.h"
 
 namespace halvane {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/settings.h"
+#include "types/settings.h"
 #include "displays/current.h"
 #include "nmea/GPS.h"
 #include "polar/polartable.h"

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "control/settings.h"
+#include "types/settings.h"
 #include "measure/labelcolours.h"
 
 namespace halvane {

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/settings.h"
+#include "types/settings.h"
 #include "displays/canvas.h"
 #include "displays/diagramdrawing.h"
 #include "displays/diagramgeometry.h"

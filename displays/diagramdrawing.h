@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "control/settings.h"
+#include "types/settings.h"
 #include "displays/canvas.h"
 #include "displays/diagramgeometry.h"
 #include "polar/polartable.h"

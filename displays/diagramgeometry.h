@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "control/settings.h"
+#include "types/settings.h"
 #include "displays/canvas.h"
 #include "polar/polartable.h"
 

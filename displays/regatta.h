@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "control/settings.h"
+#include "types/settings.h"
 #include "displays/colours.h"
-#include "displays/regattasink.h"
+#include "measure/regattasink.h"
 #include "measure/polarpoint.h"
 #include "polar/polartable.h"
 

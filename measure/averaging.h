@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "control/settings.h"
-#include "displays/regattasink.h"
+#include "types/settings.h"
+#include "measure/regattasink.h"
 #include "measure/labelcolours.h"
 #include "measure/polarpoint.h"
 #include "measure/windcomputation.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "control/settings.h"
+#include "types/settings.h"
 #include "nmea/GPS.h"
 
 namespace halvane {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/settings.h"
+#include "types/settings.h"
 
 namespace halvane {
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/settings.h"
+#include "types/settings.h"
 #include "nmea/GPS.h"
 #include "nmea/packetsplitter.h"
 #include "nmea/replaysource.h"

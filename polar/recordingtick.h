@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "control/recordingmode.h"
-#include "control/settings.h"
-#include "displays/regattasink.h"
+#include "types/recordingmode.h"
+#include "types/settings.h"
+#include "measure/regattasink.h"
 #include "measure/averaging.h"
 #include "measure/windcomputation.h"
 #include "nmea/GPS.h"

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "polarfiles/boatpolars.h"
+#include "control/boatpolars.h"
 #include "polarfiles/importparse.h"
 
 namespace halvane {

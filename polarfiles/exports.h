@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "control/settings.h"
+#include "types/settings.h"
 #include "polar/polartable.h"
 
 namespace halvane {

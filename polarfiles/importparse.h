@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/settings.h"
+#include "types/settings.h"
 #include "measure/polarpoint.h"
 #include "polar/polartable.h"
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/settings.h"
+#include "types/settings.h"
 #include "polar/polartable.h"
 #include "polarfiles/atomicfile.h"
 

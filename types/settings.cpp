@@ -1,4 +1,4 @@
-#include "control/settings.h"
+#include "types/settings.h"
 
 namespace halvane {
 

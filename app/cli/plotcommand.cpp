@@ -9,7 +9,7 @@
 
 #include "app/cli/clicommon.h"
 #include "control/configcontrols.h"
-#include "control/settings.h"
+#include "types/settings.h"
 #include "control/settingsstore.h"
 #include "displays/diagramdrawing.h"
 #include "displays/svgcanvas.h"

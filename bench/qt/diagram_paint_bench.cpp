@@ -6,7 +6,7 @@
 
 #include "bench/fulltable.h"
 #include "displays/diagramdrawing.h"
-#include "displays/qtcanvas.h"
+#include "qt/windows/qtcanvas.h"
 #include "nmea/GPS.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "nmea/qtserialport.h"
+#include "qt/links/qtserialport.h"
 
 #include <QByteArray>
 #include <QString>

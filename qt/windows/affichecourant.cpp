@@ -1,4 +1,4 @@
-#include "displays/affichecourant.h"
+#include "qt/windows/affichecourant.h"
 
 #include <QContextMenuEvent>
 #include <QFont>
@@ -11,8 +11,8 @@
 
 #include <type_traits>
 
-#include "control/qtplatform.h"
-#include "control/qtwidgets.h"
+#include "qt/windows/qtplatform.h"
+#include "qt/windows/qtwidgets.h"
 #include "displays/colours.h"
 
 namespace halvane {

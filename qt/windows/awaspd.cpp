@@ -1,4 +1,4 @@
-#include "displays/awaspd.h"
+#include "qt/windows/awaspd.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -11,8 +11,8 @@
 #include <QString>
 #include <QVBoxLayout>
 
-#include "control/qtplatform.h"
-#include "control/qtwidgets.h"
+#include "qt/windows/qtplatform.h"
+#include "qt/windows/qtwidgets.h"
 #include "displays/colours.h"
 
 namespace halvane {

@@ -1,4 +1,4 @@
-#include "displays/choixdescouleurs.h"
+#include "qt/windows/choixdescouleurs.h"
 
 #include <QColorDialog>
 #include <QEvent>
@@ -10,8 +10,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "control/qtplatform.h"
-#include "control/qtwidgets.h"
+#include "qt/windows/qtplatform.h"
+#include "qt/windows/qtwidgets.h"
 
 namespace halvane {
 

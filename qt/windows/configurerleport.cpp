@@ -1,4 +1,4 @@
-#include "control/configurerleport.h"
+#include "qt/windows/configurerleport.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "control/configwindow.h"
-#include "control/qtplatform.h"
-#include "control/qtwidgets.h"
+#include "qt/windows/qtplatform.h"
+#include "qt/windows/qtwidgets.h"
 
 namespace halvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "polarfiles/editpolaire.h"
+#include "qt/windows/editpolaire.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -13,8 +13,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "control/qtplatform.h"
-#include "control/qtwidgets.h"
+#include "qt/windows/qtplatform.h"
+#include "qt/windows/qtwidgets.h"
 
 namespace halvane {
 namespace {

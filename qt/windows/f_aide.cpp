@@ -1,11 +1,11 @@
-#include "displays/f_aide.h"
+#include "qt/windows/f_aide.h"
 
 #include <QFont>
 #include <QPalette>
 #include <QString>
 #include <QVBoxLayout>
 
-#include "control/qtplatform.h"
+#include "qt/windows/qtplatform.h"
 #include "displays/colours.h"
 
 namespace halvane {

@@ -1,4 +1,4 @@
-#include "displays/legraph.h"
+#include "qt/windows/legraph.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,8 +14,8 @@
 
 #include <filesystem>
 
-#include "control/qtplatform.h"
-#include "control/qtwidgets.h"
+#include "qt/windows/qtplatform.h"
+#include "qt/windows/qtwidgets.h"
 #include "displays/svgcanvas.h"
 #include "polarfiles/atomicfile.h"
 

@@ -17,7 +17,7 @@
 
 #include "control/session.h"
 #include "displays/diagram.h"
-#include "displays/qtcanvas.h"
+#include "qt/windows/qtcanvas.h"
 
 class QAction;
 

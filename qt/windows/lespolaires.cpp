@@ -1,4 +1,4 @@
-#include "control/lespolaires.h"
+#include "qt/windows/lespolaires.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -20,10 +20,10 @@
 
 #include <algorithm>
 
-#include "control/qtplatform.h"
-#include "control/qtwidgets.h"
-#include "nmea/qtserialport.h"
-#include "nmea/terminal.h"
+#include "qt/windows/qtplatform.h"
+#include "qt/windows/qtwidgets.h"
+#include "qt/links/qtserialport.h"
+#include "qt/windows/terminal.h"
 
 namespace halvane {
 namespace {

@@ -24,21 +24,21 @@
 #include <optional>
 #include <string>
 
-#include "control/configurerleport.h"
-#include "control/qtplatform.h"
+#include "qt/windows/configurerleport.h"
+#include "qt/windows/qtplatform.h"
 #include "control/session.h"
-#include "displays/affichecourant.h"
-#include "displays/awaspd.h"
-#include "displays/choixdescouleurs.h"
+#include "qt/windows/affichecourant.h"
+#include "qt/windows/awaspd.h"
+#include "qt/windows/choixdescouleurs.h"
 #include "displays/colours.h"
-#include "displays/f_aide.h"
-#include "displays/legraph.h"
+#include "qt/windows/f_aide.h"
+#include "qt/windows/legraph.h"
 #include "displays/mainlayout.h"
-#include "displays/reglageawaspd.h"
-#include "nmea/terminal.h"
-#include "polarfiles/editpolaire.h"
-#include "polarfiles/nom.h"
-#include "polarfiles/renam.h"
+#include "qt/windows/reglageawaspd.h"
+#include "qt/windows/terminal.h"
+#include "qt/windows/editpolaire.h"
+#include "qt/windows/nom.h"
+#include "qt/windows/renam.h"
 
 class QButtonGroup;
 

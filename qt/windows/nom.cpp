@@ -1,4 +1,4 @@
-#include "polarfiles/nom.h"
+#include "qt/windows/nom.h"
 
 #include <QFormLayout>
 #include <QShowEvent>

@@ -1,4 +1,4 @@
-#include "displays/qtcanvas.h"
+#include "qt/windows/qtcanvas.h"
 
 #include <QColor>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "control/qtplatform.h"
+#include "qt/windows/qtplatform.h"
 
 #include <QCoreApplication>
 #include <QDate>

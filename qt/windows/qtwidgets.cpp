@@ -1,8 +1,8 @@
-#include "control/qtwidgets.h"
+#include "qt/windows/qtwidgets.h"
 
 #include <QPalette>
 
-#include "control/qtplatform.h"
+#include "qt/windows/qtplatform.h"
 
 namespace halvane {
 

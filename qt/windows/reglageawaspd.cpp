@@ -1,4 +1,4 @@
-#include "displays/reglageawaspd.h"
+#include "qt/windows/reglageawaspd.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "control/qtwidgets.h"
+#include "qt/windows/qtwidgets.h"
 #include "nmea/windows1252.h"
 
 namespace halvane {

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "control/session.h"
-#include "displays/regattasettings.h"
+#include "control/regattasettings.h"
 
 namespace halvane {
 

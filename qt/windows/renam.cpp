@@ -1,4 +1,4 @@
-#include "polarfiles/renam.h"
+#include "qt/windows/renam.h"
 
 #include <QFormLayout>
 #include <QShowEvent>

@@ -1,4 +1,4 @@
-#include "nmea/terminal.h"
+#include "qt/windows/terminal.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVBoxLayout>
 
-#include "control/qtplatform.h"
+#include "qt/windows/qtplatform.h"
 
 namespace halvane {
 

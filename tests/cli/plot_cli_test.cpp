@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "control/configcontrols.h"
-#include "control/settings.h"
+#include "types/settings.h"
 #include "control/settingsstore.h"
 #include "polar/polartable.h"
 #include "polarfiles/polarfile.h"

@@ -1,4 +1,4 @@
-#include "polarfiles/boatpolars.h"
+#include "control/boatpolars.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "displays/regattasettings.h"
+#include "control/regattasettings.h"
 #include "nmea/GPS.h"
 #include "support/runcli.h"
 

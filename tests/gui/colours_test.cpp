@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "displays/choixdescouleurs.h"
+#include "qt/windows/choixdescouleurs.h"
 #include "gui/support/windows.h"
 #include "support/runcli.h"
 

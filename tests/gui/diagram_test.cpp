@@ -17,7 +17,7 @@
 
 #include <cstdlib>
 
-#include "displays/legraph.h"
+#include "qt/windows/legraph.h"
 #include "gui/support/windows.h"
 #include "nmea/GPS.h"
 #include "polarfiles/polarfile.h"

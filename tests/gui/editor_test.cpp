@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/support/windows.h"
-#include "polarfiles/editpolaire.h"
+#include "qt/windows/editpolaire.h"
 #include "support/runcli.h"
 
 namespace halvane {

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "control/settings.h"
+#include "types/settings.h"
 #include "gui/support/eventloop.h"
 #include "nmea/GPS.h"
-#include "nmea/qtserialport.h"
+#include "qt/links/qtserialport.h"
 #include "nmea/sentencesources.h"
 #include "support/runcli.h"
 #include "serial/ptypair.h"
