@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "qt/windows/lespolaires.h"
-#include "qt/windows/qtplatform.h"
 #include "control/session.h"
 #include "qt/links/qtserialport.h"
+#include "qt/windows/lespolaires.h"
+#include "qt/windows/qtplatform.h"
 
 namespace {
 

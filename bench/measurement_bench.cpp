@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "measure/regattasink.h"
 #include "measure/averaging.h"
+#include "measure/regattasink.h"
 #include "nmea/GPS.h"
 #include "nmea/replayreader.h"
 

@@ -24,21 +24,14 @@
 #include <utility>
 #include <vector>
 
-#include "types/mainwindowlabels.h"
-#include "types/recordingmode.h"
 #include "control/settingsstore.h"
 #include "polar/polartable.h"
 #include "polarfiles/polarfile.h"
+#include "types/mainwindowlabels.h"
+#include "types/recordingmode.h"
+#include "types/seastate.h"
 
 namespace halvane {
-
-// The main window's "Sea state" group RadioGroup1, in the order of its items.
-enum class SeaState : std::uint8_t {
-  Typical = 0,   // "Typical": the boat name alone
-  Quiet = 1,     // "Quiet"
-  Rough = 2,     // "Rough"
-  Roughest = 3,  // "Roughest"
-};
 
 // "", " quiet sea", " rough sea" or " roughest sea".
 std::string_view seaStateSuffix(SeaState state);

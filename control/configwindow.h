@@ -20,14 +20,14 @@
 #include <string_view>
 
 #include "control/configcontrols.h"
-#include "types/mainwindowlabels.h"
-#include "types/recordingmode.h"
 #include "control/settingsstore.h"
 #include "nmea/GPS.h"
 #include "nmea/sentencesources.h"
 #include "nmea/serialport.h"
 #include "polar/recordingtick.h"
 #include "polarfiles/polarfile.h"
+#include "types/mainwindowlabels.h"
+#include "types/recordingmode.h"
 
 namespace halvane {
 

@@ -1,4 +1,4 @@
-#include "polarfiles/editpolairelogic.h"
+#include "control/editpolairelogic.h"
 
 #include <algorithm>
 #include <system_error>

@@ -108,6 +108,23 @@ class EditorHost {
   virtual void refreshCurveLists() {}
 };
 
+// What the editor window needs of the run it edits: the editor's state, the settings its
+// choices read, the host slot it fills, and one event per button.
+class EditorSession {
+ public:
+  virtual ~EditorSession() = default;
+  virtual EditorWindow &editorWindow() = 0;
+  virtual const Settings &editorSettings() const = 0;
+  virtual void setEditorHost(EditorHost *host) = 0;
+  virtual EditorHost *editorHost() const = 0;
+  virtual void editorOktypeClick() = 0;       // "OK" of the type: the file dialog and the import
+  virtual void editorTransformClick() = 0;    // "Transforme"
+  virtual void editorSaveClick() = 0;         // "Save"
+  virtual void editorInitialiserClick() = 0;  // "Init"
+  virtual void editorSupprimerClick() = 0;    // "Delete"
+  virtual void editorRenampClick() = 0;       // "Rename"
+};
+
 // What the editor works on; all must outlive the calls.
 struct EditorLinks {
   PolarChoiceLinks &polarChoice;  // the polars, the main table, the settings, the list, the host

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "measure/labelcolours.h"
 #include "types/mainwindowlabels.h"
 #include "types/recordingmode.h"
-#include "measure/labelcolours.h"
 
 namespace halvane {
 

@@ -25,12 +25,12 @@
 #include <string>
 #include <string_view>
 
+#include "control/boatpolars.h"
 #include "control/configcontrols.h"
 #include "control/configwindow.h"
+#include "control/editpolairelogic.h"
 #include "control/mainwindow.h"
 #include "control/platform.h"
-#include "types/recordingmode.h"
-#include "types/settings.h"
 #include "control/settingsstore.h"
 #include "displays/colours.h"
 #include "displays/current.h"
@@ -41,9 +41,9 @@
 #include "nmea/serialport.h"
 #include "polar/polartable.h"
 #include "polar/recordingtick.h"
-#include "control/boatpolars.h"
-#include "polarfiles/editpolairelogic.h"
 #include "polarfiles/polarfile.h"
+#include "types/recordingmode.h"
+#include "types/settings.h"
 
 namespace halvane {
 
@@ -52,7 +52,7 @@ namespace halvane {
 // background, light winds in cool colours and strong winds in warm ones.
 ColourSlots readableColours();
 
-class Session {
+class Session : public EditorSession {
  public:
   // A session on a home folder: settings in <home>/config, polars in <home>/polaires. The
   // port and the platform must outlive the session.
@@ -143,15 +143,16 @@ class Session {
   // operation on this session's polars and table and shows the failures of its saves in the
   // problem line. The host gives the file dialog and the curve-list refresh; without one no
   // file is ever chosen.
-  EditorWindow &editorWindow() { return editorWindow_; }
-  void setEditorHost(EditorHost *host) { editorHost_ = host; }
-  EditorHost *editorHost() const { return editorHost_; }
-  void editorOktypeClick();       // "OK" of the type: the file dialog and the import
-  void editorTransformClick();    // "Transforme"
-  void editorSaveClick();         // "Save"
-  void editorInitialiserClick();  // "Init"
-  void editorSupprimerClick();    // "Delete"
-  void editorRenampClick();       // "Rename"
+  EditorWindow &editorWindow() override { return editorWindow_; }
+  const Settings &editorSettings() const override { return settings_; }
+  void setEditorHost(EditorHost *host) override { editorHost_ = host; }
+  EditorHost *editorHost() const override { return editorHost_; }
+  void editorOktypeClick() override;
+  void editorTransformClick() override;
+  void editorSaveClick() override;
+  void editorInitialiserClick() override;
+  void editorSupprimerClick() override;
+  void editorRenampClick() override;
 
   // Outside "Full auto recording" the polar list's text becomes the current polar; then the
   // polar is saved with its export. A failure shows in the red problem line.

@@ -544,16 +544,16 @@ SettingsFileFailures writeAtConfigurationClose(SettingsStore &store) {
 Settings readSettingsAtStart(const std::filesystem::path &homeFolder, SettingsListener &listener) {
   Settings settings;
   ConfigControls controls;
-  SettingsStore store(buildSettingPaths(homeFolder), settings, controls);
-  store.setListener(&listener);
+  SettingsStore startStore(buildSettingPaths(homeFolder), settings, controls);
+  startStore.setListener(&listener);
   // The windows are created in their order (the main window, the configuration window, the
   // boat-name window, ..., the regatta settings window last), then the main window is
   // activated for the first time.
-  store.loadColours();
-  readAtConfigurationCreation(store);
-  store.lirelenom();
-  store.lireecartawaspd();
-  readAtMainWindowActivation(store);
+  startStore.loadColours();
+  readAtConfigurationCreation(startStore);
+  startStore.lirelenom();
+  startStore.lireecartawaspd();
+  readAtMainWindowActivation(startStore);
   return settings;
 }
 

@@ -42,8 +42,8 @@
 #include <vector>
 
 #include "control/configcontrols.h"
-#include "types/settings.h"
 #include "control/settingsfiles.h"
+#include "types/settings.h"
 
 namespace halvane {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "types/settings.h"
 #include "displays/current.h"
 #include "nmea/GPS.h"
 #include "polar/polartable.h"
 #include "polar/recordingtick.h"
+#include "types/settings.h"
 
 namespace halvane {
 

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "types/settings.h"
 #include "measure/labelcolours.h"
+#include "types/settings.h"
 
 namespace halvane {
 

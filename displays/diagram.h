@@ -21,12 +21,12 @@
 #include <string>
 #include <string_view>
 
-#include "types/settings.h"
 #include "displays/canvas.h"
 #include "displays/diagramdrawing.h"
 #include "displays/diagramgeometry.h"
 #include "polar/polartable.h"
 #include "polarfiles/polarfile.h"
+#include "types/settings.h"
 
 namespace halvane {
 

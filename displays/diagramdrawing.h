@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "types/settings.h"
 #include "displays/canvas.h"
 #include "displays/diagramgeometry.h"
 #include "polar/polartable.h"
+#include "types/settings.h"
 
 namespace halvane {
 

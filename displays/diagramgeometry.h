@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "types/settings.h"
 #include "displays/canvas.h"
 #include "polar/polartable.h"
+#include "types/settings.h"
 
 namespace halvane {
 

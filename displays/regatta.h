@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "types/settings.h"
 #include "displays/colours.h"
-#include "measure/regattasink.h"
 #include "measure/polarpoint.h"
+#include "measure/regattasink.h"
 #include "polar/polartable.h"
+#include "types/settings.h"
 
 namespace halvane {
 

@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <string>
 
-#include "types/settings.h"
-#include "measure/regattasink.h"
 #include "measure/labelcolours.h"
 #include "measure/polarpoint.h"
+#include "measure/regattasink.h"
 #include "measure/windcomputation.h"
 #include "nmea/GPS.h"
+#include "types/settings.h"
 
 namespace halvane {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "types/settings.h"
 #include "nmea/GPS.h"
+#include "types/settings.h"
 
 namespace halvane {
 

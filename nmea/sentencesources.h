@@ -24,7 +24,6 @@
 #include <string>
 #include <string_view>
 
-#include "types/settings.h"
 #include "nmea/GPS.h"
 #include "nmea/packetsplitter.h"
 #include "nmea/replaysource.h"
@@ -32,6 +31,7 @@
 #include "nmea/sentencerecorder.h"
 #include "nmea/sentenceviewer.h"
 #include "nmea/serialport.h"
+#include "types/settings.h"
 
 namespace halvane {
 

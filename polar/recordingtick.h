@@ -8,14 +8,14 @@
 
 #include <string>
 
-#include "types/recordingmode.h"
-#include "types/settings.h"
-#include "measure/regattasink.h"
 #include "measure/averaging.h"
+#include "measure/regattasink.h"
 #include "measure/windcomputation.h"
 #include "nmea/GPS.h"
 #include "polar/polartable.h"
-#include "polarfiles/polarfile.h"
+#include "types/fileresult.h"
+#include "types/recordingmode.h"
+#include "types/settings.h"
 
 namespace halvane {
 

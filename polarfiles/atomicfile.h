@@ -6,14 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace halvane {
+#include "types/fileresult.h"
 
-// Why a file operation failed, for a message to the user.
-struct FileProblem {
-  std::filesystem::path path;
-  std::string reason;
-  bool operator==(const FileProblem &) const = default;
-};
+namespace halvane {
 
 // Writes bytes to a temporary file in the folder of path, flushes it to the disk and renames
 // it over path. On any failure the temporary file is removed and a file already at path stays

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "types/settings.h"
 #include "polar/polartable.h"
+#include "types/settings.h"
 
 namespace halvane {
 

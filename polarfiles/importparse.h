@@ -28,9 +28,9 @@
 #include <string_view>
 #include <vector>
 
-#include "types/settings.h"
 #include "measure/polarpoint.h"
 #include "polar/polartable.h"
+#include "types/settings.h"
 
 namespace halvane {
 

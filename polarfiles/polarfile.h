@@ -16,9 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "types/settings.h"
 #include "polar/polartable.h"
 #include "polarfiles/atomicfile.h"
+#include "types/fileresult.h"
+#include "types/settings.h"
 
 namespace halvane {
 
@@ -65,13 +66,6 @@ struct ReadResult {
 // Reads a .pl file into the table's cell texts (decodePolarText), then runs refreshMirror
 // whether or not a file was read. A missing file leaves the cell texts as they were.
 ReadResult readPolarFile(const std::filesystem::path &path, PolarTable &table);
-
-// What a save did: the files written and every file that could not be written.
-struct SaveResult {
-  std::vector<std::filesystem::path> written;
-  std::vector<FileProblem> failures;
-  bool ok() const { return failures.empty(); }
-};
 
 // Reads the current polar's file into the table, then refreshes the mirror. An empty
 // polarName reads nothing and keeps the cells; a name that could leave the polar folder is

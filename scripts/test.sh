@@ -10,6 +10,9 @@ fuzz_seconds=${HALVANE_FUZZ_SECONDS:-30}
 
 bash scripts/install-deps.sh
 
+echo "== layout"
+bash scripts/check-layout.sh
+
 echo "== build and test (warnings as errors)"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_WERROR=ON \
       -DHALVANE_BENCH=ON >/dev/null

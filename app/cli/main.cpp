@@ -4,8 +4,8 @@
 
 #include "app/cli/clicommon.h"
 #include "app/cli/decodecommand.h"
-#include "app/cli/plotcommand.h"
 #include "app/cli/importcommand.h"
+#include "app/cli/plotcommand.h"
 #include "app/cli/replaycommand.h"
 #include "app/cli/simulatecommand.h"
 

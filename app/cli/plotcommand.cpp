@@ -9,7 +9,6 @@
 
 #include "app/cli/clicommon.h"
 #include "control/configcontrols.h"
-#include "types/settings.h"
 #include "control/settingsstore.h"
 #include "displays/diagramdrawing.h"
 #include "displays/svgcanvas.h"
@@ -18,6 +17,7 @@
 #include "polar/polartable.h"
 #include "polarfiles/atomicfile.h"
 #include "polarfiles/polarfile.h"
+#include "types/settings.h"
 
 namespace halvane::cli {
 

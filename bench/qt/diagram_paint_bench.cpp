@@ -6,8 +6,8 @@
 
 #include "bench/fulltable.h"
 #include "displays/diagramdrawing.h"
-#include "qt/windows/qtcanvas.h"
 #include "nmea/GPS.h"
+#include "qt/windows/qtcanvas.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <type_traits>
 
+#include "displays/colours.h"
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
-#include "displays/colours.h"
 
 namespace halvane {
 

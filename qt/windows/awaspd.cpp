@@ -11,9 +11,9 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include "displays/colours.h"
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
-#include "displays/colours.h"
 
 namespace halvane {
 

@@ -74,26 +74,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 
 }  // namespace
 
-QString qtFileFilter(std::string_view filter) {
-  const QStringList parts = qtText(filter).split('|');
-  QStringList pairs;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    pairs << QString("%1 (%2)").arg(parts[i], parts[i + 1]);
-  }
-  return pairs.join(";;");
-}
-
-std::optional<std::string> QtEditorHost::chooseImportFile(std::string_view title,
-                                                          std::string_view filter,
-                                                          std::string_view initialDir) {
-  QFileDialog dialog(parent_, qtText(title), qtText(initialDir), qtFileFilter(filter));
-  dialog.setObjectName("OpenDialog1");
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
-}
-
-Teditpol::Teditpol(Session &session, std::function<void()> changed, QWidget *parent)
+Teditpol::Teditpol(EditorSession &session, std::function<void()> changed, QWidget *parent)
     : QDialog(parent), session_(session), changed_(std::move(changed)), host_(this) {
   setObjectName("Teditpol");
   // Modal for the whole program; not flagged to stay on top, so that the questions and
@@ -152,7 +133,7 @@ void Teditpol::buildControls() {
   sourceButtons = fillRadioGroup(RadioGroup1, {"At hand", "Import a file"}, 1);
   connect(sourceButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (rendering_ || !checked) return;
-    radioGroup1Click(session_.editorWindow(), static_cast<EditorSource>(id), session_.settings());
+    radioGroup1Click(session_.editorWindow(), static_cast<EditorSource>(id), session_.editorSettings());
     render();
   });
   RadioGrouptype = new QGroupBox("Type", GroupBox2);
@@ -173,9 +154,9 @@ void Teditpol::buildControls() {
   importButtons->addWidget(oktype);
   importButtons->addWidget(transform);
   publish->addLayout(importButtons);
-  connect(oktype, &QPushButton::clicked, this, [this] { forward(&Session::editorOktypeClick); });
+  connect(oktype, &QPushButton::clicked, this, [this] { forward(&EditorSession::editorOktypeClick); });
   connect(transform, &QPushButton::clicked, this,
-          [this] { forward(&Session::editorTransformClick); });
+          [this] { forward(&EditorSession::editorTransformClick); });
 
   athand = new QPlainTextEdit(this);
   athand->setObjectName("athand");
@@ -197,7 +178,7 @@ void Teditpol::buildControls() {
   });
 
   BitBtn1 = makeButton(this, "BitBtn1", "Save");
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { forward(&Session::editorSaveClick); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { forward(&EditorSession::editorSaveClick); });
 
   GroupBox3 = new QGroupBox("For this polar :", this);
   GroupBox3->setObjectName("GroupBox3");
@@ -208,11 +189,11 @@ void Teditpol::buildControls() {
   forPolar->addWidget(renamp);
   forPolar->addWidget(initialiser);
   forPolar->addWidget(supprimer);
-  connect(renamp, &QPushButton::clicked, this, [this] { forward(&Session::editorRenampClick); });
+  connect(renamp, &QPushButton::clicked, this, [this] { forward(&EditorSession::editorRenampClick); });
   connect(initialiser, &QPushButton::clicked, this,
-          [this] { forward(&Session::editorInitialiserClick); });
+          [this] { forward(&EditorSession::editorInitialiserClick); });
   connect(supprimer, &QPushButton::clicked, this,
-          [this] { forward(&Session::editorSupprimerClick); });
+          [this] { forward(&EditorSession::editorSupprimerClick); });
 
   auto *side = new QVBoxLayout;
   side->addWidget(GroupBox2);
@@ -289,7 +270,7 @@ void Teditpol::render() {
   rendering_ = false;
 }
 
-void Teditpol::forward(void (Session::*handler)()) {
+void Teditpol::forward(void (EditorSession::*handler)()) {
   (session_.*handler)();
   render();
   if (changed_) changed_();

@@ -22,30 +22,10 @@
 #include <string>
 #include <string_view>
 
-#include "control/session.h"
+#include "control/editpolairelogic.h"
+#include "qt/windows/qtplatform.h"
 
 namespace halvane {
-
-// The editor's file dialog OpenDialog1 and the refresh of the diagram's curve lists.
-class QtEditorHost : public EditorHost {
- public:
-  explicit QtEditorHost(QWidget *parent) : parent_(parent) {}
-
-  std::optional<std::string> chooseImportFile(std::string_view title, std::string_view filter,
-                                              std::string_view initialDir) override;
-  void refreshCurveLists() override {
-    if (refresh_) refresh_();
-  }
-  void setCurveListRefresh(std::function<void()> refresh) { refresh_ = std::move(refresh); }
-
- private:
-  QWidget *parent_;
-  std::function<void()> refresh_;
-};
-
-// A dialog filter "pol|*.pol|csv|*.csv" (pairs of a description and a pattern separated by
-// vertical bars) in the form Qt's file dialog reads: "pol (*.pol);;csv (*.csv)".
-QString qtFileFilter(std::string_view filter);
 
 class Teditpol : public QDialog {
   Q_OBJECT
@@ -53,13 +33,13 @@ class Teditpol : public QDialog {
  public:
   // The window edits session's editor; `changed` repaints the main window after every event
   // that may have changed its polar. The window becomes the session's editor host.
-  Teditpol(Session &session, std::function<void()> changed, QWidget *parent = nullptr);
+  Teditpol(EditorSession &session, std::function<void()> changed, QWidget *parent = nullptr);
   ~Teditpol() override;
 
   void render();
 
   // The file dialog and the curve-list refresh the window gives the session.
-  QtEditorHost &host() { return host_; }
+  QtEditorHost &fileHost() { return host_; }
 
  protected:
   void showEvent(QShowEvent *event) override;
@@ -69,9 +49,9 @@ class Teditpol : public QDialog {
   void buildControls();
   void renderGrid();
   // Runs a session event of the editor, then repaints, and closes once the editor has.
-  void forward(void (Session::*handler)());
+  void forward(void (EditorSession::*handler)());
 
-  Session &session_;
+  EditorSession &session_;
   std::function<void()> changed_;
   QtEditorHost host_;
   bool rendering_ = false;  // a repaint sets texts and choices: their signals are not edits

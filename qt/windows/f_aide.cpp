@@ -5,8 +5,8 @@
 #include <QString>
 #include <QVBoxLayout>
 
-#include "qt/windows/qtplatform.h"
 #include "displays/colours.h"
+#include "qt/windows/qtplatform.h"
 
 namespace halvane {
 

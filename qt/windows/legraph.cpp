@@ -14,10 +14,10 @@
 
 #include <filesystem>
 
-#include "qt/windows/qtplatform.h"
-#include "qt/windows/qtwidgets.h"
 #include "displays/svgcanvas.h"
 #include "polarfiles/atomicfile.h"
+#include "qt/windows/qtplatform.h"
+#include "qt/windows/qtwidgets.h"
 
 namespace halvane {
 

@@ -20,9 +20,9 @@
 
 #include <algorithm>
 
+#include "qt/links/qtserialport.h"
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
-#include "qt/links/qtserialport.h"
 #include "qt/windows/terminal.h"
 
 namespace halvane {
@@ -828,7 +828,7 @@ ProgramWindows::ProgramWindows(Session &session_, QtSerialPort &port, QtPlatform
   platform.registerWindow(WindowId::BoatName, &boatName);
   platform.registerWindow(WindowId::Editor, &editor);
   // An editor save loads its polar again: the main window repaints its table and curve lists.
-  editor.host().setCurveListRefresh([this] { mainWindow.render(); });
+  editor.fileHost().setCurveListRefresh([this] { mainWindow.render(); });
   platform.registerWindow(WindowId::Viewer, &viewer);
   platform.registerWindow(WindowId::Rename, &rename);
   mainWindow.setViewer(&viewer);

@@ -24,21 +24,21 @@
 #include <optional>
 #include <string>
 
-#include "qt/windows/configurerleport.h"
-#include "qt/windows/qtplatform.h"
 #include "control/session.h"
+#include "displays/colours.h"
+#include "displays/mainlayout.h"
 #include "qt/windows/affichecourant.h"
 #include "qt/windows/awaspd.h"
 #include "qt/windows/choixdescouleurs.h"
-#include "displays/colours.h"
+#include "qt/windows/configurerleport.h"
+#include "qt/windows/editpolaire.h"
 #include "qt/windows/f_aide.h"
 #include "qt/windows/legraph.h"
-#include "displays/mainlayout.h"
-#include "qt/windows/reglageawaspd.h"
-#include "qt/windows/terminal.h"
-#include "qt/windows/editpolaire.h"
 #include "qt/windows/nom.h"
+#include "qt/windows/qtplatform.h"
+#include "qt/windows/reglageawaspd.h"
 #include "qt/windows/renam.h"
+#include "qt/windows/terminal.h"
 
 class QButtonGroup;
 

@@ -8,13 +8,12 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
+
+#include "qt/windows/qtwidgets.h"
 
 namespace halvane {
 namespace {
-
-QString toQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The title of every message box: the application's title.
 QString boxTitle() { return QCoreApplication::applicationName(); }
@@ -28,7 +27,7 @@ void QtPlatform::registerWindow(WindowId id, QWidget *window) { windows_[slot(id
 QWidget *QtPlatform::window(WindowId id) const { return windows_[slot(id)]; }
 
 std::optional<std::string> QtPlatform::chooseReplayFile(const std::string &initialFolder) {
-  QFileDialog dialog(parent_, QString(), toQString(initialFolder), "txt (*.txt)");
+  QFileDialog dialog(parent_, QString(), qtText(initialFolder), "txt (*.txt)");
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDefaultSuffix("txt");
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -36,7 +35,7 @@ std::optional<std::string> QtPlatform::chooseReplayFile(const std::string &initi
 }
 
 std::optional<std::string> QtPlatform::chooseFolder(const std::string &startFolder) {
-  const QString folder = QFileDialog::getExistingDirectory(parent_, QString(), toQString(startFolder));
+  const QString folder = QFileDialog::getExistingDirectory(parent_, QString(), qtText(startFolder));
   if (folder.isEmpty()) return std::nullopt;
   return folder.toStdString();
 }
@@ -45,7 +44,7 @@ namespace {
 
 // A file dialog on a folder for looking only: whatever is chosen is not used.
 void browse(QWidget *parent, const std::string &folder, const char *suffix, const char *filter) {
-  QFileDialog dialog(parent, QString(), toQString(folder), filter);
+  QFileDialog dialog(parent, QString(), qtText(folder), filter);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(suffix);
   dialog.exec();
@@ -62,7 +61,7 @@ void QtPlatform::browseExportFiles(const std::string &folder) {
 }
 
 void QtPlatform::showMessage(std::string_view text) {
-  QMessageBox::information(parent_, boxTitle(), toQString(text), QMessageBox::Ok);
+  QMessageBox::information(parent_, boxTitle(), qtText(text), QMessageBox::Ok);
 }
 
 bool QtPlatform::configurationWindowVisible() const {
@@ -76,14 +75,14 @@ void QtPlatform::closeConfigurationWindow() {
 void QtPlatform::showConfigurationWindowModal() { showModal(WindowId::Configuration); }
 
 bool QtPlatform::askYesNo(std::string_view caption, std::string_view text) {
-  const auto answer = QMessageBox::warning(parent_, toQString(caption), toQString(text),
+  const auto answer = QMessageBox::warning(parent_, qtText(caption), qtText(text),
                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   return answer == QMessageBox::Yes;
 }
 
 PromptAnswer QtPlatform::askYesNoCancel(const std::string &caption, const std::string &question) {
   const auto answer = QMessageBox::question(
-      parent_, toQString(caption), toQString(question),
+      parent_, qtText(caption), qtText(question),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
   if (answer == QMessageBox::Yes) return PromptAnswer::Yes;
   if (answer == QMessageBox::No) return PromptAnswer::No;
@@ -126,6 +125,25 @@ void QtPlatform::quitApplication() {
   // call still has to run.
   QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                             Qt::QueuedConnection);
+}
+
+QString qtFileFilter(std::string_view filter) {
+  const QStringList parts = qtText(filter).split('|');
+  QStringList pairs;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    pairs << QString("%1 (%2)").arg(parts[i], parts[i + 1]);
+  }
+  return pairs.join(";;");
+}
+
+std::optional<std::string> QtEditorHost::chooseImportFile(std::string_view title,
+                                                          std::string_view filter,
+                                                          std::string_view initialDir) {
+  QFileDialog dialog(parent_, qtText(title), qtText(initialDir), qtFileFilter(filter));
+  dialog.setObjectName("OpenDialog1");
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
 }
 
 }  // namespace halvane

@@ -8,15 +8,18 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "control/editpolairelogic.h"
 #include "control/platform.h"
 
 namespace halvane {
@@ -67,5 +70,26 @@ class QtPlatform : public Platform {
   std::array<QPointer<QWidget>, kWindowCount> windows_{};
   bool quitRequested_ = false;
 };
+
+// The editor's file dialog OpenDialog1 and the refresh of the diagram's curve lists.
+class QtEditorHost : public EditorHost {
+ public:
+  explicit QtEditorHost(QWidget *parent) : parent_(parent) {}
+
+  std::optional<std::string> chooseImportFile(std::string_view title, std::string_view filter,
+                                              std::string_view initialDir) override;
+  void refreshCurveLists() override {
+    if (refresh_) refresh_();
+  }
+  void setCurveListRefresh(std::function<void()> refresh) { refresh_ = std::move(refresh); }
+
+ private:
+  QWidget *parent_;
+  std::function<void()> refresh_;
+};
+
+// A dialog filter "pol|*.pol|csv|*.csv" (pairs of a description and a pattern separated by
+// vertical bars) in the form Qt's file dialog reads: "pol (*.pol);;csv (*.csv)".
+QString qtFileFilter(std::string_view filter);
 
 }  // namespace halvane

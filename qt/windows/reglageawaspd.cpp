@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "qt/windows/qtwidgets.h"
 #include "nmea/windows1252.h"
+#include "qt/windows/qtwidgets.h"
 
 namespace halvane {
 

@@ -12,8 +12,8 @@
 #include <array>
 #include <functional>
 
-#include "control/session.h"
 #include "control/regattasettings.h"
+#include "control/session.h"
 
 namespace halvane {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "control/configcontrols.h"
-#include "types/settings.h"
 #include "control/settingsstore.h"
 #include "polar/polartable.h"
 #include "polarfiles/polarfile.h"
 #include "support/runcli.h"
+#include "types/settings.h"
 
 namespace halvane {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "qt/windows/choixdescouleurs.h"
 #include "gui/support/windows.h"
+#include "qt/windows/choixdescouleurs.h"
 #include "support/runcli.h"
 
 namespace halvane {

@@ -17,10 +17,10 @@
 
 #include <cstdlib>
 
-#include "qt/windows/legraph.h"
 #include "gui/support/windows.h"
 #include "nmea/GPS.h"
 #include "polarfiles/polarfile.h"
+#include "qt/windows/legraph.h"
 #include "support/runcli.h"
 
 namespace halvane {

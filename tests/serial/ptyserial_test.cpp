@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "types/settings.h"
 #include "gui/support/eventloop.h"
 #include "nmea/GPS.h"
-#include "qt/links/qtserialport.h"
 #include "nmea/sentencesources.h"
-#include "support/runcli.h"
+#include "qt/links/qtserialport.h"
 #include "serial/ptypair.h"
+#include "support/runcli.h"
 #include "support/sentences.h"
+#include "types/settings.h"
 
 namespace halvane {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "qt/windows/lespolaires.h"
 #include "qt/links/qtserialport.h"
+#include "qt/windows/lespolaires.h"
 #include "support/runcli.h"
 
 namespace halvane::testing {
