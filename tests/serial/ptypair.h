@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <QFileInfo>
@@ -11,24 +12,33 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "gui/support/eventloop.h"
 
 namespace halvane::testing {
 
-// A socat process joining two ptys, reachable through the links A and B of a folder.
+// A socat process joining two ptys, reachable through the links A and B of a folder of its own
+// (made fresh inside `parent`), so that no pair ever sees the links of another. The links are
+// removed as soon as socat is gone: a link left behind would point at a /dev/pts number that the
+// system soon hands to another pair.
 class PtyPair {
  public:
-  explicit PtyPair(const std::filesystem::path &folder)
-      : a_(folder / "A"), b_(folder / "B") {}
+  explicit PtyPair(const std::filesystem::path &parent) {
+    std::string pattern = (parent / "pty-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+    a_ = folder_ / "A";
+    b_ = folder_ / "B";
+  }
   ~PtyPair() { stop(); }
+  PtyPair(const PtyPair &) = delete;
+  PtyPair &operator=(const PtyPair &) = delete;
 
   static bool available() { return !QStandardPaths::findExecutable("socat").isEmpty(); }
 
   bool start() {
-    std::error_code ignored;
-    std::filesystem::remove(a_, ignored);  // links left by a killed socat
-    std::filesystem::remove(b_, ignored);
+    if (folder_.empty()) return false;
+    removeLinks();
     process_.start("socat", {"-d", "-d", linkArgument(a_), linkArgument(b_)});
     if (!process_.waitForStarted(5000)) return false;
     return processEventsUntil([&] {
@@ -37,12 +47,14 @@ class PtyPair {
     });
   }
 
-  // The cable pulled: socat dies at once, without tidying up.
+  // The cable pulled: socat dies at once, without tidying up; its links go with it.
   void stop() {
     closeWriter();
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.kill();
-    process_.waitForFinished(5000);
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+    removeLinks();
   }
 
   bool write(const std::string &bytes) {
@@ -61,7 +73,13 @@ class PtyPair {
     if (writer_ >= 0) ::close(writer_);
     writer_ = -1;
   }
+  void removeLinks() {
+    std::error_code ignored;
+    std::filesystem::remove(a_, ignored);
+    std::filesystem::remove(b_, ignored);
+  }
 
+  std::filesystem::path folder_;
   std::filesystem::path a_;
   std::filesystem::path b_;
   QProcess process_;

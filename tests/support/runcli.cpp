@@ -4,12 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <random>
+#include <system_error>
 
 namespace halvane::testing {
 
@@ -77,12 +77,14 @@ void expectMatchesGolden(const std::string &text, const std::filesystem::path &g
 }
 
 TemporaryFolder::TemporaryFolder() {
-  static std::atomic<unsigned> counter{0};
-  std::random_device random;
-  path_ = std::filesystem::temp_directory_path() /
-          ("halvane-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
-           std::to_string(random()));
-  std::filesystem::create_directories(path_);
+  // mkdtemp makes the folder exclusively: no two tests, in this process or another, share one.
+  std::string pattern = (std::filesystem::temp_directory_path() /
+                         ("halvane-test-" + std::to_string(getpid()) + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::filesystem::filesystem_error("mkdtemp", pattern,
+                                            std::error_code(errno, std::generic_category()));
+  }
+  path_ = pattern;
 }
 
 TemporaryFolder::~TemporaryFolder() {
