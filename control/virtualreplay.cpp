@@ -24,10 +24,11 @@ class VirtualReplay::Host final : public RecordingTickHost {
 VirtualReplay::VirtualReplay(const Settings &settings, PolarTable &table)
     : settings_(settings), table_(table) {}
 
-void VirtualReplay::feedLine(std::string_view line) {
+bool VirtualReplay::feedLine(std::string_view line) {
   ++counts_.lines;
-  decodeSentence(realignOnDollar(line, scratch_), settings_, instruments_);
+  const bool sentence = decodeSentence(realignOnDollar(line, scratch_), settings_, instruments_);
   if (++linesThisSecond_ == kReplayLinesPerSecond) runSecond();
+  return sentence;
 }
 
 void VirtualReplay::feedText(std::string_view text) {

@@ -45,8 +45,9 @@ class VirtualReplay {
 
   void onPoint(PointListener listener) { pointListener_ = std::move(listener); }
 
-  // One recorded line, as read from the file (not yet realigned on "$").
-  void feedLine(std::string_view line);
+  // One recorded line, as read from the file (not yet realigned on "$"). Returns whether it
+  // held a sentence (its checksum passed).
+  bool feedLine(std::string_view line);
 
   // Every line of a recorded text, in order (lines end with LF or CR LF).
   void feedText(std::string_view text);

@@ -334,8 +334,8 @@ void decodeHdg(const SentenceFields &f, const Settings &settings, InstrumentStat
 
 }  // namespace
 
-void decodeSentence(std::string_view sentence, const Settings &settings, InstrumentState &state) {
-  if (!sentenceChecksumOk(sentence)) return;
+bool decodeSentence(std::string_view sentence, const Settings &settings, InstrumentState &state) {
+  if (!sentenceChecksumOk(sentence)) return false;
   const SentenceType type = typeOf(sentence);
   if (type != SentenceType::Unknown) {
     const SentenceFields fields = splitFields(sentence);
@@ -353,6 +353,7 @@ void decodeSentence(std::string_view sentence, const Settings &settings, Instrum
   const bool oneFull = std::any_of(counts.begin(), counts.end(), [](auto c) { return c >= kSampleSlots; });
   const bool allTen = std::all_of(counts.begin(), counts.end(), [](auto c) { return c >= 10; });
   if (oneFull && allTen) state.courseSpeedAverage = averageCourseSpeed(state);
+  return true;
 }
 
 namespace {

@@ -86,8 +86,9 @@ bool sentenceChecksumOk(std::string_view sentence);
 // Decodes one sentence into the state: RMC, VTG, MWV, VWR, VHW and HDG are understood, other
 // types and sentences with a bad checksum are ignored without a message. A sentence with too
 // few fields is handled up to its first missing field. Allocates nothing for sentences whose
-// texts fit the short-string buffer (all real instrument fields do).
-void decodeSentence(std::string_view sentence, const Settings &settings, InstrumentState &state);
+// texts fit the short-string buffer (all real instrument fields do). Returns whether the
+// checksum passed, known type or not.
+bool decodeSentence(std::string_view sentence, const Settings &settings, InstrumentState &state);
 
 // Averages and empties the course and speed samples. Course and heading are averaged with
 // angles above 180 taken as negative, so 350 and 10 give 0 (and, as a known limit, 170 and

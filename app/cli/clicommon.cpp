@@ -72,20 +72,6 @@ std::optional<std::string> readWholeFile(const std::filesystem::path &path) {
   return text;
 }
 
-std::optional<std::vector<std::string>> readInputFiles(const std::vector<std::string> &names) {
-  std::vector<std::string> contents;
-  contents.reserve(names.size());
-  for (const auto &name : names) {
-    auto text = readWholeFile(name);
-    if (!text) {
-      printError("cannot read input file '" + name + "'");
-      return std::nullopt;
-    }
-    contents.push_back(std::move(*text));
-  }
-  return contents;
-}
-
 void appendG10(std::string &out, double value) {
   char buffer[32];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);

@@ -48,10 +48,6 @@ void printError(std::string_view message);
 // The whole contents of a file, or nothing when it cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path &path);
 
-// Reads every input file before anything else happens, so that a bad name stops the run with
-// no output at all. Prints the error itself and returns nothing on the first unreadable file.
-std::optional<std::vector<std::string>> readInputFiles(const std::vector<std::string> &names);
-
 // A real written as C's "%.10g" would write it in the C locale, without consulting the
 // process locale.
 void appendG10(std::string &out, double value);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cli/clicommon.h"
+#include "app/cli/inputs.h"
 #include "control/settingsstore.h"
 #include "nmea/GPS.h"
 #include "nmea/replayreader.h"
@@ -18,7 +19,8 @@ namespace {
 constexpr const char *kUsage =
     "usage: halvane-cli decode [--home DIR] [--trace] FILE...\n"
     "Decodes the sentence files line by line, as the replay does, and prints the instrument\n"
-    "values after the last line (after every line with --trace), TAB-separated:\n"
+    "values after the last line (after every line with --trace), TAB-separated (FILE - is\n"
+    "standard input, decoded line by line as it arrives):\n"
     "line sogText cogText awsText awaText twsText twaText stwText sog stw count-sog\n"
     "count-cog count-stw count-heading sogAverage cogAverage stwAverage headingAverage\n"
     "  --home DIR  read the settings from DIR/config (default: every sentence enabled,\n"
@@ -66,8 +68,7 @@ int runDecode(int argc, char **argv) {
     printError("decode: no input file (see halvane-cli decode --help)");
     return kExitUsage;
   }
-  const auto contents = readInputFiles(files);
-  if (!contents) return kExitUsage;
+  if (!checkInputs(files)) return kExitUsage;
 
   Settings settings;
   if (home) {
@@ -80,17 +81,24 @@ int runDecode(int argc, char **argv) {
   std::string out;
   std::string scratch;
   std::size_t lineNumber = 0;
-  for (const auto &text : *contents) {
-    LineSplitter lines(text);
-    std::string_view line;
-    while (lines.next(line)) {
-      ++lineNumber;
-      decodeSentence(realignOnDollar(line, scratch), settings, state);
-      if (trace) {
-        appendState(out, lineNumber, state);
-        if (out.size() > (1u << 16)) flush(out);
-      }
+  const auto onLine = [&](std::string_view line) {
+    ++lineNumber;
+    const bool sentence = decodeSentence(realignOnDollar(line, scratch), settings, state);
+    if (trace) {
+      appendState(out, lineNumber, state);
+      if (out.size() > (1u << 16)) flush(out);
     }
+    return sentence;
+  };
+  // Whatever the lines read so far gave is written before the tool waits for more input.
+  const auto flushOut = [&] {
+    if (out.empty()) return;
+    flush(out);
+    std::fflush(stdout);
+  };
+  if (!streamInputs(files, "decode", onLine, flushOut)) {
+    flushOut();
+    return kExitUsage;
   }
   if (!trace) appendState(out, lineNumber, state);
   flush(out);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/cli/clicommon.h"
+#include "app/cli/inputs.h"
 #include "control/sentencechoice.h"
 #include "control/settingsstore.h"
 #include "control/virtualreplay.h"
@@ -23,7 +24,8 @@ namespace {
 constexpr const char *kUsage =
     "usage: halvane-cli replay --home DIR [--polar NAME] [--trace] FILE...\n"
     "Replays the sentence files through the whole recording pipeline in \"Full auto recording\",\n"
-    "ten lines per virtual second, and saves the polar DIR/polaires/NAME.pl with its export.\n"
+    "ten lines per virtual second, and saves the polar DIR/polaires/NAME.pl with its export\n"
+    "(FILE - is standard input, recorded from as it arrives).\n"
     "  --home DIR    the program's home folder: settings in DIR/config, polars in DIR/polaires\n"
     "  --polar NAME  the polar to record into (default: the boat name of DIR/config)\n"
     "  --trace       one line per written point: tick, wind speed, angle, old text, new text\n"
@@ -50,8 +52,7 @@ int runReplay(int argc, char **argv) {
     printError("replay: no input file (see halvane-cli replay --help)");
     return kExitUsage;
   }
-  const auto contents = readInputFiles(files);
-  if (!contents) return kExitUsage;
+  if (!checkInputs(files)) return kExitUsage;
 
   Settings settings = readSettingsAtStart(*home);
   settings.speedSource = speedSourceForSentences(settings);
@@ -95,15 +96,24 @@ int runReplay(int argc, char **argv) {
     });
   }
   const bool showProgress = isatty(STDERR_FILENO) != 0;
-  for (const auto &text : *contents) {
-    LineSplitter lines(text);
-    std::string_view line;
-    while (lines.next(line)) {
-      replay.feedLine(line);
-      if (showProgress && replay.counts().lines % kProgressEvery == 0) {
-        std::fprintf(stderr, "\r%zu lines replayed", replay.counts().lines);
-      }
+  const auto onLine = [&](std::string_view line) {
+    const bool sentence = replay.feedLine(line);
+    if (showProgress && replay.counts().lines % kProgressEvery == 0) {
+      std::fprintf(stderr, "\r%zu lines replayed", replay.counts().lines);
     }
+    return sentence;
+  };
+  // The points written so far are shown before the tool waits for more input.
+  const auto flushOut = [&] {
+    if (out.empty()) return;
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.clear();
+    std::fflush(stdout);
+  };
+  if (!streamInputs(files, "replay", onLine, flushOut)) {
+    // Nothing is saved from a stream that broke off: the polar file keeps what it had.
+    flushOut();
+    return kExitUsage;
   }
   replay.finish();
   if (showProgress && replay.counts().lines >= kProgressEvery) std::fputs("\n", stderr);

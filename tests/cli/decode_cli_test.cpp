@@ -88,6 +88,49 @@ TEST(DecodeCli, RefusesBadArgumentsWithOneLineAndExitCode2) {
   }
 }
 
+TEST(DecodeCli, WarnsOfInputsWithoutASentenceAndOfCutLines) {
+  TemporaryFolder folder;
+  const std::string sentence = "$IIMWV,214.8,R,12.5,N,A*04";
+  const auto write = [&](const std::string &name, const std::string &bytes) {
+    const auto path = folder.path() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  };
+  const std::string utf16("$\0I\0I\0M\0W\0V\0,\0*\0" "0\0" "4\0\r\0\n\0", 24);
+  const std::string noSentence = write("utf16.txt", utf16);
+  const std::string controlName = write("log\x1b[2J.txt", "no sentence\n");
+  const std::string good = write("good.txt", sentence + "\r\n");
+  const std::size_t kMiB = std::size_t{1} << 20;
+  const std::string longLine(kMiB + 10, 'x');
+  const std::string cut = write("cut.txt", longLine + "\r\n" + sentence + "\n" + longLine);
+  const std::string cutByHand = write("cut-by-hand.txt", longLine.substr(0, kMiB) + "\n" +
+                                                           sentence + "\n" + longLine.substr(0, kMiB));
+  const struct {
+    const char *legend;
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {"UTF-16 text", {"decode", noSentence},
+       "halvane-cli: no NMEA sentence found in " + noSentence + "\n"},
+      {"a name with control bytes is shown escaped", {"decode", good, controlName},
+       "halvane-cli: no NMEA sentence found in " + (folder.path() / "log\\x1B[2J.txt").string() +
+           "\n"},
+      {"lines over 1 MiB", {"decode", cut},
+       "halvane-cli: decode: 2 lines longer than 1 MiB were cut to their first 1 MiB\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    const CliRun run = runCli(c.arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, c.err);
+  }
+  // A cut line decodes as its first 1 MiB would.
+  EXPECT_EQ(runCli({"decode", "--trace", cut}).out, runCli({"decode", "--trace", cutByHand}).out);
+  const CliRun standardInput = runCli({"decode", "-"});  // empty: runCli gives it /dev/null
+  EXPECT_EQ(standardInput.exitCode, 0);
+  EXPECT_EQ(standardInput.err, "halvane-cli: no NMEA sentence found in standard input\n");
+}
+
 TEST(DecodeCli, HelpDescribesTheOutput) {
   const CliRun run = runCli({"decode", "--help"});
   EXPECT_EQ(run.exitCode, 0);

@@ -241,23 +241,28 @@ TEST_F(SentenceSourcesTest, ReplayOfFiftyLinesTakesFiftyTicksThenStopsReading) {
   EXPECT_EQ(instruments.awaText, "145.2");
 }
 
-TEST_F(SentenceSourcesTest, ReplayRealignsLinesAndSkipsOverlongOnes) {
-  const std::string overlong(ReplaySource::kMaxLineLength * 3, 'x');
+TEST_F(SentenceSourcesTest, ReplayRealignsLinesAndCutsOverlongOnes) {
+  constexpr std::size_t kMax = LineReader::kMaxLineLength;
+  const std::string overlong(kMax * 3, 'x');
   prompts.replayFile =
       writeLog("mixed.txt", "ab" + kMwv + "\r\n" + "GPX\r\n" + "\r\n" + overlong + "\n" +
-                                std::string(ReplaySource::kMaxLineLength, 'y') + "\r\n" + "$last")
+                                std::string(kMax, 'y') + "\r\n" + "$last")
           .string();
   sources.read(port, prompts, settings);
   std::vector<std::string> shown;
-  for (int tick = 0; tick < 12; ++tick) {
+  int ticks = 0;
+  while (!sources.replayFinished() && ticks < 20) {
     const auto before = sources.sentenceList().size();
     sources.replayTick(context());
+    ++ticks;
     if (sources.sentenceList().size() > before) shown.emplace_back(sources.sentenceList().top());
   }
-  const std::vector<std::string> expected{kMwv, "$GPX", "$",
-                                          "$" + std::string(ReplaySource::kMaxLineLength, 'y'),
-                                          "$last"};
+  const std::vector<std::string> expected{kMwv, "$GPX", "$", "$" + std::string(kMax, 'x'),
+                                          "$" + std::string(kMax, 'y'), "$last"};
   EXPECT_EQ(shown, expected);
+  // The rest of the cut line is dropped at most one line length per tick, so a few ticks show
+  // nothing.
+  EXPECT_GT(ticks, 7);
   EXPECT_TRUE(sources.replayFinished());
   EXPECT_EQ(instruments.awaText, "145.2");
 }

@@ -1,0 +1,116 @@
+#include "app/cli/inputs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/cli/clicommon.h"
+
+namespace halvane::cli {
+
+namespace {
+
+// Opens a named input for reading; -1 (errno set) when it cannot be opened or is a folder.
+int openInput(const std::string &name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  return fd;
+}
+
+void printCannotRead(const std::string &name) {
+  printError("cannot read input file '" + shownInputName(name) + "'");
+}
+
+}  // namespace
+
+FdByteSource::~FdByteSource() {
+  if (owned_) ::close(fd_);
+}
+
+std::size_t FdByteSource::read(char *buffer, std::size_t size) {
+  if (beforeRead) beforeRead();
+  for (;;) {
+    const ssize_t count = ::read(fd_, buffer, size);
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno == EINTR) continue;
+    error_ = std::strerror(errno);
+    return 0;
+  }
+}
+
+std::string shownInputName(std::string_view name) {
+  if (isStandardInput(name)) return "standard input";
+  // Control bytes would reach the terminal as they are: shown as \xNN instead.
+  std::string shown;
+  shown.reserve(name.size());
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown.push_back(kHex[byte >> 4]);
+      shown.push_back(kHex[byte & 0xF]);
+    } else {
+      shown.push_back(c);
+    }
+  }
+  return shown;
+}
+
+bool checkInputs(const std::vector<std::string> &names) {
+  for (const auto &name : names) {
+    if (isStandardInput(name)) continue;
+    const int fd = openInput(name);
+    if (fd < 0) {
+      printCannotRead(name);
+      return false;
+    }
+    ::close(fd);
+  }
+  return true;
+}
+
+bool streamInputs(const std::vector<std::string> &names, std::string_view command,
+                  const std::function<bool(std::string_view)> &onLine,
+                  const std::function<void()> &flush) {
+  std::size_t cutLines = 0;
+  for (const auto &name : names) {
+    const bool standardInput = isStandardInput(name);
+    const int fd = standardInput ? STDIN_FILENO : openInput(name);
+    if (fd < 0) {
+      printCannotRead(name);
+      return false;
+    }
+    FdByteSource source(fd, /*owned=*/!standardInput);
+    source.beforeRead = flush;
+    LineReader lines(source);
+    std::string_view line;
+    bool sentenceFound = false;
+    while (lines.next(line)) {
+      if (onLine(line)) sentenceFound = true;
+    }
+    cutLines += lines.cutLines();
+    if (!source.error().empty()) {
+      printError("cannot read input file '" + shownInputName(name) + "': " + source.error());
+      return false;
+    }
+    if (!sentenceFound) printError("no NMEA sentence found in " + shownInputName(name));
+  }
+  if (cutLines > 0) {
+    printError(std::string(command) + ": " + std::to_string(cutLines) +
+               (cutLines == 1 ? " line longer than 1 MiB was cut to its first 1 MiB"
+                              : " lines longer than 1 MiB were cut to their first 1 MiB"));
+  }
+  return true;
+}
+
+}  // namespace halvane::cli

@@ -1,0 +1,56 @@
+// The sentence inputs of decode and replay: files or standard input ("-"), streamed line by
+// line through the core's LineReader in bounded memory.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nmea/linereader.h"
+
+namespace halvane::cli {
+
+// A file descriptor read with read(2): a file, a pipe, a terminal. Each read returns what has
+// arrived, so a live feed is handed on line by line. Before each read that would wait for more,
+// `beforeRead` runs (the commands flush their output there, so what a line gave is seen before
+// the tool waits for the next).
+class FdByteSource final : public ByteSource {
+ public:
+  FdByteSource(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  ~FdByteSource() override;
+  FdByteSource(const FdByteSource &) = delete;
+  FdByteSource &operator=(const FdByteSource &) = delete;
+
+  std::size_t read(char *buffer, std::size_t size) override;
+  std::string error() const override { return error_; }
+
+  std::function<void()> beforeRead;
+
+ private:
+  int fd_;
+  bool owned_;
+  std::string error_;
+};
+
+// "-" names standard input among the input files.
+inline bool isStandardInput(std::string_view name) { return name == "-"; }
+
+// The name of an input as shown in a message: control bytes escaped, standard input named so.
+std::string shownInputName(std::string_view name);
+
+// Checks that every named input can be opened for reading (a folder cannot) before anything is
+// read, so that a bad name stops the run with no output at all. Prints "cannot read input file
+// 'NAME'" for the first one that cannot and returns false.
+bool checkInputs(const std::vector<std::string> &names);
+
+// Streams every line of every input in order. `onLine` is given each line as read (not yet
+// realigned on "$") and returns whether it held a sentence; `flush` runs before each wait for
+// more input. After each input holding no sentence at all, prints "no NMEA sentence found in
+// NAME"; at the end, one warning counting the lines cut to their first 1 MiB. Returns false
+// after printing the error when an input could not be read.
+bool streamInputs(const std::vector<std::string> &names, std::string_view command,
+                  const std::function<bool(std::string_view)> &onLine,
+                  const std::function<void()> &flush);
+
+}  // namespace halvane::cli

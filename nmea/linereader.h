@@ -1,0 +1,113 @@
+// Reading sentence lines from any input in bounded memory: a file, standard input, a pipe.
+//
+// A LineReader pulls bytes from a ByteSource into one fixed buffer and hands on each line as a
+// view into that buffer, without copying it. The bytes of a line that crosses the end of one
+// read are kept for the next. Lines end exactly as the replay takes them: LF, or CR LF (the
+// CR is dropped with the LF); a lone CR, a NUL or any other byte belongs to its line. A last
+// line without a line end is still a line; an empty input has none.
+//
+// A line longer than maxLineLength bytes (1 MiB) is no sentence: its first maxLineLength bytes
+// are handed on as the line and the rest is dropped up to the next line end, reading on in
+// pieces of the buffer's size, so memory never grows with the input, even on /dev/zero.
+// cutLines() counts such lines for one warning at the end.
+//
+// A live source hands on what has arrived: the reader asks it again only when no whole line
+// is left in the buffer, so each line is passed on as soon as its line end arrives.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace halvane {
+
+// Where a LineReader takes its bytes from.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+
+  // Reads at most `size` bytes into `buffer` and returns how many were read; 0 only at the end
+  // of the input or on a read error (then error() says why). A live source may wait until
+  // something arrives, and then returns what is there rather than waiting for `size` bytes.
+  virtual std::size_t read(char *buffer, std::size_t size) = 0;
+
+  // Why the input ended early, or empty when it simply came to its end.
+  virtual std::string error() const { return {}; }
+};
+
+// A regular file read with the standard library, for sources that never wait (a file on a
+// disk); not for pipes or terminals, which std::fread would wait on until its buffer is full.
+class FileByteSource final : public ByteSource {
+ public:
+  // Opens the file for reading; isOpen() tells whether that worked.
+  explicit FileByteSource(const std::filesystem::path &path);
+
+  bool isOpen() const { return file_ != nullptr; }
+  std::size_t read(char *buffer, std::size_t size) override;
+  std::string error() const override { return error_; }
+
+ private:
+  struct Closer {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, Closer> file_;
+  std::string error_;
+};
+
+class LineReader {
+ public:
+  static constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
+  static constexpr std::size_t kReadSize = std::size_t{64} << 10;
+
+  struct Limits {
+    std::size_t maxLineLength = kMaxLineLength;  // longer lines are cut to this length
+    std::size_t readSize = kReadSize;            // bytes asked of the source at a time
+  };
+
+  // Reads from `source`, which must outlive the reader. The buffer holds maxLineLength plus
+  // readSize bytes (and a CR LF); only what a line needs of it is ever touched.
+  explicit LineReader(ByteSource &source) : LineReader(source, Limits{}) {}
+  LineReader(ByteSource &source, Limits limits);
+
+  // The next line, without its line end; false at the end of the input. The view stays valid
+  // until the next call.
+  bool next(std::string_view &line);
+
+  enum class Step {
+    Line,    // `line` holds the next line
+    End,     // the input is over
+    Pending  // dropping the rest of a cut line used up `dropBudget`: call again
+  };
+
+  // As next(), but while dropping the rest of a cut line, it gives up with Pending once more
+  // than `dropBudget` bytes were dropped in this call. For a caller that must not spend more
+  // than a bounded time per call (the window's replay tick).
+  Step step(std::string_view &line, std::size_t dropBudget);
+
+  // True when no byte is left to read: asks the source once when the buffer is empty, so it
+  // waits on a live source. False while the rest of a cut line is being dropped.
+  bool atEnd();
+
+  // Lines longer than maxLineLength, cut so far.
+  std::size_t cutLines() const { return cutLines_; }
+
+ private:
+  void fill();
+  std::string_view cut(std::size_t begin, std::size_t length);
+
+  ByteSource &source_;
+  Limits limits_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0;    // first byte not yet handed on
+  std::size_t scanned_ = 0;  // bytes from begin_ up to here hold no LF
+  std::size_t end_ = 0;      // end of the bytes read
+  bool ended_ = false;       // the source said its input is over
+  bool dropping_ = false;    // inside the rest of a cut line, up to its LF
+  std::size_t cutLines_ = 0;
+};
+
+}  // namespace halvane
