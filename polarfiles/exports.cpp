@@ -40,12 +40,13 @@ std::string bluewaterOpenCpnText(const PolarTable &table) {
 }
 
 std::string maxseaText(const PolarTable &table) {
-  std::string text = "TWA\t";
-  for (int c = 1; c <= kPolarColumns; ++c) text += wholeNumber(columnTws(c)) + '\t';
+  // No TAB after the last field: a reader would take it for one more, empty wind speed.
+  std::string text = "TWA";
+  for (int c = 1; c <= kPolarColumns; ++c) text += '\t' + wholeNumber(columnTws(c));
   text += kLineEnd;
   for (int r = 1; r <= kPolarRows; ++r) {
-    text += wholeNumber(rowAngle(r)) + '\t';
-    for (int c = 1; c <= kPolarColumns; ++c) text += cellBytes(table, c, r) + '\t';
+    text += wholeNumber(rowAngle(r));
+    for (int c = 1; c <= kPolarColumns; ++c) text += '\t' + cellBytes(table, c, r);
     text += kLineEnd;
   }
   return text;

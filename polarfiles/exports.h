@@ -16,8 +16,8 @@ namespace halvane {
 // line ends with LF CR before its CR LF, a tail the readers of this dialect expect.
 std::string bluewaterOpenCpnText(const PolarTable &table);
 
-// 41 TAB-separated lines, every field followed by a TAB: "TWA" and the wind speeds 2..36,
-// then per row the angle and the 18 cell texts as held.
+// 41 TAB-separated lines without a trailing TAB: "TWA" and the wind speeds 2..36, then per
+// row the angle and the 18 cell texts as held (an empty cell is an empty field).
 std::string maxseaText(const PolarTable &table);
 
 // 42 TAB-separated lines without a trailing TAB: the header "TWA\TWS", 0..36 and 60, a line

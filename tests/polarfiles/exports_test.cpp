@@ -69,22 +69,26 @@ TEST(Exports, BluewaterOpenCpnRewritesTheSpeeds) {
 
 TEST(Exports, MaxseaLayout) {
   const PolarTable table = sampleTable();
-  std::string expected = "TWA\t";
-  for (const auto &speed : kSpeeds) expected += speed + "\t";
+  std::string expected = "TWA";
+  for (const auto &speed : kSpeeds) expected += "\t" + speed;
   expected += "\r\n";
   for (int r = 1; r <= 40; ++r) {
-    expected += angleOf(r) + "\t";
-    for (int c = 1; c <= 18; ++c) expected += table.cellText(c, r) + "\t";
+    expected += angleOf(r);
+    for (int c = 1; c <= 18; ++c) expected += "\t" + table.cellText(c, r);
     expected += "\r\n";
   }
   const std::string text = maxseaText(table);
   EXPECT_EQ(text, expected);
+  // No TAB after the last field: the header names 18 wind speeds, each row holds 18 values.
+  EXPECT_EQ(text.substr(0, text.find("\r\n") + 2),
+            "TWA\t2\t4\t6\t8\t10\t12\t14\t16\t18\t20\t22\t24\t26\t28\t30\t32\t34\t36\r\n");
   const auto lines = splitLines(text);
   ASSERT_EQ(lines.size(), 41u);
-  EXPECT_EQ(lines[1], "24\t5.5\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t");
-  EXPECT_EQ(lines[4], "36\t12.3456\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t");
-  EXPECT_EQ(lines[6], "44\t6,5\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t");
-  EXPECT_EQ(lines[40], "180\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t9\t");
+  // A row: its angle, then a TAB before each of the 18 cells, the empty ones included.
+  EXPECT_EQ(lines[1], "24\t5.5" + std::string(17, '\t'));
+  EXPECT_EQ(lines[4], "36\t12.3456" + std::string(17, '\t'));
+  EXPECT_EQ(lines[6], "44\t6,5" + std::string(17, '\t'));
+  EXPECT_EQ(lines[40], "180" + std::string(18, '\t') + "9");
 }
 
 TEST(Exports, QtVlmOfAnEmptyTable) {
