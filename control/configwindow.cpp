@@ -101,7 +101,13 @@ ConfigCreationReport ConfigWindow::create(std::string_view shortDate) {
   links_.sources.recordSentencesToggled(!settings.sentenceLogFolder.empty(),
                                         controls.LabeledEdit1, links_.prompts);
   links_.sources.configureRecording(settings.sentenceLogFolder, shortDate);
-  // "Activate" starts checked, so the group "NMEA file" starts shown and portActive set.
+  // "Activate" starts checked, so the group "NMEA file" starts shown and portActive set,
+  // unless the user left it unchecked: a home without a port then opens none and shows no
+  // "No port COM !" at each start.
+  SettingsFileResult read;
+  const auto stored = readSettingsFile(links_.store.paths().portActivated, 1, read);
+  if (read.failed()) report.failures.push_back(read);
+  if (stored && *stored == std::string(1, '\0')) links_.sources.activateClicked(false, links_.port);
   return report;
 }
 
@@ -118,6 +124,10 @@ ConfigActivationReport ConfigWindow::activate() {
 ConfigCloseReport ConfigWindow::close() {
   ConfigCloseReport report;
   report.failures = writeAtConfigurationClose(links_.store);
+  const bool activate = links_.sources.controls().activateChoice;
+  const SettingsFileResult written =
+      writeSettingsFile(links_.store.paths().portActivated, std::string(1, activate ? '\1' : '\0'));
+  if (written.failed()) report.failures.push_back(written);
   const std::string &portName = links_.store.settings().portName;
   links_.store.controls().Label23 = portName;
   SerialPort &port = links_.port;

@@ -508,22 +508,29 @@ void Session::timer1Tick() {
   TickHost host(*this);
   NoRegattaSink noRegatta;
   RegattaSink &regatta = regattaSink_ ? *regattaSink_ : noRegatta;
-  enregistrerlesnouveaupoint({settings_, instruments_, recordingOn, currentIsLow(current_)},
+  enregistrerlesnouveaupoint({settings_, instruments_, recordingRuns(), currentIsLow(current_)},
                              recorder_, table_, mode, prompt, host, regatta);
 }
 
 void Session::timer2Tick() {
   if (!timer2Enabled) return;
   SentenceList &list = sources_.sentenceList();
-  if (list.empty()) {
+  // While a source runs the recording tick empties the list every second: a sentence that
+  // came since the last watchdog tick is fresh even when the list no longer holds it.
+  const bool arrived = list.insertions() != insertionsSeen_;
+  insertionsSeen_ = list.insertions();
+  if (list.empty() && !arrived) {
     if (staleTicks < 255) ++staleTicks;
     if (staleTicks >= 5) lastSentenceSeen = kNoDataText;
   } else {
-    const std::string top(list.top());
+    const std::string top(list.empty() ? list.newest() : list.top());
     const bool recordingWanted =
         enronofShowsRunningCaption() && !modeIs(RecordingMode::ManualEdit);
-    if (top != kNoDataText && top != kClosedText && recordingWanted) {
-      recorder_.timer1Enabled = true;
+    const bool fresh = top != kNoDataText && top != kClosedText;
+    // Fresh sentences bring the measurements back also while recording is stopped: the tick
+    // then measures and shows without writing, instead of "No wind data !" over live data.
+    if (fresh && !modeIs(RecordingMode::ManualEdit)) recorder_.timer1Enabled = true;
+    if (fresh && recordingWanted) {
       sources_.openPortIfWanted(port_);
     } else if (top == kNoDataText && recordingWanted) {
       // A port that went away stays silent, so the alarm is on top by the time it comes

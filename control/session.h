@@ -224,6 +224,12 @@ class Session : public EditorSession {
   // The control state of the main window. The mode suffix, the displayed polar name and the
   // caption are in choice().
   bool recordingOn = false;           // the user wants points recorded
+  // Points are written, and the diagram's hover is off, only while recording is on and the
+  // recording button shows it ("Recording ON"): the closed look of a start without a port
+  // leaves recordingOn set under a button that reads "Recording OF".
+  bool recordingRuns() const {
+    return recordingOn && controls_.enronofLook == RecordingLook::Running;
+  }
   std::uint8_t activationCount = 0;   // activations of the main window; 1 marks the first
   std::string lastSentenceSeen{kNoDataText};  // watchdog: the newest sentence last tick
   std::uint8_t staleTicks = 0;        // watchdog: ticks since the newest sentence changed
@@ -284,6 +290,7 @@ class Session : public EditorSession {
   bool activating_ = false;
   bool activationPending_ = false;
   bool noPortMessageShown_ = false;
+  std::uint64_t insertionsSeen_ = 0;  // the sentence list's insertions at the last watchdog
   bool quitting_ = false;  // the application was told to end: no further activation
 };
 

@@ -62,6 +62,7 @@ SettingPaths buildSettingPaths(const std::filesystem::path &programFolder) {
   paths.boatName = config / "confnom.nom";
   paths.colours = config / "confcouleur";
   paths.regatta = config / "confecartawaspd";
+  paths.portActivated = config / "confactivport.por";
   return paths;
 }
 

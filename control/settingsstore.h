@@ -31,6 +31,8 @@
 //   confnom.nom         text      boatName
 //   confcouleur         24 int32  ColourSlots
 //   confecartawaspd     text      the four regatta values, one per line
+//   confactivport.por   byte      the "Activate" box of the port as the user left it (1 when
+//                                 missing: checked, as at every start without the file)
 //
 // A missing folder or file is not an error: a read keeps the value, a write does nothing, and
 // the folder is never created here. A file shorter than its layout gives the records it holds
@@ -73,6 +75,7 @@ struct SettingPaths {
   std::filesystem::path boatName;
   std::filesystem::path colours;
   std::filesystem::path regatta;
+  std::filesystem::path portActivated;
 };
 
 // The paths of the files in <programFolder>/config, the folder beside the program file (not

@@ -30,6 +30,12 @@ class SentenceList {
   // Puts text at index 0.
   void insertAtTop(std::string_view text);
 
+  // The last text put at index 0 and how many have been, also after the list was emptied:
+  // the recording tick empties it every second while a source runs, and the watchdog must
+  // still tell a fresh sentence from silence.
+  std::string_view newest() const { return newest_; }
+  std::uint64_t insertions() const { return insertions_; }
+
   // Adds text after the last entry (at kMaxEntries it replaces the last entry).
   void addAtEnd(std::string_view text);
 
@@ -53,6 +59,8 @@ class SentenceList {
 
  private:
   std::deque<std::string> entries_;
+  std::string newest_;
+  std::uint64_t insertions_ = 0;
   SentenceListColour colour_ = SentenceListColour::Silver;
 };
 

@@ -57,7 +57,7 @@ void SentenceSources::stop(SerialPort &port, SourcePrompts &prompts) {
   controls_.timerlecturenmeaEnabled = false;
   if (!prompts.configurationWindowVisible()) prompts.showConfigurationWindowModal();
   controls_.CheckBox3Enabled = true;
-  if (!controls_.CheckBox3) {
+  if (!controls_.CheckBox3 && controls_.activateChoice) {
     // Checking the box from code runs its change behaviour, as a click does.
     controls_.CheckBox3 = true;
     activateToggled(true, port);
@@ -87,6 +87,11 @@ PortOpening SentenceSources::activateToggled(bool checked, SerialPort &port) {
   controls_.portActive = true;
   controls_.Label23 = PortLabelColour::Lime;
   return result;
+}
+
+PortOpening SentenceSources::activateClicked(bool checked, SerialPort &port) {
+  controls_.activateChoice = checked;
+  return activateToggled(checked, port);
 }
 
 PortOpening SentenceSources::openPortIfWanted(SerialPort &port) {

@@ -93,6 +93,9 @@ enum class PortLabelColour : std::int32_t {
 struct SourceControls {
   bool portActive = true;           // the port may be opened ("Activate" is checked)
   bool CheckBox3 = true;            // "Activate", checked
+  // The user's own choice of "Activate", kept while a replay unchecks the box from code; it
+  // is stored when the configuration window closes and read when it is created.
+  bool activateChoice = true;
   bool CheckBox3Enabled = true;
   bool GroupBox10Visible = true;    // the group "NMEA file", shown while "Activate" is checked
   PortLabelColour Label23 = PortLabelColour::Red;
@@ -131,7 +134,8 @@ class SentenceSources {
 
   // "Stop" (also the main window's stop): ends the replay, shows kFileNotOpenMessage when no
   // file was open, then activates the port again (after showing the configuration window
-  // modally when it is not visible).
+  // modally when it is not visible). A user who had unchecked "Activate" before the replay
+  // finds it unchecked again: there is no port to go back to.
   void stop(SerialPort &port, SourcePrompts &prompts);
 
   // "Activate" checked or unchecked, by the user or from code. Checked: a closed port with an
@@ -139,6 +143,8 @@ class SentenceSources {
   // Label23 turns lime; in every other case nothing changes. Unchecked: portActive cleared,
   // the group hidden, the port closed, Label23 red.
   PortOpening activateToggled(bool checked, SerialPort &port);
+  // "Activate" clicked by the user: the choice is remembered, then as activateToggled.
+  PortOpening activateClicked(bool checked, SerialPort &port);
 
   // Opens the port when it is closed, its name openable and portActive set; Label23 turns
   // lime when it opens. A failed open leaves the port closed and Label23 red: the next call

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the windowed program and starts it on a demo home folder: the boat "Demo", the
-# sentences RMC, MWV, VHW and HDG chosen, and two hours of simulated sentences in
-# build/demo-home/demo.log to replay with "Conf" > "Read". Installs what is missing first.
+# Builds the windowed program and starts it on a demo home folder (scripts/demo-home.sh): the
+# boat "Demo", no serial port to open, a polar that already holds an earlier sail, and two
+# hours of simulated sentences in build/demo-home/demo.txt to replay with "Conf" > "Read".
+# Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,17 +10,10 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$(nproc)" --target halvane halvane-cli
 
 demo=build/demo-home
-mkdir -p "$demo/config" "$demo/polaires"
-# Settings files of a first start that has already been through the boat-name window.
-[ -f "$demo/config/confnom.nom" ] || printf 'Demo\r\n' >"$demo/config/confnom.nom"
-[ -f "$demo/config/confphases.por" ] || printf '\001\001\001\000\001' >"$demo/config/confphases.por"
-if [ ! -f "$demo/demo.log" ]; then
-  build/release/halvane-cli simulate --polar app/demo/demo-boat.pl --minutes 120 --seed 1 \
-    --out "$demo/demo.log"
-fi
+bash scripts/demo-home.sh "$demo" build/release/halvane-cli
 
 echo "Home folder: $demo (settings in $demo/config, polars in $demo/polaires)"
-echo "To replay the demo log: Conf > Read > $demo/demo.log, then click \"Recording OF >\"."
+echo "To replay the demo log: Conf > Read > demo.txt, then click \"Recording OF >\"."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   shot="$demo/screenshot.png"
   echo "No display (DISPLAY and WAYLAND_DISPLAY are empty): starting the program under xvfb-run,"

@@ -33,7 +33,14 @@ QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption) 
 
 void setComboText(QComboBox *combo, const std::string &value) {
   const QString shown = qtText(value);
-  if (combo->currentText() != shown) combo->setCurrentText(shown);
+  if (combo->currentText() == shown) return;
+  // A selector of fixed items shows none for a value it does not list (no rate stored: the
+  // port's default), instead of its first item, which would pass for the stored value.
+  if (!combo->isEditable() && combo->findText(shown) < 0) {
+    combo->setCurrentIndex(-1);
+  } else {
+    combo->setCurrentText(shown);
+  }
 }
 
 void setEditText(QLineEdit *edit, const std::string &value) {
@@ -74,7 +81,7 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   portGrid->addWidget(ComComboBox2, 2, 1);
   connect(CheckBox3, &QCheckBox::toggled, this, [this](bool checked) {
     if (rendering_) return;
-    session_.sources().activateToggled(checked, session_.port());
+    session_.sources().activateClicked(checked, session_.port());
     changed();
   });
   // The selectors are not bound to the port: their texts are stored at the close.

@@ -23,13 +23,13 @@ namespace halvane {
 
 namespace {
 
-DiagramLinks linksOf(Session &session) {
+DiagramLinks linksOf(Session &session, const bool &recordingRuns) {
   return DiagramLinks{session.table(),
                       session.polars(),
                       session.settings(),
                       session.showGraphics().ticked,
                       session.choice().nompolaireText,
-                      session.recordingOn,
+                      recordingRuns,
                       session.controls().diagramMayMovePoints,
                       session.controls().legendVisible};
 }
@@ -56,7 +56,7 @@ Tgraph::Tgraph(Session &session, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint),
       session_(session),
-      diagram_(linksOf(session), *this) {
+      diagram_(linksOf(session, recordingRuns_), *this) {
   setObjectName("Tgraph");
   setWindowTitle(qtText(kDiagramFirstCaption));
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -96,15 +96,17 @@ Tgraph::Tgraph(Session &session, QWidget *parent)
   backgroundAction = new QAction("Background colour...", this);
   backgroundAction->setObjectName("backgroundAction");
   connect(savePngAction, &QAction::triggered, this, [this] {
-    const QString file = QFileDialog::getSaveFileName(this, "Save as PNG", QString(),
-                                                      "PNG picture (*.png)");
+    const QString file = withPictureSuffix(
+        QFileDialog::getSaveFileName(this, "Save as PNG", QString(), "PNG picture (*.png)"),
+        "png");
     if (!file.isEmpty() && !savePng(file)) {
       session_.platform().showMessage("Could not save " + file.toStdString());
     }
   });
   connect(saveSvgAction, &QAction::triggered, this, [this] {
-    const QString file = QFileDialog::getSaveFileName(this, "Save as SVG", QString(),
-                                                      "SVG picture (*.svg)");
+    const QString file = withPictureSuffix(
+        QFileDialog::getSaveFileName(this, "Save as SVG", QString(), "SVG picture (*.svg)"),
+        "svg");
     if (!file.isEmpty() && !saveSvg(file)) {
       session_.platform().showMessage("Could not save " + file.toStdString());
     }
@@ -187,6 +189,7 @@ bool Tgraph::saveSvg(const QString &file) const {
 
 bool Tgraph::event(QEvent *event) {
   if (event->type() == QEvent::WindowActivate) {
+    recordingRuns_ = session_.recordingRuns();
     diagram_.formActivate();
     render();
   }
@@ -207,10 +210,11 @@ void Tgraph::resizeEvent(QResizeEvent *event) {
 }
 
 void Tgraph::mouseMoveEvent(QMouseEvent *event) {
+  recordingRuns_ = session_.recordingRuns();
   diagram_.formMouseMove(canvas_, {event->position().toPoint().x(), event->position().toPoint().y()});
   render();
   // Hovering changes the main window (its table's selection) only while recording is stopped.
-  if (!session_.recordingOn) mainWindowChanged();
+  if (!recordingRuns_) mainWindowChanged();
 }
 
 void Tgraph::mousePressEvent(QMouseEvent *event) {

@@ -83,6 +83,9 @@ class Tgraph : public QWidget, private DiagramHost {
 
   Session &session_;
   DiagramWindowLinks links_;
+  // What the diagram reads as the recording switch: the session's recordingRuns(), taken
+  // before each event that reads it.
+  bool recordingRuns_ = true;
   Diagram diagram_;
   QtCanvas canvas_;
   bool placed_ = false;          // centred on the main window at the first show

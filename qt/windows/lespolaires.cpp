@@ -20,6 +20,7 @@
 
 #include <algorithm>
 
+#include "nmea/windows1252.h"
 #include "qt/links/qtserialport.h"
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
@@ -820,6 +821,7 @@ ProgramWindows::ProgramWindows(Session &session_, QtSerialPort &port, QtPlatform
       current(session_, [this] { mainWindow.render(); }, &mainWindow),
       regattaSettings(session_, [this] { regatta.render(); }, &mainWindow) {
   platform.setParentWindow(&mainWindow);
+  platform.setHomeFolder(pathToUtf8(session_.home()));
   platform.registerWindow(WindowId::Colours, &colours);
   platform.registerWindow(WindowId::Diagram, &diagram);
   mainWindow.setDiagram(&diagram);

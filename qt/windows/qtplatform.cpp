@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -26,12 +27,38 @@ void QtPlatform::registerWindow(WindowId id, QWidget *window) { windows_[slot(id
 
 QWidget *QtPlatform::window(WindowId id) const { return windows_[slot(id)]; }
 
+QStringList logFileFilters() {
+  return {"txt (*.txt)", "NMEA logs (*.txt *.log *.nmea)", "All files (*)"};
+}
+
+QString withPictureSuffix(const QString &file, const QString &suffix) {
+  if (file.isEmpty() || !QFileInfo(file).suffix().isEmpty()) return file;
+  return file + '.' + suffix;
+}
+
+QString QtPlatform::startFolder(const std::string &folder) const {
+  return qtText(folder.empty() ? homeFolder_ : folder);
+}
+
 std::optional<std::string> QtPlatform::chooseReplayFile(const std::string &initialFolder) {
-  QFileDialog dialog(parent_, QString(), qtText(initialFolder), "txt (*.txt)");
+  QFileDialog dialog(parent_, QString(), startFolder(initialFolder));
+  dialog.setObjectName("replayDialog");
+  dialog.setNameFilters(logFileFilters());
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDefaultSuffix("txt");
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
+}
+
+std::vector<std::string> QtPlatform::chooseLogFiles(const std::string &initialFolder) {
+  QFileDialog dialog(parent_, "Record from logs", startFolder(initialFolder));
+  dialog.setObjectName("recordLogsDialog");
+  dialog.setNameFilters(logFileFilters());
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  std::vector<std::string> files;
+  if (dialog.exec() != QDialog::Accepted) return files;
+  for (const QString &file : dialog.selectedFiles()) files.push_back(file.toStdString());
+  return files;
 }
 
 std::optional<std::string> QtPlatform::chooseFolder(const std::string &startFolder) {
@@ -43,8 +70,11 @@ std::optional<std::string> QtPlatform::chooseFolder(const std::string &startFold
 namespace {
 
 // A file dialog on a folder for looking only: whatever is chosen is not used.
-void browse(QWidget *parent, const std::string &folder, const char *suffix, const char *filter) {
-  QFileDialog dialog(parent, QString(), qtText(folder), filter);
+void browse(QWidget *parent, const std::string &folder, const char *suffix,
+            const QStringList &filters) {
+  QFileDialog dialog(parent, QString(), qtText(folder));
+  dialog.setObjectName("browseDialog");
+  dialog.setNameFilters(filters);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(suffix);
   dialog.exec();
@@ -53,11 +83,11 @@ void browse(QWidget *parent, const std::string &folder, const char *suffix, cons
 }  // namespace
 
 void QtPlatform::browseFiles(const std::string &folder) {
-  browse(parent_, folder, "txt", "txt (*.txt)");
+  browse(parent_, folder, "txt", logFileFilters());
 }
 
 void QtPlatform::browseExportFiles(const std::string &folder) {
-  browse(parent_, folder, "pol", "pol (*.pol)");
+  browse(parent_, folder, "pol", {"pol (*.pol)"});
 }
 
 void QtPlatform::showMessage(std::string_view text) {

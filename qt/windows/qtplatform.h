@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/editpolairelogic.h"
 #include "control/platform.h"
@@ -35,6 +37,8 @@ class QtPlatform : public Platform {
   explicit QtPlatform(QWidget *parent = nullptr) : parent_(parent) {}
 
   void setParentWindow(QWidget *parent) { parent_ = parent; }
+  // The folder the log dialogs open in while no sentence record folder is set: the home.
+  void setHomeFolder(std::string folder) { homeFolder_ = std::move(folder); }
   void registerWindow(WindowId id, QWidget *window);
   QWidget *window(WindowId id) const;
 
@@ -60,13 +64,20 @@ class QtPlatform : public Platform {
 
   bool quitRequested() const { return quitRequested_; }
 
+  // "Record from logs...": an open-file dialog that takes one or several logs, with the
+  // filters of "Read"; nothing when cancelled. UTF-8 paths, in the order they were chosen.
+  virtual std::vector<std::string> chooseLogFiles(const std::string &initialFolder);
+
  protected:
   QWidget *parentWindow() const { return parent_; }
 
  private:
   static constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::RegattaSettings) + 1;
 
+  QString startFolder(const std::string &folder) const;
+
   QPointer<QWidget> parent_;
+  std::string homeFolder_;
   std::array<QPointer<QWidget>, kWindowCount> windows_{};
   bool quitRequested_ = false;
 };
@@ -87,6 +98,14 @@ class QtEditorHost : public EditorHost {
   QWidget *parent_;
   std::function<void()> refresh_;
 };
+
+// The filters of the dialogs that pick or show sentence logs: the program's own "txt" first,
+// then the names logs usually have, then every file.
+QStringList logFileFilters();
+
+// A picture name as the user typed it, with the extension of the chosen kind ("png", "svg")
+// added when it has none.
+QString withPictureSuffix(const QString &file, const QString &suffix);
 
 // A dialog filter "pol|*.pol|csv|*.csv" (pairs of a description and a pattern separated by
 // vertical bars) in the form Qt's file dialog reads: "pol (*.pol);;csv (*.csv)".

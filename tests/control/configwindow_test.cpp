@@ -40,7 +40,9 @@ class FakePort final : public SerialPort {
 
 class ScriptedPrompts final : public SourcePrompts {
  public:
-  std::optional<std::string> chooseReplayFile(const std::string &) override { return {}; }
+  std::optional<std::string> chooseReplayFile(const std::string &) override {
+    return replayFile;
+  }
   std::optional<std::string> chooseFolder(const std::string &startFolder) override {
     chooserStarts.push_back(startFolder);
     return folder;
@@ -52,6 +54,7 @@ class ScriptedPrompts final : public SourcePrompts {
   void showConfigurationWindowModal() override {}
 
   std::optional<std::string> folder;
+  std::optional<std::string> replayFile;
   std::vector<std::string> chooserStarts;
   std::vector<std::string> messages;
 };
@@ -479,6 +482,41 @@ TEST_F(ConfigWindowTest, SendThemToFolderChoice) {
   EXPECT_EQ(settings.sendToFolder, "");
   window.close();
   EXPECT_EQ(get("confrecup"), "\r\n");
+}
+
+TEST_F(ConfigWindowTest, ActivateAsTheUserLeftItIsStoredAndOutlivesAReplay) {
+  // Without the file the box starts checked; the close stores it.
+  window.create("26/12/2026");
+  EXPECT_TRUE(sources.controls().portActive);
+  window.close();
+  EXPECT_EQ(get("confactivport.por"), std::string(1, '\1'));
+
+  // Left unchecked by the user: stored so, and the next start opens no port.
+  sources.activateClicked(false, port);
+  window.close();
+  EXPECT_EQ(get("confactivport.por"), std::string(1, '\0'));
+  SentenceSources fresh;
+  ConfigWindow next{{store, instruments, recorder, labels, fresh, port, prompts, host}};
+  port.name = "/dev/ttyUSB0";
+  next.create("26/12/2026");
+  EXPECT_FALSE(fresh.controls().CheckBox3);
+  EXPECT_FALSE(fresh.controls().portActive);
+  EXPECT_FALSE(fresh.controls().GroupBox10Visible);
+  EXPECT_FALSE(port.opened);
+
+  // A replay unchecks the box from code; "Stop" leaves it as the user had it, and so does the
+  // close in between.
+  const auto log = home.path() / "log.txt";
+  writeBytes(log, "$IIMWV,041.6,R,16.5,N,A*0C\r\n");
+  prompts.replayFile = log.string();
+  fresh.read(port, prompts, settings);
+  next.close();
+  fresh.stop(port, prompts);
+  EXPECT_FALSE(fresh.controls().CheckBox3);
+  EXPECT_TRUE(fresh.controls().CheckBox3Enabled);
+  EXPECT_FALSE(port.opened);
+  next.close();
+  EXPECT_EQ(get("confactivport.por"), std::string(1, '\0'));
 }
 
 TEST_F(ConfigWindowTest, PortSectionOnlyHidesTheOtherGroups) {

@@ -354,6 +354,58 @@ TEST(SessionWatchdog, NoDataAfterFourStaleTicksAndAFreshSentenceRestartsRecordin
   }
 }
 
+// A source at ten sentences a second, as the window's timers run it: each second ten
+// sentences, then the recording tick (which empties the list), and every third second the
+// watchdog, right after the tick.
+void runSourceSeconds(SessionFixture &f, int seconds) {
+  for (int second = 1; second <= seconds; ++second) {
+    for (int line = 0; line < 10; ++line) {
+      f.s().serialBytesReceived(testing::withChecksum(
+                                    "GPRMC,12" + std::to_string(10000 + second * 10 + line) +
+                                    ",A,4700.0,N,00300.0,W,7.1,45") +
+                                "\r\n");
+    }
+    if (f.view().Timer1Enabled) f.s().timer1Tick();
+    if (second % 3 == 0) f.s().timer2Tick();
+  }
+}
+
+TEST(SessionWatchdog, SentencesTheTickClearedAwayAreFreshAndMeasuringGoesOnWhileStopped) {
+  SessionFixture f;
+  f.s().formActivate();
+  f.sailing();
+  runSourceSeconds(f, 60);
+  // The list is empty at every watchdog tick, yet sentences keep coming: no alarm.
+  EXPECT_NE(f.view().Label17, "No wind data !");
+  EXPECT_TRUE(f.view().Timer1Enabled);
+  EXPECT_EQ(f.s().table().cellText(6, 8), "7.1");
+
+  // Recording stopped, then silence until the alarm.
+  f.s().enronofClick();
+  EXPECT_FALSE(f.s().recordingOn);
+  for (int tick = 0; tick < 6; ++tick) f.s().timer2Tick();
+  EXPECT_FALSE(f.view().Timer1Enabled);
+  EXPECT_EQ(f.view().Label17, "No wind data !");
+
+  // Sentences are back: measured and shown again, though recording stays off.
+  f.s().table().setCellText(6, 8, "");
+  runSourceSeconds(f, 6);
+  EXPECT_TRUE(f.view().Timer1Enabled);
+  EXPECT_EQ(f.view().Label15, "7.1 Nds");
+  EXPECT_EQ(f.view().vmoypourcent, "7.1");
+  EXPECT_EQ(f.s().table().cellText(6, 8), "");
+
+  // The switch on under a button that reads "Recording OF", as a start without a port
+  // leaves it: nothing is written until the button is clicked.
+  f.s().recordingOn = true;
+  runSourceSeconds(f, 3);
+  EXPECT_EQ(f.s().table().cellText(6, 8), "");
+  f.s().enronofClick();
+  EXPECT_EQ(f.view().enronofCaption, "Recording ON >");
+  runSourceSeconds(f, 3);
+  EXPECT_EQ(f.s().table().cellText(6, 8), "7.1");
+}
+
 TEST(SessionPort, NoPortMessageIsShownOnceUntilTheConditionComesBack) {
   SessionFixture f("Aria", "COM");
   f.s().formActivate();

@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QFrame>
 #include <QTableWidget>
+#include <QAction>
+#include <QFileDialog>
 #include <QImage>
+#include <QTimer>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -73,6 +77,10 @@ class DiagramWindowTest : public ::testing::Test {
   }
 
   Tgraph &graph() { return windows.windows.diagram; }
+  template <typename T>
+  T *child(const char *name) {
+    return windows.mainWindow.findChild<T *>(name);
+  }
   const DiagramDrawing &drawing() { return graph().diagram().drawing(); }
   // The controls of "Show graphics", looked up in the left panel: the other windows, children
   // of the main window, have controls of the same names.
@@ -217,6 +225,53 @@ TEST_F(DiagramWindowTest, SavesThePictureAsPngAndSvg) {
   EXPECT_NE(document.find("</svg>"), std::string::npos);
   EXPECT_FALSE(graph().savePng(QString::fromStdString((home.path() / "no/such/d.png").string())));
   EXPECT_FALSE(graph().saveSvg(QString::fromStdString((home.path() / "no/such/d.svg").string())));
+
+  // Through the menu's dialogs, a name typed without an extension gets the chosen kind's.
+  for (const char *kind : {"Png", "Svg"}) {
+    SCOPED_TRACE(kind);
+    const auto typed = home.path() / (std::string("typed") + kind);
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->selectFile(QString::fromStdString(typed.string()));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    graph().findChild<QAction *>(QString("save%1Action").arg(kind))->trigger();
+    const std::string suffix = std::string(".") + (kind[0] == 'P' ? "png" : "svg");
+    EXPECT_TRUE(std::filesystem::exists(typed.string() + suffix));
+    EXPECT_FALSE(std::filesystem::exists(typed));
+  }
+  EXPECT_EQ(withPictureSuffix("", "png").toStdString(), "");  // a cancelled dialog
+  EXPECT_EQ(withPictureSuffix("/a/b.svg", "png").toStdString(), "/a/b.svg");
+}
+
+TEST_F(DiagramWindowTest, HoverShowsAPointWhileTheButtonReadsRecordingOf) {
+  // No port: the button reads "Recording OF >", and the diagram's hover works under it.
+  ASSERT_EQ(child<QPushButton>("enronof")->text().toStdString(), "Recording OF >");
+  curveItem(6)->setCheckState(Qt::Checked);
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&graph(), &activate);
+  EXPECT_FALSE(graph().findChild<QWidget *>("GroupBox1")->isHidden());
+  const auto legend = [this](const char *line) {
+    return graph().findChild<QLabel *>(line)->text().toStdString();
+  };
+  const Point at = pointOf(6, 10);
+  sendMouse(graph(), QEvent::MouseMove, {at.x + 2, at.y - 2});
+  EXPECT_EQ(legend("awaoutwa"), "TWA : 60\u00B0");
+  EXPECT_EQ(legend("awsoutws"), "TWS : 12 nds");
+  EXPECT_EQ(legend("stwousog"), "STW : " + windows.session.table().cellText(6, 10));
+  auto *grid = windows.mainWindow.findChild<QTableWidget *>("StringGrid1");
+  EXPECT_EQ(grid->currentRow(), 10);
+  EXPECT_EQ(grid->currentColumn(), 6);
+  // Beside the point the legend is empty again.
+  sendMouse(graph(), QEvent::MouseMove, {at.x + 3, at.y});
+  EXPECT_EQ(legend("awaoutwa"), "");
+
+  // Recording on: the hover shows nothing.
+  windows.session.recordingOn = true;
+  windows.session.controls().enronofLook = RecordingLook::Running;
+  sendMouse(graph(), QEvent::MouseMove, at);
+  EXPECT_EQ(legend("awaoutwa"), "");
 }
 
 }  // namespace

@@ -32,7 +32,12 @@ class ScriptedPlatform : public QtPlatform {
   std::vector<WindowId> modalsShown;
   std::function<void(WindowId)> onModal;
 
-  std::optional<std::string> chooseReplayFile(const std::string &) override { return replayFile; }
+  // With realDialogs the pickers are the program's own dialogs (the test answers them from a
+  // timer while they run); otherwise they answer from the fields above.
+  bool realDialogs = false;
+  std::optional<std::string> chooseReplayFile(const std::string &folder) override {
+    return realDialogs ? QtPlatform::chooseReplayFile(folder) : replayFile;
+  }
   std::optional<std::string> chooseFolder(const std::string &) override { return std::nullopt; }
   void browseFiles(const std::string &) override {}
   void browseExportFiles(const std::string &) override {}
@@ -45,7 +50,7 @@ class ScriptedPlatform : public QtPlatform {
     return recordAnswer;
   }
   void showModal(WindowId window) override;
-  void showConfigurationWindowModal() override {}
+  void showConfigurationWindowModal() override { modalsShown.push_back(WindowId::Configuration); }
 };
 
 // The program's windows on `home`, created and started as the program does.
