@@ -1,6 +1,7 @@
 #include "nmea/GPS.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -23,27 +24,75 @@ struct DecimalDigits {
 // packing the digits in place over the point.
 DecimalDigits splitScientific(char *begin, char *end) {
   char *e = std::find(begin, end, 'e');
+  const char *p = e + 1;
+  const bool negativeExponent = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
   int exponent = 0;
-  const char *expBegin = e + 1;
-  if (expBegin < end && *expBegin == '+') ++expBegin;
-  std::from_chars(expBegin, end, exponent);
+  for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+  if (negativeExponent) exponent = -exponent;
   char *out = begin;
-  for (char *p = begin; p < e; ++p) {
-    if (*p != '.') *out++ = *p;
+  for (char *q = begin; q < e; ++q) {
+    if (*q != '.') *out++ = *q;
   }
   return {begin, static_cast<int>(out - begin), exponent};
 }
 
-}  // namespace
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestExactPower = 22;
 
-std::string realToText(double value, int precision, int exponentDigits) {
-  if (value == 0 || std::isnan(value)) return {};
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  precision = std::clamp(precision, 1, 18);
-  exponentDigits = std::clamp(exponentDigits, 0, 4);
-  const bool negative = value < 0;
-  const double magnitude = std::fabs(value);
+// The digits of a positive double rounded to `precision` significant digits (1..15), a half
+// going away from zero, on the exact value of the double, without its decimal expansion:
+// scaled by an exact power of ten into [10^(precision-1), 10^precision), the value is off by at
+// most one rounding, so unless it lies that close to a half, rounding the scaled value rounds
+// the exact one the same way. Gives false for the values it cannot settle (near a half, or too
+// large or small for an exact power of ten); those take the full expansion.
+bool roundQuickly(double magnitude, int precision, char *kept, int &count, int &exponent) {
+  if (!(magnitude >= 1e-15 && magnitude < 1e15)) return false;
+  // A first guess of the power of ten of the first digit from the binary exponent (log10(2) is
+  // about 1233 / 4096), corrected below.
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  int e = (binaryExponent * 1233) >> 12;
+  const double low = kExactPowersOfTen[precision - 1];
+  const double high = kExactPowersOfTen[precision];
+  double scaled = 0;
+  for (int attempt = 0;; ++attempt) {
+    const int shift = precision - 1 - e;
+    if (shift > kLargestExactPower || -shift > kLargestExactPower || attempt > 2) return false;
+    scaled = shift >= 0 ? magnitude * kExactPowersOfTen[shift]
+                        : magnitude / kExactPowersOfTen[-shift];
+    if (scaled < low) {
+      --e;
+    } else if (scaled >= high) {
+      ++e;
+    } else {
+      break;
+    }
+  }
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;  // exact: whole and scaled are close
+  // One rounding of the scaling is at most half an ulp of `scaled`; twice that as a margin.
+  const double margin = scaled * 0x1p-52;
+  if (std::fabs(fraction - 0.5) <= margin) return false;
+  auto digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1u : 0u);
+  if (digits >= static_cast<std::uint64_t>(high)) {  // 9999.6 rounds to 10000
+    digits /= 10;
+    ++e;
+  }
+  for (int i = precision - 1; i >= 0; --i) {
+    kept[i] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  count = precision;
+  exponent = e;
+  return true;
+}
 
+// The same rounding from the digits of to_chars: exact for every double and precision.
+void roundOnTheExpansion(double magnitude, int precision, char *kept, int &count, int &exponent) {
   // The shortest round-trip digits decide every case but one: when they end exactly on a 5
   // just past the last kept digit, the double may lie on either side of that half (2.675 is
   // 2.67499...), and only its exact expansion tells. Beyond 15 digits the shortest form may
@@ -63,10 +112,9 @@ std::string realToText(double value, int precision, int exponentDigits) {
     d = splitScientific(exact, exactEnd);
   }
 
-  char kept[20];
-  int count = std::min(d.count, precision);
+  count = std::min(d.count, precision);
   std::memcpy(kept, d.digits, static_cast<std::size_t>(count));
-  int exponent = d.exponent;
+  exponent = d.exponent;
   if (d.count > precision && d.digits[precision] >= '5') {
     // A half or more of the last kept digit: round away from zero, carrying through nines.
     int i = count - 1;
@@ -79,45 +127,170 @@ std::string realToText(double value, int precision, int exponentDigits) {
       ++exponent;
     }
   }
-  while (count > 1 && kept[count - 1] == '0') --count;
+}
 
-  std::string text;
-  if (negative) text.push_back('-');
-  // Notation is chosen on the rounded value: 999.6 at 3 digits is 1E3.
+}  // namespace
+
+namespace {
+
+// Room for the longest text: '-', 18 digits, '.', 5 zeros, "E-" and 4 exponent digits.
+constexpr std::size_t kRealTextRoom = 40;
+
+// Writes rounded digits (count of them, the first standing for 10^exponent) in the notation
+// of realToText and returns the end of the text. Notation is chosen on the rounded value:
+// 999.6 at 3 digits is 1E3.
+char *writeDigits(char *out, bool negative, const char *kept, int count, int exponent,
+                  int precision, int exponentDigits) {
+  while (count > 1 && kept[count - 1] == '0') --count;
+  if (negative) *out++ = '-';
   if (exponent < precision && exponent >= -5) {
     if (exponent >= 0) {
-      for (int i = 0; i <= exponent; ++i) text.push_back(i < count ? kept[i] : '0');
+      for (int i = 0; i <= exponent; ++i) *out++ = i < count ? kept[i] : '0';
       if (count > exponent + 1) {
-        text.push_back('.');
-        text.append(kept + exponent + 1, kept + count);
+        *out++ = '.';
+        for (int i = exponent + 1; i < count; ++i) *out++ = kept[i];
       }
     } else {
-      text.append("0.");
-      text.append(static_cast<std::size_t>(-exponent - 1), '0');
-      text.append(kept, kept + count);
+      *out++ = '0';
+      *out++ = '.';
+      for (int i = 0; i < -exponent - 1; ++i) *out++ = '0';
+      for (int i = 0; i < count; ++i) *out++ = kept[i];
     }
   } else {
-    text.push_back(kept[0]);
+    *out++ = kept[0];
     if (count > 1) {
-      text.push_back('.');
-      text.append(kept + 1, kept + count);
+      *out++ = '.';
+      for (int i = 1; i < count; ++i) *out++ = kept[i];
     }
-    text.push_back('E');
-    if (exponent < 0) text.push_back('-');
+    *out++ = 'E';
+    if (exponent < 0) *out++ = '-';
     char expDigits[8];
-    auto [expEnd, ec3] = std::to_chars(expDigits, expDigits + sizeof expDigits, std::abs(exponent));
-    (void)ec3;
+    auto [expEnd, ec] = std::to_chars(expDigits, expDigits + sizeof expDigits, std::abs(exponent));
+    (void)ec;
     const auto written = static_cast<int>(expEnd - expDigits);
-    if (written < exponentDigits) text.append(static_cast<std::size_t>(exponentDigits - written), '0');
-    text.append(expDigits, expEnd);
+    for (int i = written; i < exponentDigits; ++i) *out++ = '0';
+    for (const char *digit = expDigits; digit < expEnd; ++digit) *out++ = *digit;
   }
-  return text;
+  return out;
+}
+
+// realToText into a buffer of kRealTextRoom bytes; returns the end of the text.
+char *writeReal(char *out, double value, int precision, int exponentDigits) {
+  if (value == 0 || std::isnan(value)) return out;
+  if (std::isinf(value)) {
+    const std::string_view text = value < 0 ? "-INF" : "INF";
+    return std::copy(text.begin(), text.end(), out);
+  }
+  precision = std::clamp(precision, 1, 18);
+  exponentDigits = std::clamp(exponentDigits, 0, 4);
+  const double magnitude = std::fabs(value);
+  char kept[20];
+  int count = 0;
+  int exponent = 0;
+  if (precision > 15 || !roundQuickly(magnitude, precision, kept, count, exponent)) {
+    roundOnTheExpansion(magnitude, precision, kept, count, exponent);
+  }
+  return writeDigits(out, value < 0, kept, count, exponent, precision, exponentDigits);
+}
+
+// target = realToText(value, precision, 1), without a temporary string.
+void assignReal(std::string &target, double value, int precision) {
+  char text[kRealTextRoom];
+  const char *end = writeReal(text, value, precision, 1);
+  target.assign(text, static_cast<std::size_t>(end - text));
+}
+
+// target = realToText(textToReal(field), precision, 1) for a field with at most `precision`
+// significant digits, straight from its digits: the double read from such a field has them as
+// its shortest form and lies far closer to them than to any rounding half, so realToText gives
+// them back unchanged. False, with nothing written, for any other field.
+bool assignDecimalAsIs(std::string &target, std::string_view field, int precision) {
+  const char *p = field.data();
+  const char *const end = p + field.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  char kept[20];
+  int count = 0;
+  int exponent = 0;      // of the first significant digit
+  int wholeDigits = 0;   // significant digits before the point
+  int leadingZeros = 0;  // zeros after the point before the first significant digit
+  bool dot = false;
+  bool anyDigit = false;
+  int pendingZeros = 0;  // zeros after the last significant digit, kept if another follows
+  for (; p != end; ++p) {
+    const char c = *p;
+    if (c >= '0' && c <= '9') {
+      anyDigit = true;
+      if (count == 0 && c == '0') {
+        if (dot) ++leadingZeros;
+        continue;
+      }
+      if (c == '0') {
+        ++pendingZeros;
+      } else {
+        if (count + pendingZeros + 1 > precision) return false;
+        for (; pendingZeros > 0; --pendingZeros) kept[count++] = '0';
+        kept[count++] = c;
+      }
+      if (!dot) ++wholeDigits;
+    } else if (c == '.' && !dot) {
+      dot = true;
+    } else {
+      return false;
+    }
+  }
+  if (!anyDigit) return false;  // textToReal reads it as 0 too, but leave that to the full way
+  if (count == 0) {
+    target.clear();  // the value 0 is the empty text
+    return true;
+  }
+  // Zeros ending the whole part still count as digits before the point.
+  exponent = wholeDigits > 0 ? wholeDigits - 1 : -leadingZeros - 1;
+  if (exponent > 20 || exponent < -20) return false;  // far outside what a double reads back
+  char text[kRealTextRoom];
+  const char *textEnd = writeDigits(text, negative, kept, count, exponent, precision, 1);
+  target.assign(text, static_cast<std::size_t>(textEnd - text));
+  return true;
+}
+
+}  // namespace
+
+std::string realToText(double value, int precision, int exponentDigits) {
+  char text[kRealTextRoom];
+  const char *end = writeReal(text, value, precision, exponentDigits);
+  return std::string(text, static_cast<std::size_t>(end - text));
 }
 
 double textToReal(std::string_view text) {
-  if (text.empty() || !isNumericText(text)) return 0;
+  // One pass over the text: an optional '-', digits, an optional '.' and digits, nothing else.
+  const char *p = text.data();
+  const char *const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t mantissa = 0;
+  int digits = 0;          // digits read, leading zeros included
+  int fractionDigits = 0;  // of those, after the '.'
+  bool dot = false;
+  for (; p != end; ++p) {
+    const char c = *p;
+    if (c >= '0' && c <= '9') {
+      if (digits < 19) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+      ++digits;
+      if (dot) ++fractionDigits;
+    } else if (c == '.' && !dot) {
+      dot = true;
+    } else {
+      return 0;  // a blank, a comma, a second '.' or '-', an exponent...
+    }
+  }
+  if (digits == 0) return 0;  // "", "-", ".", "-."
+  // A mantissa and a power of ten that are both exact give, through one correctly rounded
+  // division, the correctly rounded value of the text, the same double a full parse gives.
+  if (digits <= 19 && mantissa <= (std::uint64_t{1} << 53) && fractionDigits <= 22) {
+    const double value = static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
+    return negative ? -value : value;
+  }
   double value = 0;
-  const char *end = text.data() + text.size();
   auto [stop, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
   if (ec != std::errc() || stop != end) return 0;
   return value;
@@ -138,89 +311,175 @@ std::optional<std::int32_t> textToInt(std::string_view text) {
   return value;
 }
 
+namespace {
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Eight bytes at a time (little-endian words): the lowest flagged byte of these masks is
+// exactly the first byte that matches; bytes above it may be flagged wrongly and are not used.
+constexpr bool kWordAtATime = std::endian::native == std::endian::little;
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighs = 0x8080808080808080u;
+
+std::uint64_t loadWord(const char *p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// Flags the bytes equal to c.
+std::uint64_t bytesEqual(std::uint64_t word, char c) {
+  const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+  return (x - kOnes) & ~x & kHighs;
+}
+
+// Flags the bytes of code 32 or below.
+std::uint64_t bytesBlank(std::uint64_t word) { return (word - kOnes * 33) & ~word & kHighs; }
+
+int firstFlagged(std::uint64_t mask) { return std::countr_zero(mask) / 8; }
+
+}  // namespace
+
 bool sentenceChecksumOk(std::string_view sentence) {
   if (sentence.size() < 3) return false;
-  const auto star = sentence.find('*');
-  // The two checksum digits must follow the '*'.
-  if (star == std::string_view::npos || sentence.size() - star < 3) return false;
+  const char *const begin = sentence.data();
+  const char *const end = begin + sentence.size();
+  // One pass finds the first '*' and xors every byte after the first one up to it.
+  const char *star = nullptr;
   unsigned computed = 0;
-  for (std::size_t i = 1; i < star; ++i) computed ^= static_cast<unsigned char>(sentence[i]);
-  unsigned given = 0;
-  for (std::size_t i = star + 1; i < star + 3; ++i) {
-    const char c = sentence[i];
-    unsigned digit;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<unsigned>(c - '0');
-    } else if (c >= 'A' && c <= 'F') {
-      digit = static_cast<unsigned>(c - 'A' + 10);
-    } else if (c >= 'a' && c <= 'f') {
-      digit = static_cast<unsigned>(c - 'a' + 10);
-    } else {
-      return false;
+  if (*begin == '*') {
+    star = begin;
+  } else {
+    const char *p = begin + 1;
+    if constexpr (kWordAtATime) {
+      std::uint64_t wide = 0;
+      for (; end - p >= 8; p += 8) {
+        const std::uint64_t word = loadWord(p);
+        if (const std::uint64_t stars = bytesEqual(word, '*')) {
+          const int before = firstFlagged(stars);
+          if (before > 0) wide ^= word & (~std::uint64_t{0} >> (64 - 8 * before));
+          star = p + before;
+          break;
+        }
+        wide ^= word;
+      }
+      wide ^= wide >> 32;
+      wide ^= wide >> 16;
+      wide ^= wide >> 8;
+      computed = static_cast<unsigned>(wide & 0xFF);
     }
-    given = given * 16 + digit;
+    for (; star == nullptr && p < end; ++p) {
+      if (*p == '*') {
+        star = p;
+      } else {
+        computed ^= static_cast<unsigned char>(*p);
+      }
+    }
   }
-  return given == computed;
+  // The two checksum digits must follow the '*'.
+  if (star == nullptr || end - star < 3) return false;
+  const int high = hexDigit(star[1]);
+  const int low = hexDigit(star[2]);
+  if (high < 0 || low < 0) return false;
+  return static_cast<unsigned>(high * 16 + low) == computed;
 }
 
 namespace {
 
-// The fields of one sentence, as views into it. Only the first few fields are ever read, so
-// a fixed array holds them; `count` still counts every field, for the "missing field" test.
-struct SentenceFields {
-  static constexpr std::size_t kKept = 16;
-  std::array<std::string_view, kKept> field{};
-  std::size_t count = 0;
-
-  bool has(std::size_t index) const { return index < count; }
-  std::string_view operator[](std::size_t index) const { return field[index]; }
-
-  void add(std::string_view text) {
-    if (count < kKept) field[count] = text;
-    ++count;
-  }
-};
-
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-// Commas separate fields; characters of code 32 or below are never part of a field: next to
-// a comma they are dropped, elsewhere they separate two fields as a comma would. A comma that
-// is the very last character gives a last empty field ("a," has two fields, "a, " one).
-SentenceFields splitFields(std::string_view s) {
-  SentenceFields fields;
-  const std::size_t n = s.size();
-  std::size_t i = 0;
-  while (i < n && isBlank(s[i])) ++i;
-  while (i < n) {
-    const std::size_t start = i;
-    while (i < n && !isBlank(s[i]) && s[i] != ',') ++i;
-    fields.add(s.substr(start, i - start));
-    while (i < n && isBlank(s[i])) ++i;
-    if (i < n && s[i] == ',') {
-      if (i + 1 == n) fields.add({});
-      ++i;
-      while (i < n && isBlank(s[i])) ++i;
-    }
+// The fields of one sentence, as views into it, read one after the other and only as far as a
+// handler asks. Commas separate fields; characters of code 32 or below are never part of a
+// field: next to a comma they are dropped, elsewhere they separate two fields as a comma would.
+// A comma that is the very last character gives a last empty field ("a," has two fields,
+// "a, " one). Field 0 is the address field ("$GPRMC").
+class SentenceFields {
+ public:
+  explicit SentenceFields(std::string_view s) : p_(s.data()), end_(s.data() + s.size()) {
+    skipBlanks();
   }
-  return fields;
-}
+
+  // The next field, or false when the sentence has no more.
+  bool next(std::string_view &field) {
+    if (emptyLast_) {
+      emptyLast_ = false;
+      field = {};
+      return true;
+    }
+    if (p_ == end_) return false;
+    const char *start = p_;
+    p_ = fieldEnd(p_);
+    field = std::string_view(start, static_cast<std::size_t>(p_ - start));
+    skipBlanks();
+    if (p_ != end_ && *p_ == ',') {
+      ++p_;
+      if (p_ == end_) emptyLast_ = true;
+      skipBlanks();
+    }
+    return true;
+  }
+
+  // Skips `count` fields; false when the sentence ends first.
+  bool skip(int count) {
+    std::string_view ignored;
+    for (int i = 0; i < count; ++i) {
+      if (!next(ignored)) return false;
+    }
+    return true;
+  }
+
+ private:
+  // The first comma or blank from p on, or the end.
+  const char *fieldEnd(const char *p) const {
+    if constexpr (kWordAtATime) {
+      for (; end_ - p >= 8; p += 8) {
+        const std::uint64_t word = loadWord(p);
+        if (const std::uint64_t stops = bytesEqual(word, ',') | bytesBlank(word)) {
+          return p + firstFlagged(stops);
+        }
+      }
+    }
+    while (p != end_ && !isBlank(*p) && *p != ',') ++p;
+    return p;
+  }
+
+  void skipBlanks() {
+    while (p_ != end_ && isBlank(*p_)) ++p_;
+  }
+
+  const char *p_;
+  const char *end_;
+  bool emptyLast_ = false;  // a comma ended the sentence: one empty field is still to come
+};
 
 enum class SentenceType { Unknown, Rmc, Mwv, Vhw, Vwr, Hdg, Vtg };
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The type is the 4th to 6th characters, so the two-letter talker is ignored.
+// The type is the 4th to 6th characters, so the two-letter talker is ignored; case does not
+// matter.
 SentenceType typeOf(std::string_view sentence) {
   if (sentence.size() < 6) return SentenceType::Unknown;
-  const char t[3] = {upper(sentence[3]), upper(sentence[4]), upper(sentence[5])};
-  const std::string_view type(t, 3);
-  if (type == "RMC") return SentenceType::Rmc;
-  if (type == "MWV") return SentenceType::Mwv;
-  if (type == "VHW") return SentenceType::Vhw;
-  if (type == "VWR") return SentenceType::Vwr;
-  if (type == "HDG") return SentenceType::Hdg;
-  if (type == "VTG") return SentenceType::Vtg;
-  return SentenceType::Unknown;
+  // Clearing bit 5 turns a lower-case letter into its capital; only a letter and its capital
+  // end up equal to a capital that way, and every type name is made of capitals.
+  const auto upper = [](char c) { return static_cast<unsigned char>(c) & ~0x20u; };
+  const unsigned type = upper(sentence[3]) << 16 | upper(sentence[4]) << 8 | upper(sentence[5]);
+  constexpr auto code = [](const char (&t)[4]) {
+    return static_cast<unsigned>(t[0]) << 16 | static_cast<unsigned>(t[1]) << 8 |
+           static_cast<unsigned>(t[2]);
+  };
+  switch (type) {
+    case code("RMC"): return SentenceType::Rmc;
+    case code("MWV"): return SentenceType::Mwv;
+    case code("VHW"): return SentenceType::Vhw;
+    case code("VWR"): return SentenceType::Vwr;
+    case code("HDG"): return SentenceType::Hdg;
+    case code("VTG"): return SentenceType::Vtg;
+    default: return SentenceType::Unknown;
+  }
 }
 
 // Counts grow up to 50; once full, the newest value keeps overwriting slot 50.
@@ -246,74 +505,109 @@ void assignSpeedOverGround(InstrumentState &state, std::string_view field) {
   state.sog = textToReal(state.sogText);
 }
 
-double windAngleOffset(const Settings &settings) { return textToReal(settings.windAngleOffset); }
+// A number setting read afresh for each sentence, so a change applies from the next one; the
+// usual one-digit texts ("0", "1") are read straight away.
+double settingNumber(const std::string &text) {
+  if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') return text[0] - '0';
+  return textToReal(text);
+}
 
-// Port and starboard are not told apart: an angle above 180 becomes 360 minus it. The offset
-// is added after the fold, so the result may fall outside 0..180.
-void foldAndOffset(std::string &angle, const Settings &settings) {
-  const double value = textToReal(angle);
-  if (value > 180) angle = realToText(360 - value, 4, 1);
-  angle = realToText(textToReal(angle) + windAngleOffset(settings), 4, 1);
+// angle = realToText(textToReal(angle) + windAngleOffset, 4, 1), once an angle above 180 has
+// become 360 minus it: port and starboard are not told apart. The offset is added after the
+// fold, so the result may fall outside 0..180.
+void foldAndOffset(std::string &angle, std::string_view field, const Settings &settings) {
+  const double offset = settingNumber(settings.windAngleOffset);
+  double value = textToReal(field);
+  if (value > 180) {
+    assignReal(angle, 360 - value, 4);
+    if (offset == 0) {
+      // A 4-digit text reads back to itself, except one in the E notation, which reads as 0.
+      if (angle.find('E') != std::string::npos) angle.clear();
+      return;
+    }
+    value = textToReal(angle);
+  } else if (offset == 0 && assignDecimalAsIs(angle, field, 4)) {
+    return;
+  }
+  assignReal(angle, value + offset, 4);
 }
 
 // $--RMC,hhmmss.ss,A,llll.ll,a,yyyyy.yy,a,x.x,x.x,xxxx,x.x,a*hh<CR><LF>
 // $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
-void decodeRmc(const SentenceFields &f, const Settings &settings, InstrumentState &state) {
-  if (!f.has(2) || f[2] != "A" || !settings.sentenceEnabled[kRmcOrVtg] || settings.gpsSentence != 0) {
-    return;
-  }
-  if (!f.has(7)) return;
-  assignSpeedOverGround(state, f[7]);
-  if (!f.has(8)) return;
-  assignCourse(state, f[8]);
+void decodeRmc(SentenceFields &f, const Settings &settings, InstrumentState &state) {
+  if (!settings.sentenceEnabled[kRmcOrVtg] || settings.gpsSentence != 0) return;
+  std::string_view status;
+  if (!f.skip(2) || !f.next(status) || status != "A") return;
+  std::string_view field;
+  if (!f.skip(4) || !f.next(field)) return;
+  assignSpeedOverGround(state, field);
+  if (!f.next(field)) return;
+  assignCourse(state, field);
   addSogCogSamples(state);
 }
 
 // $--VTG,x.x,T,x.x,M,x.x,N,x.x,K*hh<CR><LF>
 // $GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48
-void decodeVtg(const SentenceFields &f, const Settings &settings, InstrumentState &state) {
+void decodeVtg(SentenceFields &f, const Settings &settings, InstrumentState &state) {
   if (!settings.sentenceEnabled[kRmcOrVtg] || settings.gpsSentence != 1) return;
-  if (!f.has(5)) return;
-  assignSpeedOverGround(state, f[5]);
-  if (!f.has(1)) return;
-  assignCourse(state, f[1]);
+  std::string_view course;
+  std::string_view speed;
+  if (!f.skip(1) || !f.next(course) || !f.skip(3) || !f.next(speed)) return;
+  assignSpeedOverGround(state, speed);
+  assignCourse(state, course);
   addSogCogSamples(state);
 }
 
 // $--MWV,x.x,a,x.x,a,A*hh<CR><LF>   angle, R(elative) or T(rue), speed, unit, status
 // $IIMWV,214.8,R,12.5,N,A*04
-void decodeMwv(const SentenceFields &f, const Settings &settings, InstrumentState &state) {
+void decodeMwv(SentenceFields &f, const Settings &settings, InstrumentState &state) {
+  if (!settings.sentenceEnabled[kMwv]) return;
+  std::string_view angleField;
+  std::string_view reference;
+  std::string_view speedField;
+  std::string_view status;
+  if (!f.skip(1) || !f.next(angleField) || !f.next(reference) || !f.next(speedField) ||
+      !f.skip(1) || !f.next(status)) {
+    return;
+  }
   // The status field still carries the checksum ("A*04"): only its first character counts.
-  if (!f.has(5) || f[5].substr(0, 1) != "A" || !settings.sentenceEnabled[kMwv]) return;
-  const bool relative = f[2] == "R";
+  if (status.empty() || status.front() != 'A') return;
+  const bool relative = reference == "R";
   std::string &speed = relative ? state.awsText : state.twsText;
   std::string &angle = relative ? state.awaText : state.twaText;
-  assign(speed, f[3]);
-  assign(angle, f[1]);
-  foldAndOffset(angle, settings);
+  assign(speed, speedField);
+  foldAndOffset(angle, angleField, settings);
 }
 
 // $--VWR,x.x,a,x.x,N,x.x,M,x.x,K*hh<CR><LF>   angle, L or R, speed in knots, ...
 // $IIVWR,045.0,L,12.5,N,6.4,M,23.2,K*51
-void decodeVwr(const SentenceFields &f, const Settings &settings, InstrumentState &state) {
+void decodeVwr(SentenceFields &f, const Settings &settings, InstrumentState &state) {
   if (!settings.sentenceEnabled[kVwr]) return;
-  if (!f.has(1)) return;
-  assign(state.awaText, f[1]);
-  state.awaText = realToText(textToReal(state.awaText) + windAngleOffset(settings), 4, 1);
-  if (!f.has(3)) return;
-  assign(state.awsText, f[3]);
+  std::string_view field;
+  if (!f.skip(1) || !f.next(field)) return;
+  const double offset = settingNumber(settings.windAngleOffset);
+  if (offset != 0 || !assignDecimalAsIs(state.awaText, field, 4)) {
+    assignReal(state.awaText, textToReal(field) + offset, 4);
+  }
+  if (!f.skip(1) || !f.next(field)) return;
+  assign(state.awsText, field);
 }
 
 // $--VHW,x.x,T,x.x,M,x.x,N,x.x,K*hh<CR><LF>   headings, then speed through water in knots
 // $IIVHW,,T,,M,06.12,N,11.33,K*50
-void decodeVhw(const SentenceFields &f, const Settings &settings, InstrumentState &state) {
+void decodeVhw(SentenceFields &f, const Settings &settings, InstrumentState &state) {
   if (!settings.sentenceEnabled[kVhw]) return;
-  if (!f.has(5)) return;
-  if (f[5].empty()) {
+  std::string_view field;
+  if (!f.skip(5) || !f.next(field)) return;
+  if (field.empty()) {
     state.stwText.clear();
     state.stw = 0;
   } else {
-    state.stwText = realToText(textToReal(f[5]) * textToReal(settings.speedoCoefficient), 4, 1);
+    // stwText = realToText(textToReal(field) x speedoCoefficient, 4, 1).
+    const double coefficient = settingNumber(settings.speedoCoefficient);
+    if (coefficient != 1 || !assignDecimalAsIs(state.stwText, field, 4)) {
+      assignReal(state.stwText, textToReal(field) * coefficient, 4);
+    }
     state.stw = textToReal(state.stwText);
   }
   state.courseSpeedSamples[nextSlot(state, kStwColumn)].stw = state.stw;
@@ -321,14 +615,15 @@ void decodeVhw(const SentenceFields &f, const Settings &settings, InstrumentStat
 
 // $--HDG,x.x,x.x,a,x.x,a*hh<CR><LF>   sensor heading, deviation, variation (not applied)
 // $HCHDG,101.1,,,7.1,W*3C
-void decodeHdg(const SentenceFields &f, const Settings &settings, InstrumentState &state) {
+void decodeHdg(SentenceFields &f, const Settings &settings, InstrumentState &state) {
   if (!settings.sentenceEnabled[kHdg]) return;
-  if (!f.has(1)) return;
+  std::string_view field;
+  if (!f.skip(1) || !f.next(field)) return;
   // Unlike the other columns, a full heading column takes no further value at all.
   auto &count = state.sampleCounts[kHeadingColumn];
-  if (!f[1].empty() && count < kSampleSlots) {
+  if (!field.empty() && count < kSampleSlots) {
     ++count;
-    state.courseSpeedSamples[count - 1u].heading = textToReal(f[1]);
+    state.courseSpeedSamples[count - 1u].heading = textToReal(field);
   }
 }
 
@@ -338,7 +633,8 @@ bool decodeSentence(std::string_view sentence, const Settings &settings, Instrum
   if (!sentenceChecksumOk(sentence)) return false;
   const SentenceType type = typeOf(sentence);
   if (type != SentenceType::Unknown) {
-    const SentenceFields fields = splitFields(sentence);
+    // Each handler reads the fields only as far as the last one it needs.
+    SentenceFields fields(sentence);
     switch (type) {
       case SentenceType::Rmc: decodeRmc(fields, settings, state); break;
       case SentenceType::Vtg: decodeVtg(fields, settings, state); break;

@@ -25,7 +25,7 @@ LineReader::LineReader(ByteSource &source, Limits limits)
       // Left uninitialised: the pages a short-lined input never reaches are never touched.
       buffer_(new char[capacity_]) {}
 
-bool LineReader::next(std::string_view &line) {
+bool LineReader::nextFromSource(std::string_view &line) {
   Step step;
   while ((step = this->step(line, static_cast<std::size_t>(-1))) == Step::Pending) {
   }

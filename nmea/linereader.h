@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -74,7 +75,27 @@ class LineReader {
 
   // The next line, without its line end; false at the end of the input. The view stays valid
   // until the next call.
-  bool next(std::string_view &line);
+  bool next(std::string_view &line) {
+    // The usual case, a whole line of normal length in the buffer, is decided here inline.
+    if (!dropping_) {
+      char *const buffer = buffer_.get();
+      const auto *lf =
+          static_cast<const char *>(std::memchr(buffer + scanned_, '\n', end_ - scanned_));
+      if (lf != nullptr) {
+        const auto at = static_cast<std::size_t>(lf - buffer);
+        std::size_t length = at - begin_;
+        if (length > 0 && buffer[at - 1] == '\r') --length;
+        if (length <= limits_.maxLineLength) {
+          line = std::string_view(buffer + begin_, length);
+          begin_ = scanned_ = at + 1;
+          return true;
+        }
+      } else {
+        scanned_ = end_;
+      }
+    }
+    return nextFromSource(line);
+  }
 
   enum class Step {
     Line,    // `line` holds the next line
@@ -95,6 +116,7 @@ class LineReader {
   std::size_t cutLines() const { return cutLines_; }
 
  private:
+  bool nextFromSource(std::string_view &line);
   void fill();
   std::string_view cut(std::size_t begin, std::size_t length);
 

@@ -79,38 +79,34 @@ bool checkInputs(const std::vector<std::string> &names) {
   return true;
 }
 
-bool streamInputs(const std::vector<std::string> &names, std::string_view command,
-                  const std::function<bool(std::string_view)> &onLine,
-                  const std::function<void()> &flush) {
-  std::size_t cutLines = 0;
-  for (const auto &name : names) {
-    const bool standardInput = isStandardInput(name);
-    const int fd = standardInput ? STDIN_FILENO : openInput(name);
-    if (fd < 0) {
-      printCannotRead(name);
-      return false;
-    }
-    FdByteSource source(fd, /*owned=*/!standardInput);
-    source.beforeRead = flush;
-    LineReader lines(source);
-    std::string_view line;
-    bool sentenceFound = false;
-    while (lines.next(line)) {
-      if (onLine(line)) sentenceFound = true;
-    }
-    cutLines += lines.cutLines();
-    if (!source.error().empty()) {
-      printError("cannot read input file '" + shownInputName(name) + "': " + source.error());
-      return false;
-    }
-    if (!sentenceFound) printError("no NMEA sentence found in " + shownInputName(name));
+bool InputStream::open(const std::string &name, const std::function<void()> &flush) {
+  name_ = name;
+  const bool standardInput = isStandardInput(name);
+  const int fd = standardInput ? STDIN_FILENO : openInput(name);
+  if (fd < 0) {
+    printCannotRead(name);
+    return false;
   }
-  if (cutLines > 0) {
-    printError(std::string(command) + ": " + std::to_string(cutLines) +
-               (cutLines == 1 ? " line longer than 1 MiB was cut to its first 1 MiB"
-                              : " lines longer than 1 MiB were cut to their first 1 MiB"));
-  }
+  source_ = std::make_unique<FdByteSource>(fd, /*owned=*/!standardInput);
+  source_->beforeRead = flush;
+  lines_ = std::make_unique<LineReader>(*source_);
   return true;
+}
+
+bool InputStream::close(bool sentenceFound) {
+  if (!source_->error().empty()) {
+    printError("cannot read input file '" + shownInputName(name_) + "': " + source_->error());
+    return false;
+  }
+  if (!sentenceFound) printError("no NMEA sentence found in " + shownInputName(name_));
+  return true;
+}
+
+void warnOfCutLines(std::string_view command, std::size_t cutLines) {
+  if (cutLines == 0) return;
+  printError(std::string(command) + ": " + std::to_string(cutLines) +
+             (cutLines == 1 ? " line longer than 1 MiB was cut to its first 1 MiB"
+                            : " lines longer than 1 MiB were cut to their first 1 MiB"));
 }
 
 }  // namespace halvane::cli

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,13 +45,49 @@ std::string shownInputName(std::string_view name);
 // 'NAME'" for the first one that cannot and returns false.
 bool checkInputs(const std::vector<std::string> &names);
 
+// One input being streamed: its source, its reader and whether a sentence was seen in it.
+class InputStream {
+ public:
+  // Opens the named input ("-" is standard input); prints "cannot read input file 'NAME'" and
+  // gives false when it cannot be opened.
+  bool open(const std::string &name, const std::function<void()> &flush);
+
+  LineReader &lines() { return *lines_; }
+
+  // After the input's last line: prints "no NMEA sentence found in NAME" when `sentenceFound`
+  // is false, and the read error when the input broke off (then returns false).
+  bool close(bool sentenceFound);
+
+ private:
+  std::string name_;
+  std::unique_ptr<FdByteSource> source_;
+  std::unique_ptr<LineReader> lines_;
+};
+
+// Prints one warning counting the lines cut to their first 1 MiB, when there were any.
+void warnOfCutLines(std::string_view command, std::size_t cutLines);
+
 // Streams every line of every input in order. `onLine` is given each line as read (not yet
 // realigned on "$") and returns whether it held a sentence; `flush` runs before each wait for
 // more input. After each input holding no sentence at all, prints "no NMEA sentence found in
 // NAME"; at the end, one warning counting the lines cut to their first 1 MiB. Returns false
 // after printing the error when an input could not be read.
+template <class OnLine>
 bool streamInputs(const std::vector<std::string> &names, std::string_view command,
-                  const std::function<bool(std::string_view)> &onLine,
-                  const std::function<void()> &flush);
+                  OnLine &&onLine, const std::function<void()> &flush) {
+  std::size_t cutLines = 0;
+  for (const auto &name : names) {
+    InputStream input;
+    if (!input.open(name, flush)) return false;
+    LineReader &lines = input.lines();
+    std::string_view line;
+    bool sentenceFound = false;
+    while (lines.next(line)) sentenceFound |= onLine(line);
+    cutLines += lines.cutLines();
+    if (!input.close(sentenceFound)) return false;
+  }
+  warnOfCutLines(command, cutLines);
+  return true;
+}
 
 }  // namespace halvane::cli

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "nmea/GPS.h"
 
 namespace halvane {
 namespace {
+
+constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000};
 
 struct RealCase {
   const char *legend;
@@ -53,6 +61,72 @@ TEST(RealToText, RoundsOnTheExactExpansionAndPicksTheNotation) {
   EXPECT_EQ(realToText(1234.5, 3, 3), "1.23E003");
 }
 
+// The rounding rule as written, on the full decimal expansion of the double: a reference for
+// the quick paths of realToText.
+std::string roundedAsWritten(double value, int precision) {
+  if (value == 0) return "";
+  char exact[800];
+  const auto end = std::to_chars(exact, exact + sizeof exact, std::fabs(value),
+                                 std::chars_format::scientific, 780).ptr;
+  const char *e = std::find(exact, end, 'e');
+  int exponent = 0;
+  std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, exponent);
+  std::string digits;
+  for (const char *p = exact; p < e; ++p) {
+    if (*p != '.') digits.push_back(*p);
+  }
+  std::string kept = digits.substr(0, static_cast<std::size_t>(precision));
+  if (digits[static_cast<std::size_t>(precision)] >= '5') {
+    int i = precision - 1;
+    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+    if (i >= 0) {
+      ++kept[static_cast<std::size_t>(i)];
+    } else {
+      kept = "1";
+      ++exponent;
+    }
+  }
+  while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
+  const int count = static_cast<int>(kept.size());
+  std::string text = value < 0 ? "-" : "";
+  if (exponent < precision && exponent >= -5) {
+    if (exponent >= 0) {
+      for (int i = 0; i <= exponent; ++i) text.push_back(i < count ? kept[static_cast<std::size_t>(i)] : '0');
+      if (count > exponent + 1) text += "." + kept.substr(static_cast<std::size_t>(exponent + 1));
+    } else {
+      text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + kept;
+    }
+  } else {
+    text += kept.substr(0, 1);
+    if (count > 1) text += "." + kept.substr(1);
+    text += "E" + std::to_string(exponent);
+  }
+  return text;
+}
+
+TEST(RealToText, AgreesWithTheRuleOnTheFullExpansionForManyValues) {
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<double> values;
+  for (int i = 0; i < 8000; ++i) {
+    // Short decimals as instruments send them, halves among them ("12.25", "0.125"), and the
+    // doubles on either side of them.
+    const double decimal = static_cast<double>(random() % 200000) / kPowers[random() % 6];
+    values.insert(values.end(), {decimal, std::nextafter(decimal, 0.0), std::nextafter(decimal, 1e9)});
+    // Any magnitude, and the results of the arithmetic the program does on angles and speeds.
+    values.push_back(std::pow(10.0, unit(random) * 40 - 20) * (i % 2 ? 1 : -1));
+    values.push_back(360 - decimal);
+    values.push_back(decimal * 1.05);
+  }
+  for (int p = 0; p <= 20; ++p) values.push_back(std::pow(10.0, p - 10));  // on a power of ten
+  for (const double value : values) {
+    for (const int precision : {1, 3, 4, 7, 15}) {
+      ASSERT_EQ(realToText(value, precision, 1), roundedAsWritten(value, precision))
+          << std::hexfloat << value << " at precision " << precision;
+    }
+  }
+}
+
 TEST(TextToReal, ReadsDecimalTextsAndGivesZeroForAnythingElse) {
   const struct {
     const char *text;
@@ -65,6 +139,24 @@ TEST(TextToReal, ReadsDecimalTextsAndGivesZeroForAnythingElse) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(textToReal(c.text), c.expected);
+  }
+}
+
+TEST(TextToReal, GivesTheCorrectlyRoundedDoubleOfEveryDecimalText) {
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 200000; ++i) {
+    // Up to 25 digits with the point anywhere, leading zeros and a sign now and then.
+    std::string text = random() % 4 == 0 ? "-" : "";
+    const auto digits = 1 + random() % 25;
+    const auto point = random() % (digits + 2);
+    for (std::size_t d = 0; d < digits; ++d) {
+      if (d == point) text.push_back('.');
+      text.push_back(static_cast<char>('0' + (random() % 3 == 0 ? 0 : random() % 10)));
+    }
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected, std::chars_format::fixed);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(textToReal(text)), std::bit_cast<std::uint64_t>(expected))
+        << text;
   }
 }
 
