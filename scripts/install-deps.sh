@@ -10,6 +10,7 @@ packages=(
   locales
   qt6-base-dev qt6-serialport-dev libgl-dev
   socat xvfb xauth
+  time
 )
 
 missing=()
