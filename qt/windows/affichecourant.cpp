@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QPen>
 #include <QPolygon>
+#include <QRegion>
 #include <QShowEvent>
 #include <QString>
 
@@ -14,6 +15,7 @@
 #include "displays/colours.h"
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
+#include "qt/windows/textfit.h"
 
 namespace halvane {
 
@@ -178,6 +180,7 @@ void Tafcourant::render() {
   update();
   Image1->update();
   Image3->update();
+  fitTexts(this);
 }
 
 void Tafcourant::updateCurrent() {
@@ -201,6 +204,11 @@ void Tafcourant::showEvent(QShowEvent *event) {
 
 void Tafcourant::paintEvent(QPaintEvent *) {
   QPainter painter(this);
+  // Each history stays inside its graph: the foot of a force bar and the lowest point of the
+  // trace fall on the row just below their graph, which belongs to the band of "Direction".
+  QRegion graphs(0, kForceTop, width(), kForceHeight);
+  graphs += QRegion(0, kDirectionTop, width(), kDirectionHeight);
+  painter.setClipRegion(graphs);
   paintDrawing(painter, display_.graphs);
 }
 

@@ -11,20 +11,16 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "displays/colours.h"
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
+#include "qt/windows/textfit.h"
 
 namespace halvane {
 
 namespace {
-
-QFont narrowFont(int pixelSize, bool bold = false) {
-  QFont font("Arial Narrow");
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  return font;
-}
 
 QLabel *makeLabel(QWidget *parent, const char *name, std::string_view caption) {
   auto *label = new QLabel(qtText(caption), parent);
@@ -84,6 +80,9 @@ Tregate::Tregate(Session &session, QWidget *mainWindow, std::function<void()> af
   const RegattaView &view = regatta().view;
   Label1 = makeLabel(Panel1, "Label1", view.Label1);
   Label2 = makeLabel(Panel1, "Label2", view.Label2);
+  // Their font follows the panel's size by the window's own rule.
+  keepFont(Label1);
+  keepFont(Label2);
   Label3 = makeLabel(Panel1, "Label3", view.Label3);
   Label3->setCursor(Qt::PointingHandCursor);
   delta = makeLabel(Panel1, "delta", view.delta);
@@ -108,7 +107,8 @@ Tregate::Tregate(Session &session, QWidget *mainWindow, std::function<void()> af
     label->installEventFilter(this);
   }
 
-  resize(kDesignWidth, kDesignHeight);
+  // The design size, wide enough for the caption in the title bar.
+  resize(std::clamp(titleBarWidth(windowTitle()), kDesignWidth, maximumWidth()), kDesignHeight);
   render();
 }
 
@@ -130,6 +130,11 @@ void Tregate::render() {
   setFontColour(awa, view.awaColour);
   setFontColour(spd, view.spdColour);
   GroupBox1->setVisible(view.GroupBox1Visible);
+  // "Edit the boat values" shows or hides the boat's values: the big labels fit again.
+  if (view.GroupBox1Visible != groupShownAtFit_) {
+    fitFont();
+    return;
+  }
   cacher->setVisible(view.cacherVisible);
   voir->setVisible(view.voirVisible);
 
@@ -142,7 +147,9 @@ void Tregate::render() {
   const int width = Panel1->width();
   const int height = Panel1->height();
   Label1->move(kLeft, view.Label1Top);
-  Label2->move(kLeft, view.Label2Top);
+  // Under Label1 as the label itself measures its text (its height may exceed the bare font
+  // height the fitting rule adds up).
+  Label2->move(kLeft, std::max(view.Label2Top, Label1->geometry().bottom() + 1));
   GroupBox1->adjustSize();
   GroupBox1->move(width - GroupBox1->width() - 4, 4);
   GroupBox1->raise();
@@ -151,6 +158,7 @@ void Tregate::render() {
   Label3->move(width / 2 - Label3->width() / 2, height - 36);
   cacher->move(width - cacher->width() - 6, height - 18);
   voir->move(width - voir->width() - 6, height - 18);
+  fitTexts(this);
 }
 
 void Tregate::regattaUpdate(const PolarPoint &point, const std::string &boatSpeedText) {
@@ -159,7 +167,14 @@ void Tregate::regattaUpdate(const PolarPoint &point, const std::string &boatSpee
 }
 
 void Tregate::fitFont() {
-  regatta().formResize(Panel1->width(), Panel1->height(), QtTextMeasure());
+  // The big labels share the panel's width with the boat's values at its top right.
+  int room = Panel1->width();
+  groupShownAtFit_ = regatta().view.GroupBox1Visible;
+  if (groupShownAtFit_) {
+    GroupBox1->adjustSize();
+    room -= GroupBox1->width() + 2 * kLeft;
+  }
+  regatta().formResize(room, Panel1->height(), QtTextMeasure());
   render();
 }
 

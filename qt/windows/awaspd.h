@@ -68,6 +68,7 @@ class Tregate : public QWidget, public RegattaSink {
   QLabel *tws, *awa, *spd;
   QLabel *cacher;  // "Hint  the principal window"
   QLabel *voir;    // "Sea the principal window"
+  bool groupShownAtFit_ = true;  // whether the big labels were fitted beside "The Boat"
 };
 
 }  // namespace halvane

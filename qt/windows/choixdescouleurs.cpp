@@ -12,6 +12,7 @@
 
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
+#include "qt/windows/textfit.h"
 
 namespace halvane {
 
@@ -124,6 +125,7 @@ void Tlescoul::render() {
     swatches_[row]->setColour(window.swatches[row]);
   }
   adjustSize();
+  fitTexts(this);
 }
 
 void Tlescoul::showEvent(QShowEvent *event) {

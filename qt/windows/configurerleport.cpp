@@ -15,6 +15,7 @@
 #include "control/configwindow.h"
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
+#include "qt/windows/textfit.h"
 
 namespace halvane {
 namespace {
@@ -419,6 +420,7 @@ void Tconfport::render() {
   dataToUseGroup->setVisible(view.dataToUseGroupVisible);
   filtersGroup->setVisible(view.dataFiltersGroupVisible);
   adjustSize();
+  fitTexts(this);
   rendering_ = false;
 }
 

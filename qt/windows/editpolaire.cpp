@@ -15,6 +15,7 @@
 
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
+#include "qt/windows/textfit.h"
 
 namespace halvane {
 namespace {
@@ -96,6 +97,7 @@ void Teditpol::buildControls() {
   StringGrid1->verticalHeader()->hide();
   StringGrid1->horizontalHeader()->setDefaultSectionSize(46);
   StringGrid1->verticalHeader()->setDefaultSectionSize(21);
+  markScrollingSheet(StringGrid1);
   StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   StringGrid1->setItemDelegate(new FilteredDelegate(this, StringGrid1));
   StringGrid1->installEventFilter(this);
@@ -268,6 +270,7 @@ void Teditpol::render() {
   initialiser->setVisible(window.initialiserVisible);
   supprimer->setVisible(window.supprimerVisible);
   rendering_ = false;
+  fitTexts(this);
 }
 
 void Teditpol::forward(void (EditorSession::*handler)()) {

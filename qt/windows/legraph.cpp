@@ -12,11 +12,13 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "displays/svgcanvas.h"
 #include "polarfiles/atomicfile.h"
 #include "qt/windows/qtplatform.h"
+#include "qt/windows/textfit.h"
 #include "qt/windows/qtwidgets.h"
 
 namespace halvane {
@@ -78,9 +80,7 @@ Tgraph::Tgraph(Session &session, QWidget *parent)
   auto *legend = new QVBoxLayout(GroupBox1);
   legend->setContentsMargins(4, 2, 2, 2);
   legend->setSpacing(0);
-  QFont legendFont("Arial Narrow");
-  legendFont.setPixelSize(17);
-  legendFont.setBold(true);
+  const QFont legendFont = narrowFont(17, true);
   for (auto [label, name] : {std::pair{&awaoutwa, "awaoutwa"}, std::pair{&awsoutws, "awsoutws"},
                              std::pair{&stwousog, "stwousog"}}) {
     *label = new QLabel(GroupBox1);
@@ -164,10 +164,16 @@ void Tgraph::render() {
                                          : colourFromBgr(session_.settings().colours.graphBackground));
   GroupBox1->setPalette(palette);
   setCursor(state.cursor == DiagramCursor::PointingHand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  placeLabels();
+  fitTexts(this);
 }
 
 void Tgraph::placeLabels() {
-  GroupBox1->setGeometry(width() - kLegendWidth - kMargin, kMargin, kLegendWidth, kLegendHeight);
+  // The legend's design size, or more where its lines need it in the fonts installed.
+  const QSize needed = GroupBox1->sizeHint();
+  const int legendWidth = std::max(kLegendWidth, needed.width());
+  const int legendHeight = std::max(kLegendHeight, needed.height());
+  GroupBox1->setGeometry(width() - legendWidth - kMargin, kMargin, legendWidth, legendHeight);
   for (QLabel *label : {cacher, voir}) {
     label->adjustSize();
     label->move(width() - label->width() - kMargin, height() - label->height() - kMargin);

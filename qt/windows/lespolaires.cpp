@@ -25,9 +25,15 @@
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
 #include "qt/windows/terminal.h"
+#include "qt/windows/textfit.h"
 
 namespace halvane {
 namespace {
+
+// The top bar's two rows of buttons, above the 50 pixels where the side panels begin.
+constexpr int kTopRowHeight = 23;
+constexpr int kTopRow1 = 2;
+constexpr int kTopRow2 = kTopRow1 + kTopRowHeight + 1;
 
 // The design colours of the surfaces, until the colour settings paint them.
 constexpr std::int32_t kCream = 0xF0FBFF;
@@ -199,15 +205,17 @@ void Tpolairedubateau::buildTopBar() {
   stopnmea = makeButton(Panel9, "stopnmea", "Stop");
   Button1 = makeButton(Panel9, "Button1", "+", "Cliquer pour agrandir");
 
-  enronof->resize(116, 26);
-  ecourant->resize(116, 26);
-  Label25->setGeometry(4, 8, 76, 18);
-  Label23->setGeometry(82, 6, 130, 22);
-  BitBtn3->setGeometry(220, 4, 70, 26);
-  BitBtn1->setGeometry(294, 4, 70, 26);
-  ListBox1->setGeometry(4, 34, 262, 22);
-  stopnmea->setGeometry(270, 32, 54, 26);
-  Button1->setGeometry(328, 32, 36, 26);
+  // Two rows of controls in the part of the bar that the side panels leave visible (they
+  // overlap its last 7 pixels).
+  enronof->resize(116, kTopRowHeight);
+  ecourant->resize(116, kTopRowHeight);
+  Label25->setGeometry(4, kTopRow1 + 2, 76, kTopRowHeight - 4);
+  Label23->setGeometry(82, kTopRow1 + 1, 130, kTopRowHeight - 2);
+  BitBtn3->setGeometry(220, kTopRow1, 70, kTopRowHeight);
+  BitBtn1->setGeometry(294, kTopRow1, 70, kTopRowHeight);
+  ListBox1->setGeometry(4, kTopRow2 + 1, 262, kTopRowHeight - 2);
+  stopnmea->setGeometry(270, kTopRow2, 54, kTopRowHeight);
+  Button1->setGeometry(328, kTopRow2, 36, kTopRowHeight);
 
   connect(enronof, &QPushButton::clicked, this, [this] { forward(&Session::enronofClick); });
   connect(ecourant, &QPushButton::clicked, this, [this] { forward(&Session::ecourantClick); });
@@ -479,8 +487,8 @@ void Tpolairedubateau::layoutPanels() {
   MainLayout &l = layout_;
   l.RadioGroup2 = Geometry{0, 0, kModeWidth, kModeHeight};
   l.Panel7 = Geometry{0, 0, w, kModeHeight};
-  l.enronof = Geometry{0, 4, 116, 26};
-  l.ecourant = Geometry{0, 32, 116, 26};
+  l.enronof = Geometry{0, kTopRow1, 116, kTopRowHeight};
+  l.ecourant = Geometry{0, kTopRow2, 116, kTopRowHeight};
   l.Panel9.height = kModeHeight;
   for (Geometry *group : {&l.dataUsed, &l.modifyPolar, &l.loadPolar, &l.seaState}) {
     group->left = 2;
@@ -550,6 +558,11 @@ void Tpolairedubateau::layoutPanels() {
   }
   tableFont.setPointSize(fontSize);
   if (StringGrid1->font() != tableFont) StringGrid1->setFont(tableFont);
+  // Whole rows only: the last row in view is never cut short by the table's lower edge (the
+  // others scroll into view one row at a time).
+  const int frame = 2 * StringGrid1->frameWidth();
+  const int rowsShown = std::max(1, (l.StringGrid1.height - frame) / l.defaultRowHeight);
+  StringGrid1->resize(l.StringGrid1.width, rowsShown * l.defaultRowHeight + frame);
 
   const int tableWidth = l.StringGrid1.width;
   apply(nompolaire, Geometry{l.nompolaire.left, l.nompolaire.top, l.nompolaire.width, 24});
@@ -570,6 +583,7 @@ void Tpolairedubateau::layoutPanels() {
 void Tpolairedubateau::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   layoutPanels();
+  fitTexts(this);
   refreshGraph();
 }
 
@@ -684,6 +698,7 @@ void Tpolairedubateau::render() {
     if (show.itemIndex[list] < 0) checkLists_[list]->clearSelection();
   }
   layoutPanels();
+  fitTexts(this);
   rendering_ = false;
   if (diagram_ != nullptr) diagram_->render();
   if (viewer_ != nullptr && viewer_->isVisible()) viewer_->refresh();

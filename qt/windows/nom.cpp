@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include "qt/windows/textfit.h"
+
 namespace halvane {
 
 Tnomboat::Tnomboat(Session &session, std::function<void()> afterChange, QWidget *parent)
@@ -41,6 +43,7 @@ Tnomboat::Tnomboat(Session &session, std::function<void()> afterChange, QWidget 
 void Tnomboat::render() {
   const QString name = QString::fromStdString(session_.boatNameWindow().LabeledEdit1);
   if (LabeledEdit1->text() != name) LabeledEdit1->setText(name);
+  fitTexts(this);
 }
 
 void Tnomboat::showEvent(QShowEvent *event) {

@@ -18,6 +18,15 @@ void setFontColour(QWidget *widget, std::int32_t bgr) {
   widget->setPalette(palette);
 }
 
+QFont narrowFont(int pixelSize, bool bold) {
+  QFont font;
+  font.setFamilies({"Arial Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow",
+                    "DejaVu Sans Condensed"});
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  return font;
+}
+
 void setLabelText(QLabel *label, const std::string &value) {
   const QString shown = qtText(value);
   if (label->text() != shown) label->setText(shown);

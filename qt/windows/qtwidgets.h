@@ -1,6 +1,7 @@
 // Small helpers the windows share to show the core's plain state on Qt widgets.
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -19,5 +20,9 @@ void setFontColour(QWidget *widget, std::int32_t bgr);
 
 // Sets a label's text, leaving the label alone when it already shows it (no needless repaint).
 void setLabelText(QLabel *label, const std::string &value);
+
+// The program's narrow type, Arial Narrow at a pixel size, or where it is not installed the
+// narrow faces that stand in for it (metric-compatible first), before any wide fallback.
+QFont narrowFont(int pixelSize, bool bold = false);
 
 }  // namespace halvane

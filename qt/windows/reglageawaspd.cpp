@@ -11,6 +11,7 @@
 
 #include "nmea/windows1252.h"
 #include "qt/windows/qtwidgets.h"
+#include "qt/windows/textfit.h"
 
 namespace halvane {
 
@@ -106,6 +107,7 @@ void Treglages::render() {
     if (edits_[i]->text() != shown) edits_[i]->setText(shown);
   }
   if (CheckBox1->isChecked() != logic_.CheckBox1) CheckBox1->setChecked(logic_.CheckBox1);
+  fitTexts(this);
 }
 
 void Treglages::changed() {

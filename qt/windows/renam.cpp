@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include "qt/windows/textfit.h"
+
 namespace halvane {
 
 Trenampol::Trenampol(Session &session, QWidget *parent) : QDialog(parent), session_(session) {
@@ -49,6 +51,7 @@ void Trenampol::render() {
   CheckBox1->setVisible(window.CheckBox1Visible);
   Button1->setVisible(window.Button1Visible);
   rendering_ = false;
+  fitTexts(this);
 }
 
 void Trenampol::showEvent(QShowEvent *event) {

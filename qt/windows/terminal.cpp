@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "qt/windows/qtplatform.h"
+#include "qt/windows/textfit.h"
 
 namespace halvane {
 
@@ -65,6 +66,7 @@ void Tleterminal::refresh() {
   const std::string_view caption = viewer_.controlScrollingCaption();
   Button2->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
   Button3->setVisible(viewer_.deleteVisible());
+  fitTexts(this);
 }
 
 void Tleterminal::showEvent(QShowEvent *event) {

@@ -108,6 +108,8 @@ TEST_F(CurrentWindowTest, ATickPaintsTheForceBarTheDialsAndTheVerdict) {
   EXPECT_EQ(image.pixel(1, 112), rgb(kColourMaroon));
   EXPECT_EQ(image.pixel(1, 100), rgb(kColourSilver)) << "above the 11-pixel bar";
   EXPECT_EQ(image.pixel(150, 100), rgb(kColourSilver)) << "no sample there yet";
+  // The bars end at the graph's lower edge: the band of "Direction" below stays cream.
+  for (int x : {0, 1}) EXPECT_EQ(image.pixel(x, 120), rgb(kColourCream)) << x;
   EXPECT_EQ(child<QLabel>(current, "fmax")->text().toStdString(), "4 Nds");
 
   // Both dials carry the red arrow of a current.
