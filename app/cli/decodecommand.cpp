@@ -8,6 +8,7 @@
 
 #include "app/cli/clicommon.h"
 #include "app/cli/inputs.h"
+#include "app/cli/progress.h"
 #include "control/settingsstore.h"
 #include "nmea/GPS.h"
 #include "nmea/replayreader.h"
@@ -81,6 +82,9 @@ int runDecode(int argc, char **argv) {
   std::string out;
   std::string scratch;
   std::size_t lineNumber = 0;
+  Progress progress("decode", trace);
+  const std::uint64_t totalBytes = progress.enabled() ? inputsSize(files) : 0;
+  std::uint64_t bytesRead = 0;
   const auto onLine = [&](std::string_view line) {
     ++lineNumber;
     const bool sentence = decodeSentence(realignOnDollar(line, scratch), settings, state);
@@ -88,6 +92,7 @@ int runDecode(int argc, char **argv) {
       appendState(out, lineNumber, state);
       if (out.size() > (1u << 16)) flush(out);
     }
+    progress.step([&] { return linesRead(lineNumber, bytesRead, totalBytes); });
     return sentence;
   };
   // Whatever the lines read so far gave is written before the tool waits for more input.
@@ -96,10 +101,13 @@ int runDecode(int argc, char **argv) {
     flush(out);
     std::fflush(stdout);
   };
-  if (!streamInputs(files, "decode", onLine, flushOut)) {
+  std::uint64_t *tally = progress.enabled() ? &bytesRead : nullptr;
+  if (!streamInputs(files, "decode", onLine, flushOut, tally)) {
+    progress.finish();
     flushOut();
     return kExitUsage;
   }
+  progress.finish();
   if (!trace) appendState(out, lineNumber, state);
   flush(out);
   return kExitOk;

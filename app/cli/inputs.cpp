@@ -40,7 +40,10 @@ std::size_t FdByteSource::read(char *buffer, std::size_t size) {
   if (beforeRead) beforeRead();
   for (;;) {
     const ssize_t count = ::read(fd_, buffer, size);
-    if (count >= 0) return static_cast<std::size_t>(count);
+    if (count >= 0) {
+      if (tally != nullptr) *tally += static_cast<std::uint64_t>(count);
+      return static_cast<std::size_t>(count);
+    }
     if (errno == EINTR) continue;
     error_ = std::strerror(errno);
     return 0;
@@ -79,7 +82,8 @@ bool checkInputs(const std::vector<std::string> &names) {
   return true;
 }
 
-bool InputStream::open(const std::string &name, const std::function<void()> &flush) {
+bool InputStream::open(const std::string &name, const std::function<void()> &flush,
+                       std::uint64_t *tally) {
   name_ = name;
   const bool standardInput = isStandardInput(name);
   const int fd = standardInput ? STDIN_FILENO : openInput(name);
@@ -89,6 +93,7 @@ bool InputStream::open(const std::string &name, const std::function<void()> &flu
   }
   source_ = std::make_unique<FdByteSource>(fd, /*owned=*/!standardInput);
   source_->beforeRead = flush;
+  source_->tally = tally;
   lines_ = std::make_unique<LineReader>(*source_);
   return true;
 }
@@ -100,6 +105,19 @@ bool InputStream::close(bool sentenceFound) {
   }
   if (!sentenceFound) printError("no NMEA sentence found in " + shownInputName(name_));
   return true;
+}
+
+std::uint64_t inputsSize(const std::vector<std::string> &names) {
+  std::uint64_t total = 0;
+  for (const auto &name : names) {
+    struct stat status {};
+    if (isStandardInput(name) || ::stat(name.c_str(), &status) != 0 ||
+        !S_ISREG(status.st_mode)) {
+      return 0;
+    }
+    total += static_cast<std::uint64_t>(status.st_size);
+  }
+  return total;
 }
 
 void warnOfCutLines(std::string_view command, std::size_t cutLines) {

@@ -2,6 +2,7 @@
 // line through the core's LineReader in bounded memory.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ class FdByteSource final : public ByteSource {
   std::string error() const override { return error_; }
 
   std::function<void()> beforeRead;
+  // When set, every byte read is counted there (the progress of a long run).
+  std::uint64_t *tally = nullptr;
 
  private:
   int fd_;
@@ -50,7 +53,8 @@ class InputStream {
  public:
   // Opens the named input ("-" is standard input); prints "cannot read input file 'NAME'" and
   // gives false when it cannot be opened.
-  bool open(const std::string &name, const std::function<void()> &flush);
+  bool open(const std::string &name, const std::function<void()> &flush,
+            std::uint64_t *tally = nullptr);
 
   LineReader &lines() { return *lines_; }
 
@@ -64,6 +68,10 @@ class InputStream {
   std::unique_ptr<LineReader> lines_;
 };
 
+// The bytes of all the named inputs together, or 0 when one of them has no size known in
+// advance (standard input, a pipe, a terminal).
+std::uint64_t inputsSize(const std::vector<std::string> &names);
+
 // Prints one warning counting the lines cut to their first 1 MiB, when there were any.
 void warnOfCutLines(std::string_view command, std::size_t cutLines);
 
@@ -72,13 +80,15 @@ void warnOfCutLines(std::string_view command, std::size_t cutLines);
 // more input. After each input holding no sentence at all, prints "no NMEA sentence found in
 // NAME"; at the end, one warning counting the lines cut to their first 1 MiB. Returns false
 // after printing the error when an input could not be read.
+// With `tally`, the bytes read are counted there.
 template <class OnLine>
 bool streamInputs(const std::vector<std::string> &names, std::string_view command,
-                  OnLine &&onLine, const std::function<void()> &flush) {
+                  OnLine &&onLine, const std::function<void()> &flush,
+                  std::uint64_t *tally = nullptr) {
   std::size_t cutLines = 0;
   for (const auto &name : names) {
     InputStream input;
-    if (!input.open(name, flush)) return false;
+    if (!input.open(name, flush, tally)) return false;
     LineReader &lines = input.lines();
     std::string_view line;
     bool sentenceFound = false;

@@ -2,14 +2,13 @@
 // files replayed one after the other, but in virtual time.
 #include "app/cli/replaycommand.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/cli/clicommon.h"
 #include "app/cli/inputs.h"
+#include "app/cli/progress.h"
 #include "control/sentencechoice.h"
 #include "control/settingsstore.h"
 #include "control/virtualreplay.h"
@@ -30,8 +29,6 @@ constexpr const char *kUsage =
     "  --polar NAME  the polar to record into (default: the boat name of DIR/config)\n"
     "  --trace       one line per written point: tick, wind speed, angle, old text, new text\n"
     "Prints a summary line: lines=N ticks=N averages=N points=N polar=NAME\n";
-
-constexpr std::size_t kProgressEvery = 200000;
 
 }  // namespace
 
@@ -95,12 +92,16 @@ int runReplay(int argc, char **argv) {
       }
     });
   }
-  const bool showProgress = isatty(STDERR_FILENO) != 0;
+  Progress progress("replay", trace);
+  const std::uint64_t totalBytes = progress.enabled() ? inputsSize(files) : 0;
+  std::uint64_t bytesRead = 0;
   const auto onLine = [&](std::string_view line) {
     const bool sentence = replay.feedLine(line);
-    if (showProgress && replay.counts().lines % kProgressEvery == 0) {
-      std::fprintf(stderr, "\r%zu lines replayed", replay.counts().lines);
-    }
+    progress.step([&] {
+      const ReplayCounts &counts = replay.counts();
+      return linesRead(counts.lines, bytesRead, totalBytes) + ", " +
+             std::to_string(counts.points) + " points written";
+    });
     return sentence;
   };
   // The points written so far are shown before the tool waits for more input.
@@ -110,13 +111,14 @@ int runReplay(int argc, char **argv) {
     out.clear();
     std::fflush(stdout);
   };
-  if (!streamInputs(files, "replay", onLine, flushOut)) {
+  if (!streamInputs(files, "replay", onLine, flushOut, progress.enabled() ? &bytesRead : nullptr)) {
     // Nothing is saved from a stream that broke off: the polar file keeps what it had.
+    progress.finish();
     flushOut();
     return kExitUsage;
   }
   replay.finish();
-  if (showProgress && replay.counts().lines >= kProgressEvery) std::fputs("\n", stderr);
+  progress.finish();
 
   // The program saves a polar when it loads it and after every point; saving once at the end
   // leaves the same files.

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "app/cli/clicommon.h"
+#include "app/cli/progress.h"
 #include "polar/polartable.h"
 #include "polarfiles/polarfile.h"
 #include "simulator/boatsimulator.h"
@@ -229,11 +230,19 @@ int runSimulate(int argc, char **argv) {
   BoatSimulator simulator(speeds, options);
   std::string chunk;
   bool ok = true;
+  Progress progress("simulate", !outPath, 1);
   for (int minute = 0; minute < minutes && ok; ++minute) {
     chunk.clear();
     simulator.run(60, chunk);
     ok = writeAll(file, chunk);
+    progress.step([&] {
+      return std::to_string(minute + 1) + " of " + std::to_string(minutes) + " minutes (" +
+             Progress::share(static_cast<std::uint64_t>(minute + 1),
+                             static_cast<std::uint64_t>(minutes)) +
+             ")";
+    });
   }
+  progress.finish();
   ok = std::fflush(file) == 0 && ok;
   if (outPath) ok = std::fclose(file) == 0 && ok;
   if (!ok) {
