@@ -12,6 +12,11 @@ class NeverAsked final : public RecordingPrompt {
   PromptAnswer ask(const std::string &, const std::string &) override { return PromptAnswer::No; }
 };
 
+bool sameAverage(const CourseSpeedAverage &a, const CourseSpeedAverage &b) {
+  return a.sogAverage == b.sogAverage && a.cogAverage == b.cogAverage &&
+         a.stwAverage == b.stwAverage && a.headingAverage == b.headingAverage;
+}
+
 }  // namespace
 
 // The table is saved by the caller once the run is over, so a point only changes memory; the
@@ -22,7 +27,10 @@ class VirtualReplay::Host final : public RecordingTickHost {
 };
 
 VirtualReplay::VirtualReplay(const Settings &settings, PolarTable &table)
-    : settings_(settings), table_(table) {}
+    : settings_(settings), table_(table) {
+  // No window shows the labels of a replay in virtual time: they are not made.
+  recorder_.labels.shown = false;
+}
 
 bool VirtualReplay::feedLine(std::string_view line) {
   ++counts_.lines;
@@ -44,8 +52,14 @@ void VirtualReplay::finish() {
 void VirtualReplay::runSecond() {
   linesThisSecond_ = 0;
   ++counts_.ticks;
-  computeCurrent(instruments_.courseSpeedAverage, current_);
-  updateCurrentVerdict(current_);
+  // The current follows the course and speed average, which changes only now and then; worked
+  // out again on the same average it would come out the same.
+  const CourseSpeedAverage &average = instruments_.courseSpeedAverage;
+  if (!currentAverage_ || !sameAverage(*currentAverage_, average)) {
+    computeCurrent(average, current_);
+    updateCurrentVerdict(current_);
+    currentAverage_ = average;
+  }
 
   NeverAsked prompt;
   Host host;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,7 @@ class VirtualReplay {
   InstrumentState instruments_;
   RecorderState recorder_;
   CurrentState current_;
+  std::optional<CourseSpeedAverage> currentAverage_;  // the average current_ was worked from
   RecordingMode mode_ = RecordingMode::FullAuto;
   ReplayCounts counts_;
   std::size_t linesThisSecond_ = 0;

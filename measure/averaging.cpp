@@ -130,21 +130,20 @@ bool sampleMeasurements(const Settings &settings, const InstrumentState &instrum
   if (state.windSampleCount < kMeasurementSlots) ++state.windSampleCount;
   state.windSamples[state.windSampleCount - 1u] = WindSample{speed, angle};
 
-  labels.label14Text = realToText(angle, 3, 1);
-  labels.label14Text += kDegrees;
-  labels.label16Text = realToText(speed, 3, 1);
-  labels.label16Text += kKnots;
+  if (labels.shown) {
+    labels.label14Text = realToText(angle, 3, 1);
+    labels.label14Text += kDegrees;
+    labels.label16Text = realToText(speed, 3, 1);
+    labels.label16Text += kKnots;
+  }
 
-  if (settings.speedSource == kGpsSpeed) {
-    state.boatSpeedText = stripLeadingZeros(instruments.sogText);
-    labels.label13Text = "GPS";
+  const bool gps = settings.speedSource == kGpsSpeed;
+  state.boatSpeedText = stripLeadingZeros(gps ? instruments.sogText : instruments.stwText);
+  if (labels.shown) {
+    labels.label13Text = gps ? "GPS" : "Speedo";
     labels.label15Text = state.boatSpeedText;
-    labels.label15Text += kKnots;
-  } else {
-    state.boatSpeedText = stripLeadingZeros(instruments.stwText);
-    labels.label13Text = "Speedo";
-    labels.label15Text = state.boatSpeedText;
-    labels.label15Text += "Nds";  // no blank for the speedo, as the window always showed it
+    // No blank for the speedo, as the window always showed it.
+    labels.label15Text += gps ? kKnots : "Nds";
   }
 
   if (!state.boatSpeedText.empty()) {
@@ -192,11 +191,13 @@ MeasurementStepsResult runMeasurementSteps(const Settings &settings,
 
   const MeasurementAverage average = averageMeasurements(settings, state, labels);
   result.average = average;
-  labels.anglemoyventText = realToText(average.windAngle, 3, 1);
-  labels.anglemoyventText += kDegrees;
-  labels.vmoyventText = realToText(average.windSpeed, 3, 1);
-  labels.vmoyventText += kKnots;
-  labels.vmoyText = realToText(average.boatSpeed, 3, 1);
+  if (labels.shown) {
+    labels.anglemoyventText = realToText(average.windAngle, 3, 1);
+    labels.anglemoyventText += kDegrees;
+    labels.vmoyventText = realToText(average.windSpeed, 3, 1);
+    labels.vmoyventText += kKnots;
+    labels.vmoyText = realToText(average.boatSpeed, 3, 1);
+  }
   if (average.boatSpeed == 0 || average.windSpeed == 0 || average.windAngle == 0) {
     return result;
   }

@@ -52,6 +52,10 @@ struct MeasurementLabels {
   std::string vmoypourcentText;  // blended boat speed: the text a recorded cell receives
   std::int32_t anglemoyventColour = kColourNavy;  // red when the angle fits no row
   std::int32_t vmoyventColour = kColourNavy;      // red when the speed fits no column
+  // False where no window shows them (a replay in virtual time): the texts that are only
+  // shown (label13 to label16, anglemoyvent, vmoyvent, vmoy) are then not made at all. The
+  // warning of label17 and vmoypourcent, the text a cell receives, are made either way.
+  bool shown = true;
 };
 
 // Takes this tick's samples (steps 1 to 7): the wind of computeWindUsed, or a missing wind

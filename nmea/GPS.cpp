@@ -267,26 +267,26 @@ double textToReal(std::string_view text) {
   const char *const end = p + text.size();
   const bool negative = p != end && *p == '-';
   if (negative) ++p;
-  std::uint64_t mantissa = 0;
-  int digits = 0;          // digits read, leading zeros included
-  int fractionDigits = 0;  // of those, after the '.'
-  bool dot = false;
-  for (; p != end; ++p) {
-    const char c = *p;
-    if (c >= '0' && c <= '9') {
-      if (digits < 19) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-      ++digits;
-      if (dot) ++fractionDigits;
-    } else if (c == '.' && !dot) {
-      dot = true;
-    } else {
-      return 0;  // a blank, a comma, a second '.' or '-', an exponent...
-    }
+  std::uint64_t mantissa = 0;  // of the first 19 digits at most; wraps, unused, beyond
+  const char *const wholeStart = p;
+  for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
+    mantissa = mantissa * 10 + digit;
   }
-  if (digits == 0) return 0;  // "", "-", ".", "-."
+  const auto wholeDigits = static_cast<int>(p - wholeStart);
+  int fractionDigits = 0;
+  if (p != end && *p == '.') {
+    const char *const fractionStart = ++p;
+    for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
+      mantissa = mantissa * 10 + digit;
+    }
+    fractionDigits = static_cast<int>(p - fractionStart);
+  }
+  // A blank, a comma, a second '.' or '-', an exponent...; or no digit at all ("-", ".").
+  if (p != end || wholeDigits + fractionDigits == 0) return 0;
   // A mantissa and a power of ten that are both exact give, through one correctly rounded
   // division, the correctly rounded value of the text, the same double a full parse gives.
-  if (digits <= 19 && mantissa <= (std::uint64_t{1} << 53) && fractionDigits <= 22) {
+  if (wholeDigits + fractionDigits <= 19 && mantissa <= (std::uint64_t{1} << 53) &&
+      fractionDigits <= kLargestExactPower) {
     const double value = static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
     return negative ? -value : value;
   }
@@ -345,39 +345,72 @@ int firstFlagged(std::uint64_t mask) { return std::countr_zero(mask) / 8; }
 
 }  // namespace
 
-bool sentenceChecksumOk(std::string_view sentence) {
+namespace {
+
+// What the checksum pass learns on its way: where the '*' is, and whether a blank (a byte of
+// code 32 or below) comes before it.
+struct ChecksumScan {
+  const char *star = nullptr;
+  bool blankBeforeStar = true;
+};
+
+bool checkSentence(std::string_view sentence, ChecksumScan &scan) {
   if (sentence.size() < 3) return false;
   const char *const begin = sentence.data();
   const char *const end = begin + sentence.size();
   // One pass finds the first '*' and xors every byte after the first one up to it.
   const char *star = nullptr;
   unsigned computed = 0;
+  bool blank = static_cast<unsigned char>(*begin) <= 32;
   if (*begin == '*') {
     star = begin;
   } else {
     const char *p = begin + 1;
     if constexpr (kWordAtATime) {
       std::uint64_t wide = 0;
+      std::uint64_t blanks = 0;
       for (; end - p >= 8; p += 8) {
         const std::uint64_t word = loadWord(p);
         if (const std::uint64_t stars = bytesEqual(word, '*')) {
           const int before = firstFlagged(stars);
-          if (before > 0) wide ^= word & (~std::uint64_t{0} >> (64 - 8 * before));
+          if (before > 0) {
+            const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * before);
+            wide ^= word & kept;
+            blanks |= bytesBlank(word) & kept;
+          }
           star = p + before;
           break;
         }
         wide ^= word;
+        blanks |= bytesBlank(word);
+      }
+      if (star == nullptr && p < end && end - begin >= 8) {
+        // The last bytes, fewer than eight: the word that ends the sentence, shifted so that
+        // they come first and zeros (no '*') follow.
+        const auto left = static_cast<int>(end - p);
+        const std::uint64_t word = loadWord(end - 8) >> (64 - 8 * left);
+        const std::uint64_t stars = bytesEqual(word, '*');
+        const int before = stars != 0 ? firstFlagged(stars) : left;
+        if (before > 0) {
+          const std::uint64_t kept = ~std::uint64_t{0} >> (64 - 8 * before);
+          wide ^= word & kept;
+          blanks |= bytesBlank(word) & kept;
+        }
+        if (stars != 0) star = p + before;
+        p = end;
       }
       wide ^= wide >> 32;
       wide ^= wide >> 16;
       wide ^= wide >> 8;
       computed = static_cast<unsigned>(wide & 0xFF);
+      blank = blank || blanks != 0;
     }
     for (; star == nullptr && p < end; ++p) {
       if (*p == '*') {
         star = p;
       } else {
         computed ^= static_cast<unsigned char>(*p);
+        blank = blank || static_cast<unsigned char>(*p) <= 32;
       }
     }
   }
@@ -386,7 +419,16 @@ bool sentenceChecksumOk(std::string_view sentence) {
   const int high = hexDigit(star[1]);
   const int low = hexDigit(star[2]);
   if (high < 0 || low < 0) return false;
+  scan.star = star;
+  scan.blankBeforeStar = blank;
   return static_cast<unsigned>(high * 16 + low) == computed;
+}
+
+}  // namespace
+
+bool sentenceChecksumOk(std::string_view sentence) {
+  ChecksumScan scan;
+  return checkSentence(sentence, scan);
 }
 
 namespace {
@@ -400,12 +442,22 @@ bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 // "a, " one). Field 0 is the address field ("$GPRMC").
 class SentenceFields {
  public:
-  explicit SentenceFields(std::string_view s) : p_(s.data()), end_(s.data() + s.size()) {
+  // `commasOnlyUpTo`: no blank stands before it, so up to there commas alone end the fields.
+  SentenceFields(std::string_view s, const char *commasOnlyUpTo)
+      : p_(s.data()), end_(s.data() + s.size()), commasOnlyUpTo_(commasOnlyUpTo) {
     skipBlanks();
   }
 
-  // The next field, or false when the sentence has no more.
-  bool next(std::string_view &field) {
+  // The next field, or false when the sentence has no more. Inlined into each handler: the
+  // call would cost as much as reading a short field.
+  [[gnu::always_inline]] bool next(std::string_view &field) {
+    if (p_ < commasOnlyUpTo_) {
+      if (const char *comma = findComma(p_)) {
+        field = std::string_view(p_, static_cast<std::size_t>(comma - p_));
+        p_ = comma + 1;
+        return true;
+      }
+    }
     if (emptyLast_) {
       emptyLast_ = false;
       field = {};
@@ -425,7 +477,7 @@ class SentenceFields {
   }
 
   // Skips `count` fields; false when the sentence ends first.
-  bool skip(int count) {
+  [[gnu::always_inline]] bool skip(int count) {
     std::string_view ignored;
     for (int i = 0; i < count; ++i) {
       if (!next(ignored)) return false;
@@ -434,8 +486,23 @@ class SentenceFields {
   }
 
  private:
+  // The first comma from p on before commasOnlyUpTo_, or null.
+  [[gnu::always_inline]] const char *findComma(const char *p) const {
+    if constexpr (kWordAtATime) {
+      for (; commasOnlyUpTo_ - p >= 8; p += 8) {
+        if (const std::uint64_t commas = bytesEqual(loadWord(p), ',')) {
+          return p + firstFlagged(commas);
+        }
+      }
+    }
+    for (; p < commasOnlyUpTo_; ++p) {
+      if (*p == ',') return p;
+    }
+    return nullptr;
+  }
+
   // The first comma or blank from p on, or the end.
-  const char *fieldEnd(const char *p) const {
+  [[gnu::always_inline]] const char *fieldEnd(const char *p) const {
     if constexpr (kWordAtATime) {
       for (; end_ - p >= 8; p += 8) {
         const std::uint64_t word = loadWord(p);
@@ -454,6 +521,7 @@ class SentenceFields {
 
   const char *p_;
   const char *end_;
+  const char *commasOnlyUpTo_;
   bool emptyLast_ = false;  // a comma ended the sentence: one empty field is still to come
 };
 
@@ -630,11 +698,12 @@ void decodeHdg(SentenceFields &f, const Settings &settings, InstrumentState &sta
 }  // namespace
 
 bool decodeSentence(std::string_view sentence, const Settings &settings, InstrumentState &state) {
-  if (!sentenceChecksumOk(sentence)) return false;
+  ChecksumScan scan;
+  if (!checkSentence(sentence, scan)) return false;
   const SentenceType type = typeOf(sentence);
   if (type != SentenceType::Unknown) {
     // Each handler reads the fields only as far as the last one it needs.
-    SentenceFields fields(sentence);
+    SentenceFields fields(sentence, scan.blankBeforeStar ? sentence.data() : scan.star);
     switch (type) {
       case SentenceType::Rmc: decodeRmc(fields, settings, state); break;
       case SentenceType::Vtg: decodeVtg(fields, settings, state); break;
@@ -645,10 +714,11 @@ bool decodeSentence(std::string_view sentence, const Settings &settings, Instrum
       case SentenceType::Unknown: break;
     }
   }
-  const auto &counts = state.sampleCounts;
-  const bool oneFull = std::any_of(counts.begin(), counts.end(), [](auto c) { return c >= kSampleSlots; });
-  const bool allTen = std::all_of(counts.begin(), counts.end(), [](auto c) { return c >= 10; });
-  if (oneFull && allTen) state.courseSpeedAverage = averageCourseSpeed(state);
+  // One column full and every column at 10 or more.
+  const auto &c = state.sampleCounts;
+  const auto most = std::max(std::max(c[0], c[1]), std::max(c[2], c[3]));
+  const auto least = std::min(std::min(c[0], c[1]), std::min(c[2], c[3]));
+  if (most >= kSampleSlots && least >= 10) state.courseSpeedAverage = averageCourseSpeed(state);
   return true;
 }
 

@@ -12,8 +12,7 @@ bool LineSplitter::next(std::string_view &line) {
   return true;
 }
 
-std::string_view realignOnDollar(std::string_view line, std::string &scratch) {
-  if (!line.empty() && line.front() == '$') return line;
+std::string_view realignOnFirstDollar(std::string_view line, std::string &scratch) {
   const auto dollar = line.find('$');
   if (dollar != std::string_view::npos) return line.substr(dollar);
   scratch.clear();

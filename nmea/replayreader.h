@@ -21,8 +21,14 @@ class LineSplitter {
   std::size_t position_ = 0;
 };
 
+// realignOnDollar for a line that does not start with "$".
+std::string_view realignOnFirstDollar(std::string_view line, std::string &scratch);
+
 // A line that does not start with "$" is realigned on its first "$", or gets a "$" in front
 // when it holds none, the way a replayed or received line is cleaned before decoding.
-std::string_view realignOnDollar(std::string_view line, std::string &scratch);
+inline std::string_view realignOnDollar(std::string_view line, std::string &scratch) {
+  if (!line.empty() && line.front() == '$') return line;
+  return realignOnFirstDollar(line, scratch);
+}
 
 }  // namespace halvane
