@@ -83,6 +83,7 @@ struct ConfigControls {
   std::string Edit3 = "0";  // windAngleOffset
   std::string Edit4 = "1";  // speedoCoefficient
   std::string Label1;        // sendToFolder, beside "send them  to...."
+  bool fillExports = false;  // "Fill holes in exports"
   std::string LabeledEdit1;  // sentenceLogFolder
   std::string ComComboBox1;  // port selector: portName
   std::string ComComboBox2;  // baud selector: baudRate

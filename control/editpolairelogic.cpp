@@ -65,12 +65,13 @@ void updateSave(EditorWindow &window) {
       !window.LabeledEdit1.empty() && window.tableLayout && !window.importIncomplete;
 }
 
-// A failed import: its message, and nothing in the grid that Save could take.
-void importFailed(EditorWindow &window, EditorLinks &links, std::string_view fileName,
-                  std::string_view what) {
-  window.importIncomplete = true;
-  window.transformVisible = false;
+// A refused file: its message, and the editor as it was before the attempt.
+void importFailed(EditorLinks &links, std::string_view fileName, std::string_view what) {
   links.polarChoice.host.showMessage(importProblemMessage(fileName, what));
+}
+
+ImportPlacement importPlacement(const Settings &settings) {
+  return settings.interpolateImport == 1 ? ImportPlacement::Interpolate : ImportPlacement::Snap;
 }
 
 // "Load as by OK" the polar named name.
@@ -197,35 +198,37 @@ void oktypeClick(EditorWindow &window, EditorLinks &links) {
     window.OpenDialog1Filter = kTableFileFilter;
     window.OpenDialog1InitialDir = settings.sendToFolder;
   }
-  window.separator = type == ImportType::Maxsea || type == ImportType::Qtvlm ? '\t' : '\0';
-  setRawLayout(window, kTableColumns, kRawLayoutRows);
-  updateSave(window);
+  // The grid keeps what it shows until a file has been read: a cancelled dialog or a refused
+  // file leaves it as it was.
   importFile(window, links, type);
 }
 
 void importFile(EditorWindow &window, EditorLinks &links, ImportType type) {
-  window.importStore = {};
   const std::optional<std::string> chosen =
       links.host.chooseImportFile(kImportDialogTitle, window.OpenDialog1Filter,
                                   window.OpenDialog1InitialDir);
   if (!chosen || chosen->empty()) return;
   const std::string &fileName = *chosen;
-  window.importFileName = fileName;
-  window.oktypeVisible = false;
-  window.importIncomplete = false;
-  window.separator = importSeparator(type, fileName);
   const Settings &settings = settingsOf(links);
+  const char separator = importSeparator(type, fileName);
+  const ImportPlacement placement = importPlacement(settings);
 
   const ImportFileRead read = readImportFile(pathFromUtf8(fileName));
   if (read.problem) {
-    importFailed(window, links, fileName, *read.problem);
+    // Nothing is read, but the file's name is proposed: from now on nothing imported before
+    // may be saved under it.
+    importFailed(links, fileName, *read.problem);
+    window.importStore = {};
+    window.importIncomplete = true;
+    window.transformVisible = false;
     labeledEdit1Change(window, proposedPolarName(fileName));
     return;
   }
   if (type == ImportType::Maxsea || type == ImportType::Qtvlm) {
-    TableImport raw = parseTableImport(read.bytes, window.separator);
+    TableImport raw = parseTableImport(read.bytes, separator);
     if (raw.problem) {
-      importFailed(window, links, fileName, *raw.problem);
+      importFailed(links, fileName,
+                   withImportTypeHint(*raw.problem, read.bytes, type, fileName, settings));
       return;
     }
     window.importStore = std::move(raw.store);
@@ -238,26 +241,36 @@ void importFile(EditorWindow &window, EditorLinks &links, ImportType type) {
       }
     }
     window.transformVisible = true;
+    window.GroupBox1Visible = false;
   } else {
     PolarTable table;
     const std::optional<std::string> problem =
         type == ImportType::Halvane
             ? parsePlImport(read.bytes, table)
-            : parseOcpnImport(read.bytes, window.separator, settings, table);
+            : parseOcpnImport(read.bytes, separator, settings, table, placement);
     if (problem) {
-      importFailed(window, links, fileName, *problem);
+      importFailed(links, fileName,
+                   withImportTypeHint(*problem, read.bytes, type, fileName, settings));
       return;
     }
+    window.importStore = {};
     setTableLayout(window);
     putCells(window, table);
+    window.transformVisible = false;
     window.GroupBox1Visible = true;
   }
+  window.importFileName = fileName;
+  window.separator = separator;
+  window.oktypeVisible = false;
+  window.importIncomplete = false;
   labeledEdit1Change(window, proposedPolarName(fileName));
 }
 
 TransformResult transformClick(EditorWindow &window, EditorLinks &links) {
+  const Settings &settings = settingsOf(links);
   PolarTable table;
-  const TransformResult result = transformImport(window.importStore, settingsOf(links), table);
+  const TransformResult result =
+      transformImport(window.importStore, settings, table, importPlacement(settings));
   setTableLayout(window);
   putCells(window, table);
   window.GroupBox1Visible = true;
@@ -271,6 +284,12 @@ TransformResult transformClick(EditorWindow &window, EditorLinks &links) {
         importProblemMessage(window.importFileName, stoppedTransformProblem(result)));
   }
   return result;
+}
+
+SettingsFileResult interpolateClick(EditorLinks &links, bool checked) {
+  SettingsStore &store = links.polarChoice.store;
+  store.settings().interpolateImport = checked ? 1 : 0;
+  return store.writeInterpolateImport();
 }
 
 void labeledEdit1Change(EditorWindow &window, std::string text) {

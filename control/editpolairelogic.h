@@ -94,6 +94,9 @@ struct EditorWindow {
 
   // The window edits the current polar: RadioGroup1 is hidden only then.
   bool editsCurrentPolar() const { return !RadioGroup1Visible; }
+  // "Interpolate onto the grid" stands beside the type choice; its check mark is the
+  // remembered Settings::interpolateImport.
+  bool interpolateVisible() const { return RadioGrouptypeVisible; }
 };
 
 // What the editor asks of the platform beyond messages and questions.
@@ -123,6 +126,7 @@ class EditorSession {
   virtual void editorInitialiserClick() = 0;  // "Init"
   virtual void editorSupprimerClick() = 0;    // "Delete"
   virtual void editorRenampClick() = 0;       // "Rename"
+  virtual void editorInterpolateToggled(bool checked) = 0;  // "Interpolate onto the grid"
 };
 
 // What the editor works on; all must outlive the calls.
@@ -153,20 +157,28 @@ void radioGroup1Click(EditorWindow &window, EditorSource source, const Settings 
 // A type chosen: "OK" is shown.
 void radioGrouptypeClick(EditorWindow &window, ImportType type);
 
-// "OK" of the type: the dialog's filter and start folder of that type, the grid emptied to
-// the raw import layout, then importFile.
+// "OK" of the type: the dialog's filter and start folder of that type, then importFile.
 void oktypeClick(EditorWindow &window, EditorLinks &links);
 
 // Imports a file of the type. A cancelled dialog changes nothing. "Maxsea" and "qtvlm" show
 // the file's fields raw and "Transforme"; "Ocpn" and "Halvane" go straight to the polar grid
-// with GroupBox1. The file's name is proposed as the polar's name; Save is shown for a file
-// that is already a polar grid. A file that cannot be read or is not a polar table shows a
-// message naming it and what is wrong, and nothing can be saved from it.
+// with GroupBox1 ("Ocpn" snapped or interpolated as "Interpolate onto the grid" says). The
+// file's name is proposed as the polar's name and "OK" is hidden; Save is shown for a file
+// that is already a polar grid. A file that is not a polar table of the type shows a message
+// naming it, the line and field that are wrong and the type that reads it when another does,
+// and leaves the editor as it was (grid, name, "OK", Transforme, Save). A file that cannot
+// be read shows its message and proposes its name; nothing imported before may then be
+// saved.
 void importFile(EditorWindow &window, EditorLinks &links, ImportType type);
 
-// "Transforme": the raw import placed onto the polar grid (transformImport), GroupBox1 and
-// Save shown, Transforme hidden. A line that stops it shows a message, and Save stays hidden.
+// "Transforme": the raw import placed onto the polar grid (transformImport, snapped or
+// interpolated as "Interpolate onto the grid" says), GroupBox1 and Save shown, Transforme
+// hidden. A line that stops it shows a message, and Save stays hidden.
 TransformResult transformClick(EditorWindow &window, EditorLinks &links);
+
+// "Interpolate onto the grid" ticked or cleared: the setting takes it and its file is written
+// at once, so the choice is kept for the next import.
+SettingsFileResult interpolateClick(EditorLinks &links, bool checked);
 
 // The name edited: Save is shown exactly when it is not empty and the grid holds a polar
 // table that can be saved.

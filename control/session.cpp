@@ -667,6 +667,13 @@ void Session::editorRenampClick() {
   });
 }
 
+void Session::editorInterpolateToggled(bool checked) {
+  withEditorLinks([this, checked](EditorLinks &links) {
+    const SettingsFileResult written = interpolateClick(links, checked);
+    if (written.failed()) reportSettingsFailures({written});
+  });
+}
+
 void Session::colourSettingsClick() {
   colourWindow_.colourWindowMode = 0;
   platform_.showModal(WindowId::Colours);

@@ -153,6 +153,7 @@ class Session : public EditorSession {
   void editorInitialiserClick() override;
   void editorSupprimerClick() override;
   void editorRenampClick() override;
+  void editorInterpolateToggled(bool checked) override;
 
   // Outside "Full auto recording" the polar list's text becomes the current polar; then the
   // polar is saved with its export. A failure shows in the red problem line.

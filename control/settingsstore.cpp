@@ -63,6 +63,8 @@ SettingPaths buildSettingPaths(const std::filesystem::path &programFolder) {
   paths.colours = config / "confcouleur";
   paths.regatta = config / "confecartawaspd";
   paths.portActivated = config / "confactivport.por";
+  paths.fillExports = config / "confremplir";
+  paths.interpolateImport = config / "confinterpol";
   return paths;
 }
 
@@ -437,6 +439,33 @@ SettingsFileResult SettingsStore::enregistreecartawaspd() {
   return writeSettingsFile(paths_.regatta, textFileBytes({texts.begin(), texts.end()}));
 }
 
+SettingsFileResult SettingsStore::readFillExports() {
+  SettingsFileResult result;
+  const auto bytes = readSettingsFile(paths_.fillExports, 1, result);
+  if (!bytes || bytes->empty()) return result;
+  const auto value = static_cast<std::uint8_t>((*bytes)[0]);
+  if (value > 1) return result;
+  settings_.fillExports = value;
+  controls_.fillExports = value == 1;
+  return result;
+}
+SettingsFileResult SettingsStore::writeFillExports() {
+  settings_.fillExports = controls_.fillExports ? 1 : 0;
+  return writeByte(paths_.fillExports, settings_.fillExports);
+}
+
+SettingsFileResult SettingsStore::readInterpolateImport() {
+  SettingsFileResult result;
+  const auto bytes = readSettingsFile(paths_.interpolateImport, 1, result);
+  if (!bytes || bytes->empty()) return result;
+  const auto value = static_cast<std::uint8_t>((*bytes)[0]);
+  if (value <= 1) settings_.interpolateImport = value;
+  return result;
+}
+SettingsFileResult SettingsStore::writeInterpolateImport() {
+  return writeByte(paths_.interpolateImport, settings_.interpolateImport);
+}
+
 SettingsFileResult SettingsStore::loadColours() {
   SettingsFileResult result;
   const auto bytes = readSettingsFile(paths_.colours, kColourRecords * 4, result);
@@ -496,6 +525,7 @@ SettingsFileFailures readAtConfigurationCreation(SettingsStore &store) {
       &SettingsStore::liredonnevitesse, &SettingsStore::liretypepol, &SettingsStore::lireecart,
       &SettingsStore::lireecartvvent, &SettingsStore::lireecartdirvent, &SettingsStore::liremoyenne,
       &SettingsStore::lirekpourcent, &SettingsStore::lireknew, &SettingsStore::lirekcourant);
+  sequence.run(&SettingsStore::readFillExports, &SettingsStore::readInterpolateImport);
   return sequence.failures();
 }
 
@@ -539,6 +569,7 @@ SettingsFileFailures writeAtConfigurationClose(SettingsStore &store) {
                &SettingsStore::enregistrecoefspeedo, &SettingsStore::enregistredecalvent,
                &SettingsStore::enregistrerangesw, &SettingsStore::enregistrerangeaw,
                &SettingsStore::enregistreenrphases);
+  sequence.run(&SettingsStore::writeFillExports);
   return sequence.failures();
 }
 

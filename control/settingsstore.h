@@ -33,6 +33,8 @@
 //   confecartawaspd     text      the four regatta values, one per line
 //   confactivport.por   byte      the "Activate" box of the port as the user left it (1 when
 //                                 missing: checked, as at every start without the file)
+//   confremplir         byte      fillExports, 0 or 1
+//   confinterpol        byte      interpolateImport, 0 or 1
 //
 // A missing folder or file is not an error: a read keeps the value, a write does nothing, and
 // the folder is never created here. A file shorter than its layout gives the records it holds
@@ -76,6 +78,8 @@ struct SettingPaths {
   std::filesystem::path colours;
   std::filesystem::path regatta;
   std::filesystem::path portActivated;
+  std::filesystem::path fillExports;
+  std::filesystem::path interpolateImport;
 };
 
 // The paths of the files in <programFolder>/config, the folder beside the program file (not
@@ -180,6 +184,16 @@ class SettingsStore {
   // Writes the four edit texts, each followed by CR LF.
   SettingsFileResult enregistreecartawaspd();
 
+  // "Fill holes in exports" of the configuration window: the byte 1 checks the box and fills
+  // the exports, 0 clears it; a missing file or another byte leaves both as they are. The
+  // write first takes the value from the box.
+  SettingsFileResult readFillExports();
+  SettingsFileResult writeFillExports();
+  // "Interpolate onto the grid" of the editor: the byte 1 or 0, as for the box above. The
+  // write stores the value in use (the editor sets it at each click).
+  SettingsFileResult readInterpolateImport();
+  SettingsFileResult writeInterpolateImport();
+
   // Reads the 24 colour records present, then lets the display apply the colours
   // (lescouleursenr), whether or not the file was read.
   SettingsFileResult loadColours();
@@ -208,7 +222,8 @@ using SettingsFileFailures = std::vector<SettingsFileResult>;
 // serial component gets the port name and rate and the main window's Label23 shows the
 // name), lirecoefspeedo, liredecalvent, lirekrmcvtg, lireenrphases, lirerangesw, lirerangeaw,
 // choisirphases, lirerecup, liredonnevent, liredonnevitesse, liretypepol, lireecart,
-// lireecartvvent, lireecartdirvent, liremoyenne, lirekpourcent, lireknew, lirekcourant.
+// lireecartvvent, lireecartdirvent, liremoyenne, lirekpourcent, lireknew, lirekcourant, then
+// the two boxes of the exports and the imports (readFillExports, readInterpolateImport).
 SettingsFileFailures readAtConfigurationCreation(SettingsStore &store);
 
 // The reads of the configuration window's activation (run by every activation of the main
@@ -223,7 +238,8 @@ SettingsFileFailures readAtConfigurationActivation(SettingsStore &store);
 SettingsFileFailures readAtMainWindowActivation(SettingsStore &store);
 
 // The writes of the configuration window's close: every setting but the regatta values, the
-// boat name and the colours, in the order of the settings list above.
+// boat name, the colours and the editor's interpolation, in the order of the settings list
+// above.
 SettingsFileFailures writeAtConfigurationClose(SettingsStore &store);
 
 // Reads every setting from <homeFolder>/config the way the program's start reads them: the

@@ -160,7 +160,7 @@ MeasurementAverage averageMeasurements(const Settings &settings, MeasurementStat
   return average;
 }
 
-PolarPoint levent(double windSpeed, int windAngle, const Settings &settings) {
+PolarPoint levent(double windSpeed, double windAngle, const Settings &settings) {
   PolarPoint point;
   const double speedRange = settings.windSpeedRange;
   for (int v = 2; v <= 34; v += 2) {
@@ -168,7 +168,7 @@ PolarPoint levent(double windSpeed, int windAngle, const Settings &settings) {
   }
   if (windSpeed >= 36 - speedRange) point.columnTws = 36;
 
-  const double a = windAngle > 180 ? 360.0 - windAngle : static_cast<double>(windAngle);
+  const double a = windAngle > 180 ? 360.0 - windAngle : windAngle;
   if (a >= 20) {
     const double angleRange = settings.windAngleRange;
     for (int r = 24; r <= 180; r += 4) {

@@ -78,7 +78,8 @@ MeasurementAverage averageMeasurements(const Settings &settings, MeasurementStat
 
 // Snaps an averaged wind onto the polar grid, within windSpeedRange and windAngleRange of a
 // grid value; 0 in a field means no column or no row fits. Angles above 180 fold to 360 - a.
-PolarPoint levent(double windSpeed, int windAngle, const Settings &settings);
+// The recorder gives whole degrees; an imported table may give decimals.
+PolarPoint levent(double windSpeed, double windAngle, const Settings &settings);
 
 enum class MeasurementOutcome : std::uint8_t {
   WindMissing,    // the tick ends at once

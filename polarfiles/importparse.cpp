@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <system_error>
 
@@ -80,30 +81,6 @@ std::string fieldText(std::string_view field, std::size_t limit) {
   return windows1252ToUtf8(field.substr(0, limit));
 }
 
-// Splits a line into exactly `fields` fields: while the rest holds a separator the field is
-// the text before it, the last field is the rest of the line, fields past the end are empty.
-std::vector<std::string_view> splitInto(std::string_view line, char separator, int fields) {
-  std::vector<std::string_view> out;
-  out.reserve(static_cast<std::size_t>(fields));
-  std::string_view rest = line;
-  bool ended = false;
-  for (int k = 0; k < fields; ++k) {
-    if (ended) {
-      out.emplace_back();
-      continue;
-    }
-    const std::size_t at = rest.find(separator);
-    if (k == fields - 1 || at == std::string_view::npos) {
-      out.push_back(rest);
-      ended = true;
-    } else {
-      out.push_back(rest.substr(0, at));
-      rest.remove_prefix(at + 1);
-    }
-  }
-  return out;
-}
-
 // Every field between separators, empty ones included.
 std::vector<std::string_view> splitAll(std::string_view line, char separator) {
   std::vector<std::string_view> out;
@@ -165,6 +142,95 @@ std::optional<std::vector<std::string_view>> anglePairs(std::vector<std::string_
     if (fields[k].empty() || !textToInt(fields[k])) return std::nullopt;
   }
   return fields;
+}
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view withoutByteOrderMark(std::string_view bytes) {
+  if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+    bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  }
+  return bytes;
+}
+
+// A number as tables write it: an optional '-', digits, and a decimal point written '.' or
+// ','. Returns the text with a point, or nothing for anything else.
+std::optional<std::string> decimalText(std::string_view field) {
+  std::string text(field);
+  const std::size_t comma = text.find(',');
+  if (comma != std::string::npos) {
+    if (text.find('.') != std::string::npos || text.find(',', comma + 1) != std::string::npos) {
+      return std::nullopt;
+    }
+    text[comma] = '.';
+  }
+  if (!isNumber(text)) return std::nullopt;
+  return text;
+}
+
+std::optional<double> decimalNumber(std::string_view field) {
+  const std::optional<std::string> text = decimalText(field);
+  if (!text) return std::nullopt;
+  return textToReal(*text);
+}
+
+// A boat speed as the grid keeps it: a decimal comma becomes a point, anything else stays as
+// the file writes it.
+std::string valueText(const std::string &field) {
+  if (field.find(',') == std::string::npos) return field;
+  std::optional<std::string> text = decimalText(field);
+  return text ? std::move(*text) : field;
+}
+
+// The separator of a table, from its first line: ';' first for a csv file, then TAB, ';'
+// and blanks; '\0' when the line holds none of them between two fields.
+char tableSeparator(std::string_view firstLine, char preferred) {
+  if (preferred == ';' && firstLine.find(';') != std::string_view::npos) return ';';
+  if (firstLine.find('\t') != std::string_view::npos) return '\t';
+  if (firstLine.find(';') != std::string_view::npos) return ';';
+  if (trimmed(firstLine).find(' ') != std::string_view::npos) return ' ';
+  return '\0';
+}
+
+std::string separatorName(char separator) {
+  switch (separator) {
+    case '\t': return "TAB";
+    case ';': return "\";\"";
+    default: return "blanks";
+  }
+}
+
+// The fields of a table line, each without the blanks around it, the empty ones at the end
+// left out. With blanks as the separator, a first line that starts with a blank has an
+// empty first field (a table whose corner is left empty).
+std::vector<std::string_view> tableFields(std::string_view line, char separator,
+                                          bool firstLine) {
+  std::vector<std::string_view> fields;
+  if (separator == ' ') {
+    if (firstLine && !line.empty() && isBlank(line.front())) fields.emplace_back();
+    for (const std::string_view field : splitBlankRuns(line)) fields.push_back(field);
+  } else {
+    fields = splitAll(line, separator);
+    for (auto &field : fields) field = trimmed(field);
+  }
+  while (!fields.empty() && fields.back().empty()) fields.pop_back();
+  return fields;
+}
+
+std::string fieldPlace(int line, std::size_t field) {
+  return "line " + std::to_string(line) + ", field " + std::to_string(field + 1);
+}
+
+bool isTableType(ImportType type) {
+  return type == ImportType::Maxsea || type == ImportType::Qtvlm;
+}
+
+const char *typeItemName(ImportType type) {
+  switch (type) {
+    case ImportType::Ocpn: return "Ocpn";
+    case ImportType::Halvane: return "Halvane";
+    default: return "Maxsea or qtvlm";
+  }
 }
 
 }  // namespace
@@ -232,53 +298,92 @@ TableImport parseTableImport(std::string_view bytes, char separator) {
     result.problem = "it is far too large for a polar table";
     return result;
   }
-  const LineSplit split = splitLines(bytes, static_cast<std::size_t>(kMaxImportDataLines) + 1);
-  if (split.lastNonEmpty == 0) {
-    result.problem = "it is empty, not a polar table";
-    return result;
-  }
-  const std::string_view header = split.lines.front();
-  const std::vector<std::string_view> headerFields = splitAll(header, separator);
-  const std::string separatorName = separator == ';' ? "\";\"" : "TAB";
-  if (headerFields.size() == 1) {
-    result.problem = "it is not a polar table: its first line holds no " + separatorName;
-    return result;
-  }
-  if (headerFields.size() > static_cast<std::size_t>(kMaxImportFields)) {
-    result.problem = "its first line has " + count(headerFields.size()) +
-                     " fields, too many fields for a polar table (at most " +
-                     count(kMaxImportFields) + ")";
-    return result;
-  }
-  // Trailing empty lines are not data lines.
-  const std::size_t dataLines = split.lastNonEmpty - 1;
-  if (dataLines > static_cast<std::size_t>(kMaxImportDataLines)) {
-    result.problem = "it has " + count(dataLines) + " data lines, too many lines for a polar " +
-                     "table (at most " + count(kMaxImportDataLines) + ")";
-    return result;
-  }
-  // The fields that a separator follows; the text after the last one is the +1.
-  int columns = 1;
-  for (std::size_t k = 0; k + 1 < headerFields.size(); ++k) {
-    if (!headerFields[k].empty()) ++columns;
-  }
-  if (columns < 2) {
-    result.problem = "it is not a polar table: its first line names no wind speed";
-    return result;
-  }
   ImportStore &store = result.store;
-  store.columnsToUse = columns;
-  store.linesRead = static_cast<int>(split.lastNonEmpty);
-  for (std::size_t k = 0; k < split.lastNonEmpty; ++k) {
-    std::vector<std::string> cut;
-    std::vector<std::string> whole;
-    for (const std::string_view field : splitInto(split.lines[k], separator, columns)) {
-      cut.push_back(fieldText(field, kImportFieldChars));
-      whole.push_back(fieldText(field, field.size()));
+  LineReader lines(withoutByteOrderMark(bytes));
+  std::string_view line;
+  int lineNumber = 0;
+  char used = '\0';
+  std::size_t columns = 0;
+  while (lines.next(line)) {
+    ++lineNumber;
+    if (trimmed(line).empty()) continue;
+    const bool first = store.lines.empty();
+    if (first) {
+      used = tableSeparator(line, separator);
+      if (used == '\0') {
+        result.problem = "it is not a polar table: its first line holds no TAB, \";\" or blank "
+                         "between wind speeds";
+        return result;
+      }
+    }
+    const std::vector<std::string_view> fields = tableFields(line, used, first);
+    if (fields.empty()) continue;  // a line of separators only
+    if (first) {
+      if (fields.size() > static_cast<std::size_t>(kMaxImportFields)) {
+        result.problem = "its first line has " + count(fields.size()) +
+                         " fields, too many fields for a polar table (at most " +
+                         count(kMaxImportFields) + ")";
+        return result;
+      }
+      if (fields.size() < 2) {
+        result.problem = "it is not a polar table: its first line names no wind speed";
+        return result;
+      }
+      for (std::size_t k = 1; k < fields.size(); ++k) {
+        if (fields[k].empty()) {
+          result.problem = fieldPlace(lineNumber, k) + " is empty where a wind speed should be";
+          return result;
+        }
+        if (!decimalNumber(fields[k])) {
+          result.problem = fieldPlace(lineNumber, k) + ": " + shownText(fields[k]) +
+                           " is not a wind speed in knots";
+          return result;
+        }
+      }
+      columns = fields.size();
+    } else {
+      if (store.lines.size() > static_cast<std::size_t>(kMaxImportDataLines)) {
+        result.problem = "it has more than " + count(kMaxImportDataLines) +
+                         " lines of wind angles, too many lines for a polar table";
+        return result;
+      }
+      if (fields.size() > columns) {
+        result.problem = fieldPlace(lineNumber, columns) + ": " + shownText(fields[columns]) +
+                         " stands beyond the last wind speed of line " +
+                         count(static_cast<std::size_t>(store.lineNumbers.front())) + " (" +
+                         separatorName(used) + " between the fields)";
+        return result;
+      }
+      if (fields.front().empty()) {
+        result.problem = fieldPlace(lineNumber, 0) + " is empty where a wind angle should be";
+        return result;
+      }
+      if (!decimalNumber(fields.front())) {
+        result.problem = fieldPlace(lineNumber, 0) + ": " + shownText(fields.front()) +
+                         " is not a wind angle in degrees";
+        return result;
+      }
+    }
+    std::vector<std::string> cut(columns);
+    std::vector<std::string> whole(columns);
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      cut[k] = fieldText(fields[k], kImportFieldChars);
+      whole[k] = fieldText(fields[k], fields[k].size());
     }
     store.lines.push_back(std::move(cut));
     store.shownLines.push_back(std::move(whole));
+    store.lineNumbers.push_back(lineNumber);
   }
+  if (store.lines.empty()) {
+    result.problem = "it is empty, not a polar table";
+    return result;
+  }
+  if (store.lines.size() == 1) {
+    result.problem = "it is not a polar table: no line of wind angles follows its first line";
+    return result;
+  }
+  store.columnsToUse = static_cast<int>(columns);
+  store.linesRead = static_cast<int>(store.lines.size());
   return result;
 }
 
@@ -291,45 +396,148 @@ bool placeImportedPoint(PolarTable &table, const PolarPoint &point, const std::s
   return true;
 }
 
-TransformResult transformImport(const ImportStore &store, const Settings &settings,
-                                PolarTable &table) {
-  TransformResult result;
+int snapImportedValues(const std::vector<ImportedValue> &values, const Settings &settings,
+                       PolarTable &table) {
   table.tableau1vide();
-  if (store.lines.empty()) return result;
-  const std::vector<std::string> &header = store.lines.front();
-  for (std::size_t line = 1; line < store.lines.size(); ++line) {
-    const std::vector<std::string> &fields = store.lines[line];
-    if (fields.empty()) continue;
-    const std::optional<std::int32_t> angle = textToInt(fields.front());
-    if (!angle) {
-      result.stoppedAtLine = static_cast<int>(line) + 1;
-      result.badAngle = fields.front();
-      return result;
+  int placed = 0;
+  for (const ImportedValue &value : values) {
+    const PolarPoint point = levent(value.windSpeed, value.windAngle, settings);
+    if (placeImportedPoint(table, point, value.text)) ++placed;
+  }
+  return placed;
+}
+
+int interpolateImportedValues(const std::vector<ImportedValue> &values, PolarTable &table) {
+  table.tableau1vide();
+  // The table's own grid: every wind speed and angle it names, in order.
+  const auto foldedAngle = [](double angle) { return angle > 180 ? 360 - angle : angle; };
+  const auto onGrid = [&](const ImportedValue &value) {
+    const double angle = foldedAngle(value.windAngle);
+    return value.windSpeed >= 0 && std::isfinite(value.windSpeed) && angle >= 0 && angle <= 180;
+  };
+  std::vector<double> speeds;
+  std::vector<double> angles;
+  for (const ImportedValue &value : values) {
+    if (!onGrid(value)) continue;
+    speeds.push_back(value.windSpeed);
+    angles.push_back(foldedAngle(value.windAngle));
+  }
+  const auto sortUnique = [](std::vector<double> &axis) {
+    std::sort(axis.begin(), axis.end());
+    axis.erase(std::unique(axis.begin(), axis.end()), axis.end());
+  };
+  sortUnique(speeds);
+  sortUnique(angles);
+  if (speeds.empty()) return 0;
+  const auto indexOf = [](const std::vector<double> &axis, double at) {
+    return static_cast<std::size_t>(std::lower_bound(axis.begin(), axis.end(), at) - axis.begin());
+  };
+  // The readable boat speed at each point of that grid; the higher where two meet.
+  std::vector<std::optional<double>> known(speeds.size() * angles.size());
+  const auto at = [&](std::size_t angle, std::size_t speed) -> std::optional<double> & {
+    return known[angle * speeds.size() + speed];
+  };
+  for (const ImportedValue &value : values) {
+    if (!onGrid(value)) continue;
+    const std::optional<double> number = decimalNumber(value.text);
+    if (!number || !std::isfinite(*number)) continue;
+    std::optional<double> &cell =
+        at(indexOf(angles, foldedAngle(value.windAngle)), indexOf(speeds, value.windSpeed));
+    if (!cell || *number > *cell) cell = *number;
+  }
+  // The nearest entries of an axis at or below and at or above a value, with the weight of the
+  // upper one; nothing outside the axis.
+  struct Bracket {
+    std::size_t below = 0;
+    std::size_t above = 0;
+    double weight = 0;
+  };
+  const auto bracket = [&](const std::vector<double> &axis,
+                           double value) -> std::optional<Bracket> {
+    if (value < axis.front() || value > axis.back()) return std::nullopt;
+    Bracket found;
+    found.above = indexOf(axis, value);
+    found.below = axis[found.above] == value ? found.above : found.above - 1;
+    if (found.above != found.below) {
+      found.weight = (value - axis[found.below]) / (axis[found.above] - axis[found.below]);
     }
-    const std::size_t columns = std::min(fields.size(), header.size());
-    for (std::size_t j = 1; j < columns; ++j) {
-      const PolarPoint point = levent(textToReal(header[j]), *angle, settings);
-      if (placeImportedPoint(table, point, fields[j])) ++result.placed;
+    return found;
+  };
+  int filled = 0;
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    const std::optional<Bracket> speed = bracket(speeds, columnTws(c));
+    if (!speed) continue;
+    for (int r = 1; r <= kPolarRows; ++r) {
+      const std::optional<Bracket> angle = bracket(angles, rowAngle(r));
+      if (!angle) continue;
+      const std::optional<double> lowLow = at(angle->below, speed->below);
+      const std::optional<double> lowHigh = at(angle->below, speed->above);
+      const std::optional<double> highLow = at(angle->above, speed->below);
+      const std::optional<double> highHigh = at(angle->above, speed->above);
+      if (!lowLow || !lowHigh || !highLow || !highHigh) continue;
+      // On a line of the table a weight is 0, and the corners beyond it drop out exactly.
+      const double s = speed->weight;
+      const double a = angle->weight;
+      const double value = (1 - a) * ((1 - s) * *lowLow + s * *lowHigh) +
+                           a * ((1 - s) * *highLow + s * *highHigh);
+      if (!(value > 0) || !std::isfinite(value)) continue;
+      // A value of a thousand knots or more would be written with an exponent, which no
+      // cell reads back as a number: such a cell stays empty.
+      std::string text = realToText(value, 3, 1);
+      if (!(textToReal(text) > 0)) continue;
+      table.setCellText(c, r, std::move(text));
+      ++filled;
     }
   }
+  return filled;
+}
+
+TransformResult transformImport(const ImportStore &store, const Settings &settings,
+                                PolarTable &table, ImportPlacement placement) {
+  TransformResult result;
+  std::vector<ImportedValue> values;
+  if (!store.lines.empty()) {
+    const std::vector<std::string> &header = store.lines.front();
+    std::vector<std::optional<double>> speeds(header.size());
+    for (std::size_t j = 1; j < header.size(); ++j) speeds[j] = decimalNumber(header[j]);
+    for (std::size_t line = 1; line < store.lines.size(); ++line) {
+      const std::vector<std::string> &fields = store.lines[line];
+      if (fields.empty()) continue;
+      const std::optional<double> angle = decimalNumber(fields.front());
+      if (!angle) {
+        result.stoppedAtLine = line < store.lineNumbers.size() ? store.lineNumbers[line]
+                                                               : static_cast<int>(line) + 1;
+        result.badAngle = fields.front();
+        break;
+      }
+      const std::size_t columns = std::min(fields.size(), header.size());
+      for (std::size_t j = 1; j < columns; ++j) {
+        if (speeds[j]) values.push_back({*speeds[j], *angle, valueText(fields[j])});
+      }
+    }
+  }
+  result.placed = placement == ImportPlacement::Interpolate
+                      ? interpolateImportedValues(values, table)
+                      : snapImportedValues(values, settings, table);
   return result;
 }
 
 std::string stoppedTransformProblem(const TransformResult &result) {
   return "line " + count(static_cast<std::size_t>(result.stoppedAtLine)) +
-         " does not start with a wind angle in whole degrees (" +
+         " does not start with a wind angle (" +
          shownText(utf8ToWindows1252(result.badAngle)) +
          "), so the table cannot be read to its end";
 }
 
 std::optional<std::string> parseOcpnImport(std::string_view bytes, char separator,
-                                           const Settings &settings, PolarTable &table) {
+                                           const Settings &settings, PolarTable &table,
+                                           ImportPlacement placement) {
   table.tableau1vide();
   if (bytes.size() > kMaxImportBytes) return "it is far too large for a polar table";
-  LineReader lines(bytes);
+  LineReader lines(withoutByteOrderMark(bytes));
   std::string_view line;
   std::size_t lineNumber = 0;  // counts the lines that hold something
-  bool anyPair = false;
+  std::vector<ImportedValue> values;
   while (lines.next(line)) {
     if (trimmed(line).empty()) continue;
     ++lineNumber;
@@ -356,10 +564,7 @@ std::optional<std::string> parseOcpnImport(std::string_view bytes, char separato
     const std::string_view windSpeed = fields.front();
     if (!isNumber(windSpeed)) {
       return "it is not a polar table of this type: " + where + " starts with " +
-             shownText(windSpeed) + " where a wind speed should be" +
-             (lineNumber == 1 ? " (a table with a first line of wind speeds is of the type "
-                                "Maxsea or qtvlm)"
-                              : "");
+             shownText(windSpeed) + " where a wind speed should be";
     }
     std::optional<std::vector<std::string_view>> pairs =
         anglePairs(std::vector<std::string_view>(fields.begin() + 1, fields.end()));
@@ -374,13 +579,17 @@ std::optional<std::string> parseOcpnImport(std::string_view bytes, char separato
     }
     const double speed = textToReal(windSpeed);
     for (std::size_t p = 0; p < pairs->size(); p += 2) {
-      anyPair = true;
       const std::int32_t angle = *textToInt((*pairs)[p]);
-      const std::string value = fieldText((*pairs)[p + 1], (*pairs)[p + 1].size());
-      placeImportedPoint(table, levent(speed, angle, settings), value);
+      values.push_back({speed, static_cast<double>(angle),
+                        valueText(fieldText((*pairs)[p + 1], (*pairs)[p + 1].size()))});
     }
   }
-  if (!anyPair) return "it is not a polar table: no line holds an angle and a boat speed";
+  if (values.empty()) return "it is not a polar table: no line holds an angle and a boat speed";
+  if (placement == ImportPlacement::Interpolate) {
+    interpolateImportedValues(values, table);
+  } else {
+    snapImportedValues(values, settings, table);
+  }
   return std::nullopt;
 }
 
@@ -420,13 +629,16 @@ std::optional<std::string> parsePlImport(std::string_view bytes, PolarTable &tab
   return std::nullopt;
 }
 
-ImportedPolar importPolar(std::string_view bytes, ImportType type, std::string_view fileName,
-                          const Settings &settings) {
+namespace {
+
+ImportedPolar importWithoutHint(std::string_view bytes, ImportType type,
+                                std::string_view fileName, const Settings &settings,
+                                ImportPlacement placement) {
   ImportedPolar result;
   const char separator = importSeparator(type, fileName);
   switch (type) {
     case ImportType::Ocpn:
-      result.problem = parseOcpnImport(bytes, separator, settings, result.table);
+      result.problem = parseOcpnImport(bytes, separator, settings, result.table, placement);
       break;
     case ImportType::Halvane:
       result.problem = parsePlImport(bytes, result.table);
@@ -438,13 +650,68 @@ ImportedPolar importPolar(std::string_view bytes, ImportType type, std::string_v
         result.problem = raw.problem;
         break;
       }
-      const TransformResult transformed = transformImport(raw.store, settings, result.table);
+      const TransformResult transformed =
+          transformImport(raw.store, settings, result.table, placement);
       if (!transformed.complete()) result.problem = stoppedTransformProblem(transformed);
       break;
     }
   }
   result.table.refreshMirror();
   return result;
+}
+
+}  // namespace
+
+ImportedPolar importPolar(std::string_view bytes, ImportType type, std::string_view fileName,
+                          const Settings &settings, ImportPlacement placement) {
+  ImportedPolar result = importWithoutHint(bytes, type, fileName, settings, placement);
+  if (result.problem) {
+    result.problem = withImportTypeHint(std::move(*result.problem), bytes, type, fileName,
+                                        settings);
+  }
+  return result;
+}
+
+std::optional<ImportType> detectImportType(std::string_view bytes, std::string_view fileName,
+                                           const Settings &settings) {
+  if (bytes.size() > kMaxImportBytes) return std::nullopt;
+  LineReader lines(withoutByteOrderMark(bytes));
+  std::string_view line;
+  std::optional<std::string_view> first;
+  bool separated = false;  // some line holds fields between separators
+  while (lines.next(line)) {
+    const std::string_view text = trimmed(line);
+    if (text.empty()) continue;
+    if (!first) first = line;
+    if (text.find_first_of("\t; ") != std::string_view::npos) {
+      separated = true;
+      break;
+    }
+  }
+  if (!first) return std::nullopt;
+  if (!separated) return ImportType::Halvane;
+  // A pair table starts with a wind speed; a table's first field is a label or nothing.
+  const char separator = tableSeparator(*first, importSeparator(ImportType::Maxsea, fileName));
+  const std::vector<std::string_view> fields = tableFields(*first, separator, true);
+  if (!fields.empty() && isNumber(fields.front())) {
+    PolarTable table;
+    if (!parseOcpnImport(bytes, importSeparator(ImportType::Ocpn, fileName), settings, table)) {
+      return ImportType::Ocpn;
+    }
+  }
+  return ImportType::Maxsea;
+}
+
+std::string withImportTypeHint(std::string problem, std::string_view bytes, ImportType refused,
+                               std::string_view fileName, const Settings &settings) {
+  const std::optional<ImportType> likely = detectImportType(bytes, fileName, settings);
+  if (!likely || *likely == refused || (isTableType(*likely) && isTableType(refused))) {
+    return problem;
+  }
+  if (importWithoutHint(bytes, *likely, fileName, settings, ImportPlacement::Snap).problem) {
+    return problem;
+  }
+  return problem + " (the type " + typeItemName(*likely) + " reads this file)";
 }
 
 }  // namespace halvane

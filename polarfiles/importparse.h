@@ -5,19 +5,27 @@
 //              single spaces or TABs: "2 24 5.5 28 6.12 32  36 ..." (an empty speed leaves
 //              two spaces). The program's own Bluewater-OpenCpn export ends each line with
 //              LF CR CR LF; other software ends them with CR LF or LF alone.
-//   "Maxsea"   a TAB table: a first line naming the wind speeds after one leading field, then
-//   "qtvlm"    one line per wind angle, the angle first. Both are read alike, through a store
-//              of raw fields that Transforme then places on the polar grid.
+//   "Maxsea"   a table: a first line naming the wind speeds after one leading field of any
+//   "qtvlm"    text ("TWA\TWS", "TWA/TWS", "TWA", nothing), then one line per wind angle, the
+//              angle first. The separator is found on the first line: TAB, ';' or runs of
+//              blanks. Speeds and angles may carry decimals ("6.0", "40.8", "6,5"); blank
+//              lines and separators at the end of a line are ignored. Both types are read
+//              alike, through a store of raw fields that Transforme then places on the grid.
 //   "Halvane"  a .pl file: 720 lines column by column, or the older 200-line layout of 10
 //              wind speeds by 20 angles.
-// Whatever the type, a file whose extension is "csv" or "CSV" is split at ';'.
+// A UTF-8 byte order mark at the start of a file is skipped. A file whose extension is "csv"
+// or "CSV" is split at ';' whatever the type.
 //
-// Every value of an imported table is snapped onto the grid by levent with the recording
-// ranges in use, and a cell keeps the highest value that snaps onto it. Values are kept as
-// the file writes them (a non-number stays a text and counts as 0).
+// Values reach the grid in one of two ways. Snapped (the default): each value goes onto the
+// cell whose recording ranges (levent) hold its wind speed and angle, a cell keeping the
+// highest value that snaps onto it, the text as the file writes it (a non-number counts as 0
+// and is never placed). Interpolated: every cell inside the table's range of wind speeds and
+// angles gets the bilinear value of the table's four points around it, with three
+// significant digits.
 //
-// A file that is not a polar table is refused with a message saying what is wrong; nothing is
-// ever half-imported. The sizes are bounded so that no file can make the import slow.
+// A file that is not a polar table is refused with a message saying what is wrong, naming
+// the line and the field where it can; nothing is ever half-imported. The sizes are bounded
+// so that no file can make the import slow.
 #pragma once
 
 #include <cstddef>
@@ -76,22 +84,42 @@ ImportFileRead readImportFile(const std::filesystem::path &path);
 // "Cannot import <file>: <what>."
 std::string importProblemMessage(std::string_view fileName, std::string_view what);
 
+// How imported values reach the grid.
+enum class ImportPlacement : std::uint8_t {
+  Snap,         // onto the cell whose ranges hold the value, the highest kept
+  Interpolate,  // every cell inside the table's range: the bilinear value around it
+};
+
+// One value of an imported table: its wind speed (knots) and angle (degrees) as the file
+// gives them, and the boat speed as the file writes it (a decimal comma made a point; the
+// empty text where the file leaves the value out).
+struct ImportedValue {
+  double windSpeed = 0;
+  double windAngle = 0;
+  std::string text;
+};
+
 // The raw lines of a "Maxsea" or "qtvlm" file, kept between the import and Transforme.
 struct ImportStore {
-  // lines[0] is the first line, lines[k] the k-th data line; each holds columnsToUse fields,
-  // each cut to kImportFieldChars characters (UTF-8).
+  // lines[0] is the first line, lines[k] the k-th data line (blank lines left out); each
+  // holds columnsToUse fields, each cut to kImportFieldChars characters (UTF-8).
   std::vector<std::vector<std::string>> lines;
   // The same fields whole, as the raw grid shows them.
   std::vector<std::vector<std::string>> shownLines;
+  // The line of the file each of them is, counting from 1.
+  std::vector<int> lineNumbers;
   int linesRead = 0;     // the first line included
-  int columnsToUse = 0;  // the non-empty fields of the first line that a separator follows, + 1
+  int columnsToUse = 0;  // the leading field and one per wind speed of the first line
 };
 
-// Splits the bytes of a table file into the store. The first line gives the number of
-// columns: its fields followed by a separator that are not empty, plus one for the text after
-// the last separator. Every line is then split into that many fields: the last takes the rest
-// of the line, and fields past the end of a short line are empty. Refused: an empty file, a
-// first line of more than kMaxImportFields fields, more than kMaxImportDataLines data lines.
+// Splits the bytes of a table file into the store. The separator is found on the first line
+// that holds something: TAB when it holds one, else ';', else runs of blanks; `separator`
+// ';' (a csv file) puts ';' first. The first field of the first line is any text, the others
+// name the wind speeds; each data line starts with its wind angle, then one boat speed per
+// wind speed (a short line leaves its last values empty). Refused, naming the line and the
+// field: a wind speed or an angle that is not a number, a value beyond the last wind speed,
+// an empty file, a table with no line of angles, more than kMaxImportFields fields or more
+// than kMaxImportDataLines data lines.
 struct TableImport {
   ImportStore store;
   std::optional<std::string> problem;
@@ -103,26 +131,43 @@ TableImport parseTableImport(std::string_view bytes, char separator);
 // greater than the cell's (0 for an empty cell or a non-number). Returns whether it took it.
 bool placeImportedPoint(PolarTable &table, const PolarPoint &point, const std::string &valueText);
 
-// Transforme: places every value of the store's data lines, with the wind speed of its column
-// in the first line and the angle of its line, snapped by levent with the settings' ranges.
-// The table is emptied first. A line whose first field is not a whole number stops the
-// transform there; the values placed so far stay and `stoppedAtLine` names the line.
+// The table emptied, then every value snapped with levent and the settings' ranges, in order
+// (placeImportedPoint). Returns the values placed.
+int snapImportedValues(const std::vector<ImportedValue> &values, const Settings &settings,
+                       PolarTable &table);
+
+// The table emptied, then each cell whose wind speed and angle lie within the values' range
+// gets the bilinear value of the four values around it: the nearest wind speeds and angles at
+// or below and at or above the cell's (on a wind speed or an angle of the values, linear
+// along the other one, and the value itself where both meet). A value of 0 is a real boat
+// speed; a missing or unreadable value among those four leaves the cell empty, and so does a
+// result of 0. Nothing is extrapolated. Written with three significant digits. Angles beyond
+// 180 degrees stand for their side's mirror (360 - angle); where two values meet on one point
+// the higher counts. Returns the cells filled.
+int interpolateImportedValues(const std::vector<ImportedValue> &values, PolarTable &table);
+
+// Transforme: the values of the store's data lines, with the wind speed of their column in
+// the first line and the angle of their line, placed on the emptied table. A line whose first
+// field is not a number stops the transform there; the values placed so far stay and
+// `stoppedAtLine` names the line of the file.
 struct TransformResult {
-  int placed = 0;                // values that went into a cell
+  int placed = 0;                // values snapped into a cell, or cells interpolated
   int stoppedAtLine = 0;         // 0 when every line was read; else the line, counting from 1
   std::string badAngle;          // the first field that stopped it
   bool complete() const { return stoppedAtLine == 0; }
 };
 TransformResult transformImport(const ImportStore &store, const Settings &settings,
-                                PolarTable &table);
+                                PolarTable &table,
+                                ImportPlacement placement = ImportPlacement::Snap);
 
 // Reads a Bluewater-OpenCpn file (separator '\0' for spaces or TABs, ';' for a csv file) into
-// the table, which is emptied first; each value is snapped with levent like Transforme does.
+// the table, which is emptied first; the values are placed like Transforme places them.
 // Refused: a line that does not read as a wind speed followed by angle and speed pairs (an
 // angle that is not a whole number, a speed missing its angle), a file of tables with a
 // header line, too many lines or pairs, a file with no line of pairs.
 std::optional<std::string> parseOcpnImport(std::string_view bytes, char separator,
-                                           const Settings &settings, PolarTable &table);
+                                           const Settings &settings, PolarTable &table,
+                                           ImportPlacement placement = ImportPlacement::Snap);
 
 // Reads a .pl file into the table's cell texts. 200 lines or fewer: the older layout of 10
 // wind speeds (4, 8, ..., 40 knots) by 20 angles (24, 32, ..., 176 degrees), line
@@ -133,15 +178,29 @@ std::optional<std::string> parsePlImport(std::string_view bytes, PolarTable &tab
 
 // The whole import of a file's bytes as a polar, as the editor's import, then Transforme for
 // the table types, give it. `fileName` chooses the separator (csv). A problem leaves `table`
-// without meaning; a transform stopped by a bad angle is a problem too.
+// without meaning; a transform stopped by a bad angle is a problem too. When another type
+// reads the file, the problem says so (importTypeHint).
 struct ImportedPolar {
   PolarTable table;
   std::optional<std::string> problem;  // what is wrong, without the file's name
 };
 ImportedPolar importPolar(std::string_view bytes, ImportType type, std::string_view fileName,
-                          const Settings &settings);
+                          const Settings &settings,
+                          ImportPlacement placement = ImportPlacement::Snap);
 
-// The message of a transform stopped by a line whose first field is not a whole number.
+// The type a file's content looks like: a .pl when no line holds a separator, a pair table
+// when its first line starts with a number and reads as wind speed and pairs, else a table of
+// angles by wind speeds (given as Maxsea). Nothing for a file with no line that holds
+// anything.
+std::optional<ImportType> detectImportType(std::string_view bytes, std::string_view fileName,
+                                           const Settings &settings);
+
+// The problem of a file refused as `refused`, followed, when the file's content looks like
+// another type that reads it whole, by " (the type ... reads this file)".
+std::string withImportTypeHint(std::string problem, std::string_view bytes, ImportType refused,
+                               std::string_view fileName, const Settings &settings);
+
+// The message of a transform stopped by a line whose first field is not a number.
 std::string stoppedTransformProblem(const TransformResult &result);
 
 }  // namespace halvane

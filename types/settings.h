@@ -66,6 +66,8 @@ struct Settings {
   std::uint8_t exportType = 0;        // an ExportType
   std::string exportFolder = "ocpn";  // follows exportType: "ocpn", "maxs" or "qtv"
   std::string sendToFolder;           // empty: no copy of the exports
+  std::uint8_t fillExports = 0;       // 1: the holes of every export are filled for routing
+  std::uint8_t interpolateImport = 0;  // 1: the editor's imports are interpolated onto the grid
 
   // Kept as texts and converted at each use, so an edit applies from the next sentence.
   std::string speedoCoefficient = "1";

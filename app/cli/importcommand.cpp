@@ -19,15 +19,22 @@ namespace halvane::cli {
 namespace {
 
 constexpr const char *kUsage =
-    "usage: halvane-cli import --type TYPE FILE --home DIR --name NAME [--replace]\n"
+    "usage: halvane-cli import --type TYPE FILE --home DIR --name NAME [--interpolate]\n"
+    "                          [--replace]\n"
     "Reads a polar table and saves it as the polar DIR/polaires/NAME.pl with its export, each\n"
     "value snapped onto the grid with the recording ranges of DIR/config.\n"
-    "  --type TYPE  ocpn (Bluewater-OpenCpn lines), maxsea or qtvlm (TAB tables), halvane (.pl);\n"
-    "               a FILE named *.csv is split at ';' whatever the type\n"
-    "  --home DIR   the program's home folder: settings in DIR/config, polars in DIR/polaires\n"
-    "  --name NAME  the polar to write\n"
-    "  --replace    replace the polar NAME when it exists (refused otherwise)\n"
+    "  --type TYPE    ocpn (Bluewater-OpenCpn lines), maxsea or qtvlm (tables of wind angles\n"
+    "                 by wind speeds, split at TAB, ';' or blanks), halvane (.pl), or auto:\n"
+    "                 the type the content shows, named on standard error; a FILE named\n"
+    "                 *.csv is split at ';' whatever the type\n"
+    "  --home DIR     the program's home folder: settings in DIR/config, polars in DIR/polaires\n"
+    "  --name NAME    the polar to write\n"
+    "  --interpolate  give every cell inside the table's range the bilinear value of the four\n"
+    "                 values around it (3 significant digits) instead of snapping the values\n"
+    "  --replace      replace the polar NAME when it exists (refused otherwise)\n"
     "Prints a summary line: cells=N polar=NAME\n";
+
+constexpr std::string_view kAutoType = "auto";
 
 std::optional<ImportType> importTypeNamed(std::string_view name) {
   if (name == "ocpn") return ImportType::Ocpn;
@@ -35,6 +42,14 @@ std::optional<ImportType> importTypeNamed(std::string_view name) {
   if (name == "qtvlm") return ImportType::Qtvlm;
   if (name == "halvane") return ImportType::Halvane;
   return std::nullopt;
+}
+
+const char *importTypeName(ImportType type) {
+  switch (type) {
+    case ImportType::Ocpn: return "ocpn (lines of a wind speed and pairs of angle and speed)";
+    case ImportType::Halvane: return "halvane (a .pl polar file)";
+    default: return "maxsea (a table of wind angles by wind speeds)";
+  }
 }
 
 int filledCells(const PolarTable &table) {
@@ -49,7 +64,8 @@ int filledCells(const PolarTable &table) {
 
 int runImport(int argc, char **argv) {
   const ParsedCommandLine parsed =
-      parseCommandLine("import", argc, argv, {"--type", "--home", "--name"}, {"--replace"}, kUsage);
+      parseCommandLine("import", argc, argv, {"--type", "--home", "--name"},
+                       {"--replace", "--interpolate"}, kUsage);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &line = *parsed.commandLine;
   const auto typeName = line.value("--type");
@@ -59,9 +75,9 @@ int runImport(int argc, char **argv) {
     printError("import: --type, --home and --name are required (see halvane-cli import --help)");
     return kExitUsage;
   }
-  const std::optional<ImportType> type = importTypeNamed(*typeName);
-  if (!type) {
-    printError("import: unknown type '" + *typeName + "': ocpn, maxsea, qtvlm or halvane");
+  std::optional<ImportType> type = importTypeNamed(*typeName);
+  if (!type && *typeName != kAutoType) {
+    printError("import: unknown type '" + *typeName + "': ocpn, maxsea, qtvlm, halvane or auto");
     return kExitUsage;
   }
   if (line.files.size() != 1) {
@@ -81,7 +97,18 @@ int runImport(int argc, char **argv) {
     return kExitUsage;
   }
   const Settings settings = readSettingsAtStart(pathFromUtf8(*home));
-  ImportedPolar imported = importPolar(read.bytes, *type, fileName, settings);
+  if (!type) {
+    type = detectImportType(read.bytes, fileName, settings);
+    if (!type) {
+      printError("import: " + importProblemMessage(fileName, "it is empty, not a polar table"));
+      return kExitUsage;
+    }
+    printError(std::string("import: --type auto took ") + importTypeName(*type) + " for " +
+               fileName);
+  }
+  const ImportPlacement placement =
+      line.has("--interpolate") ? ImportPlacement::Interpolate : ImportPlacement::Snap;
+  ImportedPolar imported = importPolar(read.bytes, *type, fileName, settings, placement);
   if (imported.problem) {
     printError("import: " + importProblemMessage(fileName, *imported.problem));
     return kExitUsage;

@@ -2,7 +2,8 @@
 
 namespace halvane::cli {
 
-// halvane-cli import --type ocpn|maxsea|qtvlm|halvane FILE --home DIR --name NAME [--replace]
+// halvane-cli import --type ocpn|maxsea|qtvlm|halvane|auto FILE --home DIR --name NAME
+//                    [--interpolate] [--replace]
 int runImport(int argc, char **argv);
 
 }  // namespace halvane::cli

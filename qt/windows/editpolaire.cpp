@@ -149,9 +149,18 @@ void Teditpol::buildControls() {
   });
   oktype = makeButton(GroupBox2, "oktype", "OK");
   transform = makeButton(GroupBox2, "transform", "Transforme");
+  interpolate = new QCheckBox("Interpolate onto the grid", GroupBox2);
+  interpolate->setObjectName("interpolate");
+  connect(interpolate, &QCheckBox::toggled, this, [this](bool checked) {
+    if (rendering_) return;
+    session_.editorInterpolateToggled(checked);
+    render();
+    if (changed_) changed_();
+  });
   auto *publish = new QVBoxLayout(GroupBox2);
   publish->addWidget(RadioGroup1);
   publish->addWidget(RadioGrouptype);
+  publish->addWidget(interpolate);
   auto *importButtons = new QHBoxLayout;
   importButtons->addWidget(oktype);
   importButtons->addWidget(transform);
@@ -256,6 +265,8 @@ void Teditpol::render() {
   RadioGrouptype->setVisible(window.RadioGrouptypeVisible);
   selectRadio(typeButtons, static_cast<int>(window.RadioGrouptype));
   oktype->setVisible(window.oktypeVisible);
+  interpolate->setVisible(window.interpolateVisible());
+  interpolate->setChecked(session_.editorSettings().interpolateImport == 1);
   transform->setVisible(window.transformVisible);
   BitBtn1->setVisible(window.BitBtn1Visible);
 

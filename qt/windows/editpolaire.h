@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -65,6 +66,7 @@ class Teditpol : public QDialog {
   QGroupBox *RadioGrouptype = nullptr;  // "Type": "Ocpn", "Maxsea", "qtvlm", "Halvane"
   QButtonGroup *typeButtons = nullptr;
   QPushButton *oktype = nullptr;       // "OK"
+  QCheckBox *interpolate = nullptr;    // "Interpolate onto the grid"
   QPushButton *transform = nullptr;    // "Transforme"
   QPushButton *BitBtn1 = nullptr;      // "Save"
   QPlainTextEdit *athand = nullptr;

@@ -124,6 +124,45 @@ TEST(ImportCli, BadInputsWriteNothing) {
   }
 }
 
+TEST(ImportCli, AutoTypeAndInterpolation) {
+  TemporaryFolder home;
+  TemporaryFolder files;
+  // A designer's table split at ';', decimal angles, a 0 column: snapped, only the points on
+  // the grid's ranges; interpolated, every cell from 2 to 8 knots and 40 to 48 degrees.
+  const fs::path table = files.path() / "designer.pol";
+  writeBytes(table, "twa/tws;0;4;8\n40.0;0;4;6\n48.0;0;5;8\n");
+  const CliRun snapped = runCli({"import", "--type", "auto", table.string(), "--home",
+                                 home.path().string(), "--name", "Snapped"});
+  ASSERT_EQ(snapped.exitCode, 0) << snapped.err;
+  EXPECT_EQ(snapped.out, "cells=4 polar=Snapped\n");
+  EXPECT_EQ(snapped.err, "halvane-cli: import: --type auto took maxsea (a table of wind angles "
+                         "by wind speeds) for " + table.string() + "\n");
+
+  const CliRun interpolated = runCli({"import", "--type", "maxsea", table.string(), "--home",
+                                      home.path().string(), "--name", "Smooth", "--interpolate"});
+  ASSERT_EQ(interpolated.exitCode, 0) << interpolated.err;
+  EXPECT_EQ(interpolated.out, "cells=12 polar=Smooth\n");
+  EXPECT_TRUE(interpolated.err.empty()) << interpolated.err;
+  const PolarTable polar = readPolar(home.path() / "polaires/Smooth.pl");
+  EXPECT_EQ(polar.cellText(1, 5), "2");     // 2 knots, 40 degrees: halfway from 0 to 4
+  EXPECT_EQ(polar.cellText(3, 6), "5.75");  // 6 knots, 44 degrees
+  EXPECT_EQ(readFile(home.path() / "polaires/ocpn/Smooth.pol"), bluewaterOpenCpnText(polar));
+
+  // Our own exports and .pl files are told apart by their content.
+  writeBytes(files.path() / "own.pl", encodePolarText(polar));
+  writeBytes(files.path() / "own.pol", bluewaterOpenCpnText(polar));
+  for (const char *name : {"own.pl", "own.pol"}) {
+    SCOPED_TRACE(name);
+    const CliRun run = runCli({"import", "--type", "auto", (files.path() / name).string(),
+                               "--home", home.path().string(), "--name", "Own", "--replace"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find(std::string(name) == "own.pl" ? "took halvane" : "took ocpn"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "cells=12 polar=Own\n");
+  }
+}
+
 TEST(ImportCli, FailedSaveExitsWithThree) {
   TemporaryFolder home;
   fs::create_directories(home.path() / "polaires/Blocked.pl");  // a folder where the file goes

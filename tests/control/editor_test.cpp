@@ -314,19 +314,86 @@ TEST_F(EditorTest, BadFileShowsWhatIsWrongAndCannotBeSaved) {
   EXPECT_TRUE(window.oktypeVisible);
 }
 
-TEST_F(EditorTest, StoppedTransformShowsWhereAndCannotBeSaved) {
-  const fs::path path = chooseFile("stops.txt", "TWA\t6\n52\t5.1\nnot an angle\t6\n60\t6\n");
+TEST_F(EditorTest, RefusedFileLeavesTheEditorAsItWas) {
+  // A designer's table on its own grid, decimal angles: the default type (the configuration's
+  // Bluewater-OpenCpn) refuses it and says which type reads it.
+  const std::string designer = "TWA\\TWS\t4.0\t6.0\r\n30.0\t2.2\t3.3\r\n40.8\t3.1\t4.4\r\n";
+  const fs::path path = chooseFile("First_40.pol", designer);
+  editorInitNew(window);
+  radioGroup1Click(window, EditorSource::ImportFile, settings);
+  oktypeClick(window, links);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find(path.string()), std::string::npos) << host.messages[0];
+  EXPECT_NE(host.messages[0].find("line 1"), std::string::npos) << host.messages[0];
+  EXPECT_NE(host.messages[0].find("the type Maxsea or qtvlm reads this file"),
+            std::string::npos)
+      << host.messages[0];
+  EXPECT_TRUE(window.oktypeVisible);  // another type can be tried at once
+  EXPECT_EQ(window.LabeledEdit1, "");
+  EXPECT_FALSE(window.transformVisible || window.GroupBox1Visible || window.BitBtn1Visible);
+
+  // As Maxsea it reads through Transforme, its decimal angles snapped onto the grid.
+  radioGrouptypeClick(window, ImportType::Maxsea);
+  oktypeClick(window, links);
+  ASSERT_EQ(host.messages.size(), 1u) << host.messages.back();
+  EXPECT_EQ(window.StringGrid1.text(0, 2), "40.8");
+  EXPECT_TRUE(window.transformVisible);
+  EXPECT_EQ(window.LabeledEdit1, "First_40");
+
+  // A second file refused after that leaves the raw grid, the name and Transforme of the
+  // first, and "OK" to try again.
+  const EditorGrid raw = window.StringGrid1;
+  chooseFile("broken.txt", "TWA\t6\n52\t5.1\nnot an angle\t6\n");
+  radioGrouptypeClick(window, ImportType::Maxsea);
+  oktypeClick(window, links);
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_NE(host.messages[1].find("line 3, field 1"), std::string::npos) << host.messages[1];
+  EXPECT_TRUE(window.oktypeVisible && window.transformVisible);
+  EXPECT_EQ(window.LabeledEdit1, "First_40");
+  for (int r = 0; r < raw.rowCount(); ++r) {
+    for (int c = 0; c < raw.columnCount(); ++c) {
+      ASSERT_EQ(window.StringGrid1.text(c, r), raw.text(c, r)) << c << " " << r;
+    }
+  }
+  EXPECT_TRUE(transformClick(window, links).complete());
+  EXPECT_EQ(window.StringGrid1.text(col(4), row(40)), "3.1");
+  EXPECT_EQ(window.StringGrid1.text(col(6), row(32)), "3.3");
+  EXPECT_TRUE(window.BitBtn1Visible);
+}
+
+TEST_F(EditorTest, InterpolationIsAnImportOptionKeptInTheSettings) {
+  const fs::path file = home.path() / "config" / "confinterpol";
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(interpolateClick(links, true).failed());
+  EXPECT_EQ(readBytes(file), std::string("\1", 1));
+  EXPECT_EQ(settings.interpolateImport, 1);
+
+  chooseFile("table.pol", "TWA\t4\t8\n40\t4\t6\n48\t5\t8\n");
   editorInitNew(window);
   importAs(ImportType::Maxsea);
-  ASSERT_TRUE(host.messages.empty());
-  EXPECT_FALSE(transformClick(window, links).complete());
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find("line 3"), std::string::npos) << host.messages[0];
-  EXPECT_NE(host.messages[0].find(path.string()), std::string::npos) << host.messages[0];
-  EXPECT_EQ(window.StringGrid1.text(col(6), row(52)), "5.1");
-  EXPECT_FALSE(window.BitBtn1Visible);
-  labeledEdit1Change(window, "stops");
-  EXPECT_FALSE(window.BitBtn1Visible);
+  ASSERT_TRUE(window.interpolateVisible());
+  transformClick(window, links);
+  EXPECT_EQ(window.StringGrid1.text(col(6), row(44)), "5.75");  // (4 + 6 + 5 + 8) / 4
+  EXPECT_EQ(window.StringGrid1.text(col(4), row(40)), "4");
+
+  // The pair lines of the Bluewater-OpenCpn type go straight to the grid, interpolated too.
+  chooseFile("pairs.pol", "4 40 4 48 5\n8 40 6 48 8\n");
+  editorInitNew(window);
+  importAs(ImportType::Ocpn);
+  EXPECT_EQ(window.StringGrid1.text(col(6), row(44)), "5.75");
+
+  // Cleared, the next import snaps again, and the file says so for the next run.
+  EXPECT_FALSE(interpolateClick(links, false).failed());
+  EXPECT_EQ(readBytes(file), std::string("\0", 1));
+  importAs(ImportType::Ocpn);
+  EXPECT_EQ(window.StringGrid1.text(col(6), row(44)), "");
+  EXPECT_EQ(window.StringGrid1.text(col(8), row(48)), "8");
+  Settings read;
+  ConfigControls shown;
+  SettingsStore again(buildSettingPaths(home.path()), read, shown);
+  writeBytes(file, "\1");
+  again.readInterpolateImport();
+  EXPECT_EQ(read.interpolateImport, 1);
 }
 
 TEST_F(EditorTest, EditingTheCurrentPolar) {

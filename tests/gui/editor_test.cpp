@@ -3,6 +3,7 @@
 // without its modal loop, then driven through its controls as a user would.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -220,6 +221,45 @@ TEST_F(EditorTest, BadImportFileIsNamedAndCannotBeSaved) {
   EXPECT_FALSE(std::filesystem::exists(polarFile("wide")));
 }
 
+TEST_F(EditorTest, DesignersTableAsANewUserTriesIt) {
+  // A designer's table on its own grid, with decimal angles, as sailors exchange them.
+  const std::filesystem::path table = home.path() / "other" / "First_40.pol";
+  writeFile(table,
+            "TWA\\TWS\t4.0\t6.0\t8.0\n30.0\t2.2\t3.3\t4.2\n40.8\t3.1\t4.6\t5.8\n"
+            "52.0\t3.9\t5.5\t6.6\n");
+  files.file = table.string();
+  newPolar(EditorSource::ImportFile);
+  ASSERT_TRUE(shown("interpolate"));
+  EXPECT_FALSE(child<QCheckBox>(editor(), "interpolate")->isChecked());
+
+  // The default type refuses it, names where and which type reads it, and keeps "OK".
+  click("oktype");
+  ASSERT_EQ(windows.platform.messages.size(), 1U);
+  EXPECT_NE(windows.platform.messages[0].find("line 1"), std::string::npos);
+  EXPECT_NE(windows.platform.messages[0].find("the type Maxsea or qtvlm reads this file"),
+            std::string::npos)
+      << windows.platform.messages[0];
+  EXPECT_TRUE(shown("oktype"));
+  EXPECT_FALSE(shown("GroupBox1"));
+  EXPECT_EQ(grid()->item(1, 1)->text().toStdString(), "");
+
+  // As Maxsea, interpolated: the box is remembered at once.
+  click("RadioGrouptype_1");
+  child<QCheckBox>(editor(), "interpolate")->click();
+  EXPECT_EQ(readFile(home.path() / "config/confinterpol"), std::string("\1", 1));
+  click("oktype");
+  ASSERT_EQ(windows.platform.messages.size(), 1U) << windows.platform.messages.back();
+  EXPECT_EQ(grid()->item(2, 0)->text().toStdString(), "40.8");
+  click("transform");
+  const int row32 = (32 - 24) / 4 + 1;
+  EXPECT_EQ(grid()->item(row32, 2)->text().toStdString(), "2.37");  // 4 knots, 32 degrees
+  EXPECT_EQ(grid()->item(row32, 1)->text().toStdString(), "");      // 2 knots: outside
+  typeName("First");
+  ASSERT_TRUE(shown("BitBtn1"));
+  click("BitBtn1");
+  EXPECT_EQ(plLine(polarFile("First"), 2, row32), "2.37");
+}
+
 TEST_F(EditorTest, SaveUnderAnExistingNameAnsweredYesWritesIntoThatPolar) {
   const std::string current = windows.session.polars().polarName;
   ASSERT_FALSE(current.empty());
@@ -303,7 +343,7 @@ TEST_F(EditorTest, MainWindowOpensTheEditorForTheCurrentOrANewPolar) {
   EXPECT_FALSE(child<QRadioButton>(editor(), "RadioGroup1_0")->isChecked());
   EXPECT_FALSE(child<QRadioButton>(editor(), "RadioGroup1_1")->isChecked());
   for (const char *hidden : {"transform", "athand", "GroupBox1", "BitBtn1", "GroupBox3",
-                             "oktype", "RadioGrouptype"}) {
+                             "oktype", "RadioGrouptype", "interpolate"}) {
     SCOPED_TRACE(hidden);
     EXPECT_FALSE(shown(hidden));
   }

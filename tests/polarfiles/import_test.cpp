@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -108,23 +112,66 @@ TEST(TableImport, PointsSnappingOntoOneCellKeepTheHigher) {
   EXPECT_EQ(filledCells(table), 1);
 }
 
-TEST(TableImport, SplitsLinesByTheFirstLine) {
-  // The first line gives the columns; a short line leaves its last values empty, a longer one
-  // keeps the rest in its last field, and a field that is not a number never beats a value.
-  const std::string file = "TWA\t6\t8\t10\n52\t5.1\n56\t5\t6\t7\t8\n60\tabc\t6.5\t7\n";
-  const TableImport raw = parseTableImport(file, '\t');
-  ASSERT_FALSE(raw.problem);
-  const auto &lines = raw.store.lines;
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[1], (std::vector<std::string>{"52", "5.1", "", ""}));
-  EXPECT_EQ(lines[2], (std::vector<std::string>{"56", "5", "6", "7\t8"}));
-  PolarTable table;
-  transformImport(raw.store, Settings{}, table);
-  EXPECT_EQ(table.cellText(col(6), row(52)), "5.1");
-  EXPECT_EQ(table.cellText(col(8), row(52)), "");
-  EXPECT_EQ(table.cellText(col(10), row(56)), "");  // "7\t8" reads as 0
-  EXPECT_EQ(table.cellText(col(6), row(60)), "");   // "abc" counts as 0
-  EXPECT_EQ(table.cellText(col(8), row(60)), "6.5");
+// One cell of the grid and the text it should hold.
+struct Expected {
+  int knots;
+  int degrees;
+  const char *text;
+};
+
+void expectCells(const PolarTable &table, const std::vector<Expected> &cells) {
+  for (const Expected &cell : cells) {
+    EXPECT_EQ(table.cellText(col(cell.knots), row(cell.degrees)), cell.text)
+        << cell.knots << " knots, " << cell.degrees << " degrees";
+  }
+  EXPECT_EQ(filledCells(table), static_cast<int>(cells.size()));
+}
+
+TEST(TableImport, LayoutsThatSailorsExchange) {
+  // Every file holds 5.1 and 6.0 at 52 degrees, 5.5 and 6.5 at 60, for 6 and 8 knots.
+  const std::vector<Expected> same = {{6, 52, "5.1"}, {8, 52, "6.0"}, {6, 60, "5.5"},
+                                      {8, 60, "6.5"}};
+  struct Case {
+    const char *legend;
+    std::string bytes;
+    std::vector<Expected> cells;
+  };
+  const std::vector<Case> cases = {
+      {"TAB, TWA\\TWS, CR LF", "TWA\\TWS\t6\t8\r\n52\t5.1\t6.0\r\n60\t5.5\t6.5\r\n", same},
+      {"';', TWA/TWS, LF", "TWA/TWS;6;8\n52;5.1;6.0\n60;5.5;6.5\n", same},
+      {"runs of blanks, twa/tws, CR", "twa/tws   6   8\r52  5.1  6.0\r60  5.5  6.5\r", same},
+      {"empty corner field", "\t6\t8\n52\t5.1\t6.0\n60\t5.5\t6.5\n", same},
+      {"empty corner, aligned with blanks", "      6    8\n 52  5.1  6.0\n 60  5.5  6.5\n", same},
+      {"decimals on speeds and angles", "TWA\t6.0\t8.0\n52.0\t5.1\t6.0\n60.0\t5.5\t6.5\n", same},
+      {"decimal commas", "TWA;6,0;8\n52,0;5,1;6.0\n60;5,5;6,5\n", same},
+      {"a UTF-8 byte order mark", "\xEF\xBB\xBF" "TWA\t6\t8\n52\t5.1\t6.0\n60\t5.5\t6.5\n", same},
+      {"blank lines, trailing separators and blanks",
+       "\nTWA\t6\t8\t\t\n\n52\t5.1\t6.0\t\n  \n60\t5.5 \t 6.5\t \t\n\n", same},
+      {"a 0 row and a 0 column snap nowhere",
+       "TWA\t0\t6\t8\n0\t0\t0\t0\n52\t0\t5.1\t6.0\n60\t0\t5.5\t6.5\n", same},
+      {"a ragged row leaves its last values empty",
+       "TWA\t6\t8\n52\t5.1\n60\t5.5\t6.5\n", {{6, 52, "5.1"}, {6, 60, "5.5"}, {8, 60, "6.5"}}},
+      {"an empty field inside a row", "TWA;6;8\n52;;6.0\n60;5.5;6.5\n",
+       {{8, 52, "6.0"}, {6, 60, "5.5"}, {8, 60, "6.5"}}},
+      {"a decimal angle snaps within the range", "TWA\t6\n40.8\t4.4\n61.9\t5\n62\t5.2\n",
+       {{6, 40, "4.4"}, {6, 60, "5"}, {6, 64, "5.2"}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    const ImportedPolar imported = importPolar(c.bytes, ImportType::Maxsea, "boat.pol", Settings{});
+    ASSERT_FALSE(imported.problem) << *imported.problem;
+    expectCells(imported.table, c.cells);
+  }
+}
+
+TEST(TableImport, RawStoreKeepsTheFileLinesAndTheirNumbers) {
+  const TableImport raw = parseTableImport("TWA;6;8;\n\n52;5.1\n60;5,5;6.5;;\n", '\t');
+  ASSERT_FALSE(raw.problem) << *raw.problem;
+  EXPECT_EQ(raw.store.columnsToUse, 3);
+  EXPECT_EQ(raw.store.linesRead, 3);
+  EXPECT_EQ(raw.store.lines[1], (std::vector<std::string>{"52", "5.1", ""}));
+  EXPECT_EQ(raw.store.shownLines[2], (std::vector<std::string>{"60", "5,5", "6.5"}));
+  EXPECT_EQ(raw.store.lineNumbers, (std::vector<int>{1, 3, 4}));
 }
 
 TEST(TableImport, StoreCutsLongFieldsButShowsThemWhole) {
@@ -147,20 +194,142 @@ TEST(TableImport, CsvFileIsSplitAtSemicolonWhateverTheType) {
   }
 }
 
-TEST(TableImport, BadAngleStopsTheTransformAndTheImport) {
-  const std::string file = "TWA\t6\n52\t5.1\nTWS\t6\n60\t6\n";
-  const TableImport raw = parseTableImport(file, '\t');
-  ASSERT_FALSE(raw.problem);
-  PolarTable table;
-  const TransformResult result = transformImport(raw.store, Settings{}, table);
-  EXPECT_EQ(result.stoppedAtLine, 3);
-  EXPECT_EQ(result.badAngle, "TWS");
-  EXPECT_EQ(table.cellText(col(6), row(52)), "5.1");  // what was placed so far stays
-  EXPECT_EQ(table.cellText(col(6), row(60)), "");
+TEST(TableImport, RefusalsNameTheLineAndTheField) {
+  struct Case {
+    const char *legend;
+    std::string bytes;
+    const char *expected;  // a part of the problem
+  };
+  const std::vector<Case> cases = {
+      {"a text where an angle should be", "TWA\t6\n52\t5.1\n\nTWS\t6\n60\t6\n",
+       "line 4, field 1: \"TWS\" is not a wind angle"},
+      {"an empty angle", "TWA;6;8\n52;5;6\n;5;6\n", "line 3, field 1 is empty"},
+      {"a text where a wind speed should be", "TWA\t6\tkn\n52\t5\t6\n",
+       "line 1, field 3: \"kn\" is not a wind speed"},
+      {"an empty wind speed", "TWA;6;;10\n52;5;6;7\n", "line 1, field 3 is empty"},
+      {"a value beyond the last wind speed", "TWA\t6\t8\n52\t5\t6\t7\n",
+       "line 2, field 4: \"7\" stands beyond the last wind speed of line 1"},
+      {"a header alone", "TWA\t6\t8\r\n", "no line of wind angles"},
+      {"no separator on the first line", "TWA\n52\n", "holds no TAB"},
+      {"a first line naming nothing", "TWA\t\t\n52\t5\n", "names no wind speed"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    const ImportedPolar imported = importPolar(c.bytes, ImportType::Qtvlm, "boat.pol", Settings{});
+    ASSERT_TRUE(imported.problem);
+    EXPECT_NE(imported.problem->find(c.expected), std::string::npos) << *imported.problem;
+  }
+}
 
-  const ImportedPolar imported = importPolar(file, ImportType::Maxsea, "boat.pol", Settings{});
-  ASSERT_TRUE(imported.problem);
-  EXPECT_NE(imported.problem->find("line 3"), std::string::npos) << *imported.problem;
+TEST(TableImport, TransformStopsAtAStoreLineWithoutAnAngle) {
+  // A store the parser would refuse, as a guard of Transforme itself: what was placed stays.
+  ImportStore store;
+  store.lines = {{"TWA", "6"}, {"52", "5.1"}, {"TWS", "6"}, {"60", "6"}};
+  store.lineNumbers = {1, 2, 5, 6};
+  PolarTable table;
+  const TransformResult result = transformImport(store, Settings{}, table);
+  EXPECT_EQ(result.stoppedAtLine, 5);
+  EXPECT_EQ(result.badAngle, "TWS");
+  EXPECT_EQ(table.cellText(col(6), row(52)), "5.1");
+  EXPECT_EQ(table.cellText(col(6), row(60)), "");
+  EXPECT_NE(stoppedTransformProblem(result).find("line 5"), std::string::npos);
+}
+
+// Wind speeds 0, 4 and 8 knots by angles 40, 48 and 60 degrees; 8 knots at 48 is left out.
+constexpr const char *kHandTable =
+    "TWA\t0\t4\t8\n"
+    "40\t0\t0\t6\n"
+    "48\t0\t5\n"
+    "60\t0\t6\t8\n";
+
+TEST(Interpolation, BilinearValuesKnownByHand) {
+  const ImportedPolar imported = importPolar(kHandTable, ImportType::Maxsea, "hand.pol",
+                                             Settings{}, ImportPlacement::Interpolate);
+  ASSERT_FALSE(imported.problem) << *imported.problem;
+  expectCells(imported.table,
+              {
+                  // 2 knots, between the 0-knot column (a real 0) and the 4-knot one; at 40
+                  // degrees both are 0, and a result of 0 leaves the cell empty.
+                  {2, 44, "1.25"},  // (0 + 0 + 0 + 5) / 4
+                  {2, 48, "2.5"},   // on the 48-degree line: halfway from 0 to 5
+                  {2, 52, "2.67"},  // 2/3 of 2.5 + 1/3 of 3, three significant digits
+                  {2, 56, "2.83"},
+                  {2, 60, "3"},
+                  // On the 4-knot line: linear along the angle.
+                  {4, 44, "2.5"},
+                  {4, 48, "5"},  // a point of the table
+                  {4, 52, "5.33"},
+                  {4, 56, "5.67"},
+                  {4, 60, "6"},
+                  // 6 and 8 knots: every cell next to the missing value stays empty.
+                  {6, 40, "3"},
+                  {6, 60, "7"},
+                  {8, 40, "6"},
+                  {8, 60, "8"},
+                  // Nothing beyond 8 knots nor outside 40..60 degrees: no extrapolation.
+              });
+
+  // Snapped, the same table gives only its values that fall on the grid, the zeros skipped.
+  const ImportedPolar snapped = importPolar(kHandTable, ImportType::Maxsea, "hand.pol", Settings{});
+  ASSERT_FALSE(snapped.problem);
+  expectCells(snapped.table, {{8, 40, "6"}, {4, 48, "5"}, {4, 60, "6"}, {8, 60, "8"}});
+}
+
+TEST(Interpolation, UnreadableCornersFoldedAnglesAndPairTables) {
+  // A value that is no number counts as missing; an angle beyond 180 is its mirror side.
+  std::vector<ImportedValue> values = {
+      {6, 52, "5"}, {6, 308, "4"}, {6, 60, "6"}, {8, 52, "x"}, {8, 60, "7"}};
+  PolarTable table;
+  EXPECT_EQ(interpolateImportedValues(values, table), 4);
+  EXPECT_EQ(table.cellText(col(6), row(52)), "5");  // 308 degrees is 52's mirror: the higher
+  EXPECT_EQ(table.cellText(col(6), row(56)), "5.5");
+  EXPECT_EQ(table.cellText(col(6), row(60)), "6");
+  EXPECT_EQ(table.cellText(col(8), row(56)), "");  // next to the unreadable value
+  EXPECT_EQ(table.cellText(col(8), row(60)), "7");
+
+  // The pair lines of the Bluewater-OpenCpn type are interpolated alike.
+  const ImportedPolar pairs = importPolar("6 52 5 60 6\n10 52 7 60 8\n", ImportType::Ocpn,
+                                          "boat.pol", Settings{}, ImportPlacement::Interpolate);
+  ASSERT_FALSE(pairs.problem) << *pairs.problem;
+  EXPECT_EQ(pairs.table.cellText(col(8), row(56)), "6.5");
+  EXPECT_EQ(filledCells(pairs.table), 9);  // 3 wind speeds by 3 angles
+}
+
+TEST(Import, TypeFromTheContentAndTheHintOfARefusal) {
+  const PolarTable polar = fullPolar();
+  struct Case {
+    const char *legend;
+    std::string bytes;
+    std::optional<ImportType> type;
+  };
+  const std::vector<Case> cases = {
+      {"own Bluewater-OpenCpn", bluewaterOpenCpnText(polar), ImportType::Ocpn},
+      {"own Maxsea", maxseaText(polar), ImportType::Maxsea},
+      {"own qtVlm", qtVlmText(polar), ImportType::Maxsea},
+      {"own .pl", encodePolarText(polar), ImportType::Halvane},
+      {"an empty polar", encodePolarText(PolarTable{}), std::nullopt},
+      {"a table split at ';'", "twa/tws;6;8\n52;5;6\n", ImportType::Maxsea},
+      {"a table with an empty corner", "\t6\t8\n52\t5\t6\n", ImportType::Maxsea},
+      {"a pair table with a UTF-8 mark", "\xEF\xBB\xBF" "6 52 5.1\n", ImportType::Ocpn},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    EXPECT_EQ(detectImportType(c.bytes, "boat.pol", Settings{}), c.type);
+  }
+  const std::string table = "TWA\t6\t8\n52\t5\t6\n";
+  const ImportedPolar asPairs = importPolar(table, ImportType::Ocpn, "b.pol", Settings{});
+  ASSERT_TRUE(asPairs.problem);
+  EXPECT_NE(asPairs.problem->find("(the type Maxsea or qtvlm reads this file)"),
+            std::string::npos)
+      << *asPairs.problem;
+  const ImportedPolar plAsTable =
+      importPolar(encodePolarText(polar), ImportType::Maxsea, "b.pol", Settings{});
+  ASSERT_TRUE(plAsTable.problem);
+  EXPECT_NE(plAsTable.problem->find("the type Halvane reads"), std::string::npos);
+  // No hint when the other type refuses the file too.
+  const ImportedPolar neither = importPolar("TWA\tkn\n52\t5\n", ImportType::Ocpn, "b", Settings{});
+  ASSERT_TRUE(neither.problem);
+  EXPECT_EQ(neither.problem->find("reads this file"), std::string::npos) << *neither.problem;
 }
 
 TEST(PlImport, OlderAndCurrentLayouts) {
@@ -257,8 +426,8 @@ TEST(Import, BadFilesAreRefusedSayingWhatIsWrong) {
   };
   const std::vector<Case> cases = {
       {"empty table", "", ImportType::Maxsea, "empty"},
-      {"table without TAB", "6 52 5.1\n", ImportType::Qtvlm, "no TAB"},
-      {"first line naming nothing", "\t\t\n52\t5\n", ImportType::Maxsea, "no wind speed"},
+      {"table without separator", "6\n52\n", ImportType::Qtvlm, "no TAB"},
+      {"pairs given as a table", "6 52 5.1\n", ImportType::Qtvlm, "the type Ocpn reads"},
       {"too many data lines", manyLines, ImportType::Maxsea, "too many lines"},
       {"too many fields", manyFields + "\n52\t5\n", ImportType::Qtvlm, "too many fields"},
       {"table given as Ocpn", "TWA\t6\t8\n52\t5\t6\n", ImportType::Ocpn, "Maxsea or qtvlm"},
@@ -288,6 +457,35 @@ TEST(Import, BadFilesAreRefusedSayingWhatIsWrong) {
   EXPECT_FALSE(importPolar(bluewaterOpenCpnText(PolarTable{}), ImportType::Ocpn, "b.pol",
                            Settings{})
                    .problem);
+}
+
+// Real polar tables of other software, when a folder of them is given (never copied here):
+// HALVANE_POLAR_SAMPLES=/path/to/polars. Each imports whole, snapped and interpolated.
+TEST(Import, RealTablesImportSnappedAndInterpolated) {
+  const char *folder = std::getenv("HALVANE_POLAR_SAMPLES");
+  std::error_code error;
+  if (folder == nullptr || !std::filesystem::is_directory(folder, error)) {
+    GTEST_SKIP() << "HALVANE_POLAR_SAMPLES names no folder of polar tables";
+  }
+  int files = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".pol") continue;
+    ++files;
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    const ImportFileRead read = readImportFile(entry.path());
+    ASSERT_FALSE(read.problem) << *read.problem;
+    const std::optional<ImportType> type = detectImportType(read.bytes, name, Settings{});
+    ASSERT_TRUE(type.has_value());
+    const ImportedPolar snapped = importPolar(read.bytes, *type, name, Settings{});
+    ASSERT_FALSE(snapped.problem) << *snapped.problem;
+    const ImportedPolar interpolated =
+        importPolar(read.bytes, *type, name, Settings{}, ImportPlacement::Interpolate);
+    ASSERT_FALSE(interpolated.problem) << *interpolated.problem;
+    EXPECT_GT(filledCells(snapped.table), 0);
+    EXPECT_GE(filledCells(interpolated.table), filledCells(snapped.table));
+  }
+  EXPECT_GT(files, 0);
 }
 
 TEST(Import, FileReadIsBounded) {
