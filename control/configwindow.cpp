@@ -216,6 +216,11 @@ void ConfigWindow::useSendToFolder() {
       view_.CheckBox1 ? links_.store.controls().Label1 : std::string();
 }
 
+void ConfigWindow::fillExportsClicked(bool isChecked) {
+  links_.store.controls().fillExports = isChecked;
+  links_.store.settings().fillExports = isChecked ? 1 : 0;
+}
+
 void ConfigWindow::seeExportFiles() {
   links_.host.browseExportFiles(links_.store.controls().Label1);
 }

@@ -173,6 +173,9 @@ class ConfigWindow : public SettingsListener {
   // chooser (from "C:\"); cancelling it clears the box. Cleared: the folder is emptied. When
   // the box ends ticked with a folder, the current polar is saved (with its copy there).
   std::optional<SaveResult> sendToClicked(bool checked);
+  // "Fill holes in exports" ticked or cleared: from the next save on, every export (and its
+  // copy) is written with its holes filled, or as the table holds it; stored at the close.
+  void fillExportsClicked(bool checked);
   // "See the files in that directory" of the folder label's menu.
   void seeExportFiles();
   // "Change this directory": the folder chooser from the current folder; cancelling keeps the

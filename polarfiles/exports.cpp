@@ -1,5 +1,8 @@
 #include "polarfiles/exports.h"
 
+#include <utility>
+#include <vector>
+
 #include "nmea/GPS.h"
 #include "nmea/windows1252.h"
 
@@ -77,6 +80,60 @@ std::string exportText(const PolarTable &table, std::uint8_t exportType) {
     case static_cast<std::uint8_t>(ExportType::QtVlm): return qtVlmText(table);
     default: return bluewaterOpenCpnText(table);
   }
+}
+
+PolarTable filledForRouting(const PolarTable &table, int *filled) {
+  PolarTable result = table;
+  int count = 0;
+  const auto number = [&result](int c, int r) { return textToReal(result.cellText(c, r)); };
+  // Fills the holes of one line of cells (a wind speed's rows, or an angle's columns) that
+  // lie between two cells of the line holding a value; position(k) is the angle or the wind
+  // speed of its k-th cell.
+  const auto fillLine = [&](int length, const auto &cellAt, const auto &position) {
+    std::vector<double> values(static_cast<std::size_t>(length) + 1);
+    for (int k = 1; k <= length; ++k) {
+      const auto [c, r] = cellAt(k);
+      values[static_cast<std::size_t>(k)] = number(c, r);
+    }
+    int below = 0;  // the last cell holding a value, 0 before the first
+    for (int k = 1; k <= length; ++k) {
+      if (values[static_cast<std::size_t>(k)] > 0) {
+        below = k;
+        continue;
+      }
+      if (below == 0) continue;
+      int above = k + 1;
+      while (above <= length && !(values[static_cast<std::size_t>(above)] > 0)) ++above;
+      if (above > length) break;
+      const double low = values[static_cast<std::size_t>(below)];
+      const double high = values[static_cast<std::size_t>(above)];
+      const double weight =
+          (position(k) - position(below)) / static_cast<double>(position(above) - position(below));
+      // A value written with an exponent (a thousand knots or more) would read back as no
+      // number: such a hole stays a hole.
+      std::string text = realToText(low + (high - low) * weight, 3, 1);
+      if (!(textToReal(text) > 0)) continue;
+      const auto [c, r] = cellAt(k);
+      result.setCellText(c, r, std::move(text));
+      ++count;
+    }
+  };
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    fillLine(
+        kPolarRows, [c](int r) { return std::pair{c, r}; }, [](int r) { return rowAngle(r); });
+  }
+  for (int r = 1; r <= kPolarRows; ++r) {
+    fillLine(
+        kPolarColumns, [r](int c) { return std::pair{c, r}; },
+        [](int c) { return columnTws(c); });
+  }
+  if (filled != nullptr) *filled = count;
+  return result;
+}
+
+std::string exportTextFor(const PolarTable &table, const Settings &settings) {
+  if (settings.fillExports == 1) return exportText(filledForRouting(table), settings.exportType);
+  return exportText(table, settings.exportType);
 }
 
 }  // namespace halvane

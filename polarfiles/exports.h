@@ -28,4 +28,17 @@ std::string qtVlmText(const PolarTable &table);
 // Bluewater-OpenCpn, like the export folder that exportFolderFor gives it.
 std::string exportText(const PolarTable &table, std::uint8_t exportType);
 
+// The table with the holes a router would read as 0 knots filled where the recording
+// surrounds them. A hole is a cell without a number above 0. First, along the angle: a hole
+// between two cells of its wind speed that hold a value gets the linear value between the
+// nearest of them. Then, along the wind speed: a hole left between two cells of its angle
+// that hold a value after the first pass gets the linear value between the nearest of them.
+// Holes outside what was recorded stay holes. Cells that hold a value keep their texts;
+// filled ones are written with three significant digits. `filled` counts them.
+PolarTable filledForRouting(const PolarTable &table, int *filled = nullptr);
+
+// The export a save writes: exportText of the table, its holes filled first when
+// settings.fillExports is 1.
+std::string exportTextFor(const PolarTable &table, const Settings &settings);
+
 }  // namespace halvane

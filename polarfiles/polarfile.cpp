@@ -210,7 +210,8 @@ SaveResult enregistrer1(const PolarStore &store, const PolarTable &table,
   // Each file on its own: a polar that cannot be saved still gets its export, an export
   // that cannot be written still gets its copy.
   save(polarFilePath(store, store.polarName), encodePolarText(table));
-  const std::string exported = exportText(table, settings.exportType);
+  // The .pl keeps what was recorded; only the export may be filled for routing.
+  const std::string exported = exportTextFor(table, settings);
   save(exportFilePath(store, store.polarName, settings.exportType), exported);
   if (!settings.sendToFolder.empty()) {
     save(std::filesystem::path(settings.sendToFolder) /

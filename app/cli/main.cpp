@@ -4,6 +4,7 @@
 
 #include "app/cli/clicommon.h"
 #include "app/cli/decodecommand.h"
+#include "app/cli/exportcommand.h"
 #include "app/cli/importcommand.h"
 #include "app/cli/plotcommand.h"
 #include "app/cli/replaycommand.h"
@@ -16,6 +17,7 @@ constexpr const char *kUsage =
     "Commands:\n"
     "  decode    decode sentence files and print the instrument values\n"
     "  plot      draw a polar file as an SVG picture of the diagram\n"
+    "  export    write a polar file in one export dialect, holes filled on request\n"
     "  import    turn a polar table of other software into a polar of a home folder\n"
     "  replay    record a polar from sentence files in virtual time\n"
     "  simulate  write the NMEA log of a simulated boat sailing from a polar\n"
@@ -36,6 +38,7 @@ int main(int argc, char **argv) {
   }
   if (command == "decode") return runDecode(argc - 2, argv + 2);
   if (command == "plot") return runPlot(argc - 2, argv + 2);
+  if (command == "export") return runExport(argc - 2, argv + 2);
   if (command == "import") return runImport(argc - 2, argv + 2);
   if (command == "replay") return runReplay(argc - 2, argv + 2);
   if (command == "simulate") return runSimulate(argc - 2, argv + 2);

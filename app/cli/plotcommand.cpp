@@ -63,24 +63,6 @@ std::optional<int> sizeOption(const CommandLine &arguments, std::string_view opt
   return *value;
 }
 
-// Why bytes cannot be a .pl file, or nothing when they can: a polar file is text of at most
-// 720 lines (empty lines after them are tolerated, as an editor may leave one).
-std::optional<std::string> polarTextProblem(std::string_view bytes) {
-  if (bytes.find('\0') != std::string_view::npos) return "not a polar file: it holds binary data";
-  std::size_t line = 1;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      ++line;
-    } else if (line > static_cast<std::size_t>(kPolarCells)) {
-      return "not a polar file: line " + std::to_string(line) + " is beyond the " +
-             std::to_string(kPolarCells) + " cells";
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int runPlot(int argc, char **argv) {

@@ -104,7 +104,14 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   Label1->setObjectName("Label1");
   Label1->setToolTip("Click right to  see files or change the directory");
   Label1->setContextMenuPolicy(Qt::CustomContextMenu);
+  fillExports = makeCheck(exportGroup, "fillExports", "Fill holes in exports");
+  connect(fillExports, &QCheckBox::toggled, this, [this](bool checked) {
+    if (rendering_) return;
+    session_.configWindow().fillExportsClicked(checked);
+    changed();
+  });
   exportLayout->addWidget(RadioGroup4);
+  exportLayout->addWidget(fillExports);
   exportLayout->addWidget(CheckBox1);
   exportLayout->addWidget(Label1);
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool checked) {
@@ -387,6 +394,7 @@ void Tconfport::render() {
   CheckBox5->setChecked(controls.CheckBox5);
   CheckBox5->setVisible(view.CheckBox5Visible);
   CheckBox1->setChecked(view.CheckBox1);
+  fillExports->setChecked(controls.fillExports);
   Label1->setText(qtText(controls.Label1));
   Label1->setVisible(view.Label1Visible);
 

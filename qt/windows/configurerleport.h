@@ -52,6 +52,7 @@ class Tconfport : public QDialog {
   QComboBox *ComComboBox2 = nullptr;
   QGroupBox *exportGroup = nullptr;
   QCheckBox *CheckBox1 = nullptr;  // "send them  to...."
+  QCheckBox *fillExports = nullptr;  // "Fill holes in exports"
   QLabel *Label1 = nullptr;
   QGroupBox *optionGroup = nullptr;
   QCheckBox *CheckBox2 = nullptr;

@@ -396,6 +396,29 @@ TEST_F(ConfigWindowTest, CloseWritesTheSettingsAndOpensThePortUnderItsNewName) {
   EXPECT_EQ(port.baud, 4800);
 }
 
+TEST_F(ConfigWindowTest, FillHolesInExportsIsOffUntilTickedAndKeptAtTheClose) {
+  window.create("26/12/2026");
+  EXPECT_FALSE(controls.fillExports);  // no file: the exports as the table holds them
+  EXPECT_EQ(settings.fillExports, 0);
+  window.fillExportsClicked(true);
+  EXPECT_EQ(settings.fillExports, 1);  // the next save fills, before any close
+  window.close();
+  EXPECT_EQ(get("confremplir"), "\1");
+
+  Settings next;
+  ConfigControls shown;
+  SettingsStore again(buildSettingPaths(home.path()), next, shown);
+  readAtConfigurationCreation(again);
+  EXPECT_TRUE(shown.fillExports);
+  EXPECT_EQ(next.fillExports, 1);
+  put("confremplir", "\7");  // not a check mark: left as it is
+  Settings other;
+  ConfigControls otherShown;
+  SettingsStore third(buildSettingPaths(home.path()), other, otherShown);
+  third.readFillExports();
+  EXPECT_EQ(other.fillExports, 0);
+}
+
 TEST_F(ConfigWindowTest, CloseWithNoSpeedSourceKeepsTheWindLabel) {
   window.choose(SettingControl::RadioGroup2, 1);
   window.choose(SettingControl::RadioGroup3, -1);

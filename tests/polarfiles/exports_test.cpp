@@ -131,6 +131,60 @@ TEST(Exports, TypeChoosesTheDialect) {
   EXPECT_EQ(exportText(table, 7), bluewaterOpenCpnText(table));
 }
 
+// A recorded polar is sparse: at 6 knots 40 and 52 degrees, at 10 knots 44 degrees, at
+// 36 knots 176 degrees. col(knots), row(degrees) as the grid numbers them.
+int col(int knots) { return knots / 2; }
+int row(int degrees) { return (degrees - 24) / 4 + 1; }
+
+PolarTable sparsePolar() {
+  PolarTable table;
+  table.setCellText(col(6), row(40), "5.0");
+  table.setCellText(col(6), row(52), "6.1");
+  table.setCellText(col(10), row(44), "7.37");
+  table.setCellText(col(36), row(176), "9");
+  return table;
+}
+
+TEST(Exports, FillingForRoutingStaysWithinWhatWasRecorded) {
+  const PolarTable sparse = sparsePolar();
+  int filled = 0;
+  const PolarTable routed = filledForRouting(sparse, &filled);
+  // Recorded cells keep their texts.
+  EXPECT_EQ(routed.cellText(col(6), row(40)), "5.0");
+  EXPECT_EQ(routed.cellText(col(10), row(44)), "7.37");
+  // First along the angle at 6 knots, three significant digits...
+  EXPECT_EQ(routed.cellText(col(6), row(44)), "5.37");
+  EXPECT_EQ(routed.cellText(col(6), row(48)), "5.73");
+  // ...then along the wind speed at 44 degrees, from the value the first pass wrote.
+  EXPECT_EQ(routed.cellText(col(8), row(44)), "6.37");
+  // Beyond the last recorded angle, below the first, and with nothing on one side: holes.
+  EXPECT_EQ(routed.cellText(col(6), row(56)), "");
+  EXPECT_EQ(routed.cellText(col(6), row(36)), "");
+  EXPECT_EQ(routed.cellText(col(8), row(48)), "");
+  EXPECT_EQ(routed.cellText(col(36), row(180)), "");
+  EXPECT_EQ(filled, 3);
+  // A full polar has no hole, an empty one nothing to fill from.
+  EXPECT_EQ(exportText(filledForRouting(PolarTable{}), 1), maxseaText(PolarTable{}));
+  PolarTable holes = sparse;
+  holes.setCellText(col(6), row(44), "0");    // 0 is no value: a hole
+  holes.setCellText(col(6), row(48), "abc");  // so is a text that is no number
+  EXPECT_EQ(filledForRouting(holes).cellText(col(6), row(48)), "5.73");
+}
+
+TEST(Exports, FilledMaxseaBytes) {
+  Settings settings;
+  settings.exportType = 1;
+  settings.fillExports = 1;
+  const std::string text = exportTextFor(sparsePolar(), settings);
+  EXPECT_TRUE(text.starts_with(
+      "TWA\t2\t4\t6\t8\t10\t12\t14\t16\t18\t20\t22\t24\t26\t28\t30\t32\t34\t36\r\n"
+      "24" + std::string(18, '\t') + "\r\n"));
+  EXPECT_NE(text.find("\r\n44\t\t\t5.37\t6.37\t7.37" + std::string(13, '\t') + "\r\n"),
+            std::string::npos);
+  settings.fillExports = 0;
+  EXPECT_EQ(exportTextFor(sparsePolar(), settings), maxseaText(sparsePolar()));
+}
+
 // Saving: where the export files go and what happens when one cannot be written.
 class ExportSaveTest : public ::testing::Test {
  protected:
@@ -161,6 +215,19 @@ TEST_F(ExportSaveTest, EachTypeGoesToItsFolderWithTheTableOfTheSave) {
     EXPECT_EQ(saved.written, (std::vector<std::filesystem::path>{polars() / "Aria.pl", exported}));
     EXPECT_EQ(readBytes(exported), exportText(table, type));
   }
+}
+
+TEST_F(ExportSaveTest, FilledExportsButNeverAFilledPolar) {
+  const std::filesystem::path sendTo = home.path() / "send";
+  std::filesystem::create_directory(sendTo);
+  settings.exportType = 2;
+  settings.sendToFolder = sendTo.string();
+  settings.fillExports = 1;
+  const PolarTable sparse = sparsePolar();
+  ASSERT_TRUE(enregistrer1(store, sparse, settings).ok());
+  EXPECT_EQ(readBytes(polars() / "Aria.pl"), encodePolarText(sparse));
+  EXPECT_EQ(readBytes(polars() / "qtv" / "Aria.pol"), qtVlmText(filledForRouting(sparse)));
+  EXPECT_EQ(readBytes(sendTo / "Aria.pol"), qtVlmText(filledForRouting(sparse)));
 }
 
 TEST_F(ExportSaveTest, CopyToTheSendToFolder) {

@@ -1,0 +1,137 @@
+// Writes a polar file as the export of one dialect, as a save writes it, and on request with
+// the holes that a router would read as 0 knots filled from the recorded cells around them.
+#include "app/cli/exportcommand.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "app/cli/clicommon.h"
+#include "nmea/GPS.h"
+#include "nmea/windows1252.h"
+#include "polar/polartable.h"
+#include "polarfiles/atomicfile.h"
+#include "polarfiles/exports.h"
+#include "polarfiles/importparse.h"
+#include "polarfiles/polarfile.h"
+#include "types/settings.h"
+
+namespace halvane::cli {
+
+namespace {
+
+constexpr const char *kUsage =
+    "usage: halvane-cli export --type TYPE FILE.pl --out FILE.pol [--fill]\n"
+    "Writes the polar FILE.pl in one export dialect, byte for byte as a save writes it.\n"
+    "  --type TYPE     ocpn (Bluewater-OpenCpn), maxsea or qtvlm\n"
+    "  --out FILE.pol  the export to write; written whole or not at all, never FILE.pl itself\n"
+    "  --fill          fill the holes for routing: first each hole between two recorded cells\n"
+    "                  of its wind speed gets the linear value between them along the angle,\n"
+    "                  then each hole left between two cells of its angle along the wind\n"
+    "                  speed; filled values have 3 significant digits, recorded cells are\n"
+    "                  written as they are, holes outside what was recorded stay holes.\n"
+    "                  FILE.pl itself is never changed\n"
+    "Prints one line: cells=N filled=M (cells holding a value in FILE.pl, holes filled)\n";
+
+int usageError(const std::string &message) {
+  printError("export: " + message + " (see halvane-cli export --help)");
+  return kExitUsage;
+}
+
+std::optional<ExportType> exportTypeNamed(std::string_view name) {
+  if (name == "ocpn") return ExportType::BluewaterOpenCpn;
+  if (name == "maxsea") return ExportType::Maxsea;
+  if (name == "qtvlm") return ExportType::QtVlm;
+  return std::nullopt;
+}
+
+// A table of another program given where a .pl is expected: its separators give it away.
+std::optional<std::string> separatedLine(std::string_view bytes) {
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      ++line;
+    } else if (c == '\t' || c == ';' || c == ' ') {
+      return "not a polar file: line " + std::to_string(line) +
+             " holds several fields (a table of other software is imported with "
+             "halvane-cli import)";
+    }
+  }
+  return std::nullopt;
+}
+
+// Why the export may not be written at `out`: it is the polar file itself, or something that
+// is not a plain file (a folder, a device). A link is replaced, never followed.
+std::optional<std::string> outputProblem(const std::filesystem::path &out,
+                                         const std::filesystem::path &input) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(out, error);
+  if (error || !std::filesystem::exists(status)) return std::nullopt;
+  if (std::filesystem::is_symlink(status)) return std::nullopt;
+  if (!std::filesystem::is_regular_file(status)) return "it is not a plain file";
+  if (std::filesystem::equivalent(out, input, error)) return "it is the polar file itself";
+  return std::nullopt;
+}
+
+int cellsHoldingValue(const PolarTable &table) {
+  int cells = 0;
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) cells += textToReal(table.cellText(c, r)) > 0 ? 1 : 0;
+  }
+  return cells;
+}
+
+}  // namespace
+
+int runExport(int argc, char **argv) {
+  const ParsedCommandLine parsed =
+      parseCommandLine("export", argc, argv, {"--type", "--out"}, {"--fill"}, kUsage);
+  if (!parsed.commandLine) return parsed.exitCode;
+  const CommandLine &arguments = *parsed.commandLine;
+  const auto typeName = arguments.value("--type");
+  const auto out = arguments.value("--out");
+  if (!typeName || !out) return usageError("--type and --out are required");
+  const std::optional<ExportType> type = exportTypeNamed(*typeName);
+  if (!type) return usageError("unknown type '" + *typeName + "': ocpn, maxsea or qtvlm");
+  if (arguments.files.size() != 1) return usageError("give exactly one polar file FILE.pl");
+  const std::string &polarName = arguments.files.front();
+
+  const ImportFileRead read = readImportFile(pathFromUtf8(polarName));
+  if (read.problem) {
+    printError("export: cannot read polar file '" + polarName + "': " + *read.problem);
+    return kExitUsage;
+  }
+  std::optional<std::string> bad = polarTextProblem(read.bytes);
+  if (!bad) bad = separatedLine(read.bytes);
+  if (bad) {
+    printError("export: polar file '" + polarName + "': " + *bad);
+    return kExitUsage;
+  }
+  const std::filesystem::path outPath = pathFromUtf8(*out);
+  if (const auto refused = outputProblem(outPath, pathFromUtf8(polarName))) {
+    printError("export: will not write '" + *out + "': " + *refused);
+    return kExitUsage;
+  }
+
+  PolarTable table;
+  decodePolarText(read.bytes, table);
+  int filled = 0;
+  const PolarTable exported =
+      arguments.has("--fill") ? filledForRouting(table, &filled) : table;
+  if (const auto failed =
+          writeFileAtomically(outPath, exportText(exported, static_cast<std::uint8_t>(*type)))) {
+    printError("export: cannot write '" + pathToUtf8(failed->path) + "': " + failed->reason);
+    return kExitWriteFailed;
+  }
+  const std::string summary = "cells=" + std::to_string(cellsHoldingValue(table)) +
+                              " filled=" + std::to_string(filled) + "\n";
+  std::fputs(summary.c_str(), stdout);
+  return kExitOk;
+}
+
+}  // namespace halvane::cli
