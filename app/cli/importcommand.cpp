@@ -30,7 +30,8 @@ constexpr const char *kUsage =
     "  --home DIR     the program's home folder: settings in DIR/config, polars in DIR/polaires\n"
     "  --name NAME    the polar to write\n"
     "  --interpolate  give every cell inside the table's range the bilinear value of the four\n"
-    "                 values around it (3 significant digits) instead of snapping the values\n"
+    "                 values around it (3 significant digits) instead of snapping the values;\n"
+    "                 a .pl is already on the grid and is read as it is\n"
     "  --replace      replace the polar NAME when it exists (refused otherwise)\n"
     "Prints a summary line: cells=N polar=NAME\n";
 
