@@ -15,7 +15,7 @@
 #include <filesystem>
 
 #include "control/session.h"
-#include "qt/links/qtserialport.h"
+#include "qt/links/qtsourcelink.h"
 #include "qt/windows/lespolaires.h"
 #include "qt/windows/qtplatform.h"
 
@@ -55,7 +55,7 @@ int main(int argc, char **argv) {
                                               : QDir(options.home).absolutePath();
 
   using namespace halvane;
-  QtSerialPort port;
+  QtSourceLink port;
   QtPlatform platform;
   Session session(std::filesystem::path(home.toStdString()), port, platform);
 

@@ -87,6 +87,11 @@ struct ConfigControls {
   std::string LabeledEdit1;  // sentenceLogFolder
   std::string ComComboBox1;  // port selector: portName
   std::string ComComboBox2;  // baud selector: baudRate
+  // The source choice (control/sourcechoice.h): its item, and the host and port fields of
+  // the network sources.
+  int sourceKind = 0;  // "Serial port"
+  std::string sourceHost;
+  std::string sourcePort;
 
   // Main window: the label that marks "record only while the current is low", and the port
   // label.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "control/sourcechoice.h"
 #include "measure/averaging.h"
 
 namespace halvane {
@@ -123,17 +124,24 @@ ConfigActivationReport ConfigWindow::activate() {
 
 ConfigCloseReport ConfigWindow::close() {
   ConfigCloseReport report;
+  const ChosenSource chosen = chosenSourceName(links_.store.controls());
+  if (!chosen.error.empty()) {
+    // The stored source stays in use, and the choice shows it again.
+    links_.prompts.showMessage(std::string(kSourceNotChangedMessage) + chosen.error);
+    showSourceChoice(links_.store.controls(), links_.store.settings().source);
+  }
   report.failures = writeAtConfigurationClose(links_.store);
   const bool activate = links_.sources.controls().activateChoice;
   const SettingsFileResult written =
       writeSettingsFile(links_.store.paths().portActivated, std::string(1, activate ? '\1' : '\0'));
   if (written.failed()) report.failures.push_back(written);
-  const std::string &portName = links_.store.settings().portName;
+  const std::string portName = sourceNameInUse(links_.store.settings());
   links_.store.controls().Label23 = portName;
   SerialPort &port = links_.port;
   if (port.portName() != portName) {
-    // A port still open on the former name would keep it until the next start.
-    if (port.isOpen()) links_.sources.portLost(port);
+    // A port still open (or a link still trying) on the former name would keep it until the
+    // next start.
+    links_.sources.closePort(port);
     port.setPortName(portName);
   }
   report.opening = links_.sources.openPortIfWanted(port);

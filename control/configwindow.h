@@ -36,6 +36,8 @@ inline constexpr std::string_view kNoSpeedSentenceMessage =
     "No speedo and no gps ! you must check RMC or VTG or VHW";
 inline constexpr std::string_view kNoWindSentenceMessage =
     "No wind data ! you must check MWV or VWR";
+// Shown at the close when the host or port of a network source is wrong, before the reason.
+inline constexpr std::string_view kSourceNotChangedMessage = "The source is not changed: ";
 
 // What the configuration window shows besides the setting controls. Starting values are
 // those of the window when it is created.
@@ -147,10 +149,11 @@ class ConfigWindow : public SettingsListener {
   // then writeSummaryLabels.
   ConfigActivationReport activate();
 
-  // FormClose: every write, then the port takes the chosen name (an open port on another name
-  // is closed first, so the new name is used from now on) and is opened when wanted; Label12,
-  // Label13 (emptied, and Label15 warning, with no speed source), writeSummaryLabels and a
-  // restart of the averaging.
+  // FormClose: every write, then the port takes the chosen source name (an open port on
+  // another name is closed first, so the new name is used from now on) and is opened when
+  // wanted (a source choice that makes no source shows kSourceNotChangedMessage with the
+  // reason and keeps the stored source); Label12, Label13 (emptied, and Label15 warning, with
+  // no speed source), writeSummaryLabels and a restart of the averaging.
   ConfigCloseReport close();
 
   // The reduced window of the main window's "Port COM  :" label, and back.

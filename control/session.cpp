@@ -273,15 +273,17 @@ void Session::portChecks() {
   }
   if (!port_.isOpen() && !sources_.replayActive()) closedLook();
   if (!port_.isOpen() && isOpenablePortName(name) && portActive) {
-    if (sources_.openPortIfWanted(port_).opened) {
-      const bool running = recordingOn;
-      controls_.enronofLook = running ? RecordingLook::Running : RecordingLook::Stopped;
-      controls_.enronofText = enronofCaption(running, settings_.onlyIfHigher != 0);
-      controls_.nompolaireLook = RecordingLook::Running;
-      sources_.sentenceList().setColour(SentenceListColour::Silver);
-      sources_.sentenceList().clear();
-    }
+    if (sources_.openPortIfWanted(port_).opened) openedLook();
   }
+}
+
+void Session::openedLook() {
+  const bool running = recordingOn;
+  controls_.enronofLook = running ? RecordingLook::Running : RecordingLook::Stopped;
+  controls_.enronofText = enronofCaption(running, settings_.onlyIfHigher != 0);
+  controls_.nompolaireLook = RecordingLook::Running;
+  sources_.sentenceList().setColour(SentenceListColour::Silver);
+  sources_.sentenceList().clear();
 }
 
 void Session::closedLook() {
@@ -501,15 +503,18 @@ void Session::clearMeasurementDisplay() {
   recorder_.label18Text = kNoSpeedDataText;
 }
 
-void Session::timer1Tick() {
-  if (!recorder_.timer1Enabled || !controls_.RadioGroup2) return;
+void Session::timer1Tick() { timer1TickReport(); }
+
+std::optional<TickReport> Session::timer1TickReport() {
+  if (!recorder_.timer1Enabled || !controls_.RadioGroup2) return std::nullopt;
   RecordingMode mode = *controls_.RadioGroup2;
   Prompt prompt(platform_);
   TickHost host(*this);
   NoRegattaSink noRegatta;
   RegattaSink &regatta = regattaSink_ ? *regattaSink_ : noRegatta;
-  enregistrerlesnouveaupoint({settings_, instruments_, recordingRuns(), currentIsLow(current_)},
-                             recorder_, table_, mode, prompt, host, regatta);
+  return enregistrerlesnouveaupoint(
+      {settings_, instruments_, recordingRuns(), currentIsLow(current_)}, recorder_, table_, mode,
+      prompt, host, regatta);
 }
 
 void Session::timer2Tick() {
@@ -564,6 +569,39 @@ void Session::serialBytesReceived(std::string_view bytes) {
 }
 
 void Session::serialPortLost() { sources_.portLost(port_); }
+
+void Session::linkConnected() {
+  sources_.portConnected();
+  if (modeIs(RecordingMode::ManualEdit)) return;
+  openedLook();
+}
+
+void Session::startWithoutWindows(const std::string &sourceName,
+                                  const std::string &polarName) {
+  start();
+  port_.setPortName(sourceName);
+  configControls_.Label23 = sourceName;
+  activationCount = 1;
+  reportSettingsFailures({store_.liretypepol()});
+  reportSettingsFailures({store_.lirelenom()});
+  // The mode change of "Full auto recording" without its polar list: the polar is the one
+  // given, and there is no window to show.
+  controls_.RadioGroup2 = RecordingMode::FullAuto;
+  choice_.modeSuffix = kModeSuffixes[modeIndex(RecordingMode::FullAuto)];
+  polars_.polarName = polarName;
+  reportRead(lire1(polars_, table_));
+  choice_.ComboBox1Text = polarName;
+  choice_.displayedPolarName = polarName;
+  choice_.nompolaireText = std::string(kPolarOfText) + polarName;
+  recordingOn = true;
+  recorder_.timer1Enabled = true;
+  configurationActivate();
+  // The source given is the one to use, whatever the window's "Activate" box was left at.
+  if (!sources_.controls().portActive && sources_.activateToggled(true, port_).opened) {
+    openedLook();
+  }
+  portChecks();
+}
 
 void Session::bitBtn3Click() { platform_.showModal(WindowId::Configuration); }
 

@@ -95,6 +95,8 @@ class Session : public EditorSession {
 
   // The window's timers.
   void timer1Tick();   // the recording tick, every 1000 ms while Timer1 is enabled
+  // The same, telling what the tick did; nothing when Timer1 is off (no tick ran).
+  std::optional<TickReport> timer1TickReport();
   void timer2Tick();   // the data watchdog, every 3000 ms
   void replayTick();   // timerlecturenmea, every 100 ms while enabled
   void currentTick();  // the current window's timer: current and verdict
@@ -102,8 +104,18 @@ class Session : public EditorSession {
   // Bytes the serial port received, in any chunks.
   void serialBytesReceived(std::string_view bytes);
   // The port reported that it is gone (unplugged, read error): closed, reopened by the
-  // watchdog once it can be opened again.
+  // watchdog once it can be opened again. A link that reconnects by itself is left trying.
   void serialPortLost();
+  // A link that reconnects by itself came up on its own: the port counts as opened, with the
+  // looks the activation's port checks give an opened port (outside "Manual Edit").
+  void linkConnected();
+
+  // The start of a run without windows (halvane-cli record): the program start, then the one
+  // activation of the run in "Full auto recording" with recording on, from the source
+  // `sourceName` (in place of the stored one) into `polarName` (read when its file exists;
+  // the caller has checked that it can be): the settings read again and the port checks,
+  // which open the port.
+  void startWithoutWindows(const std::string &sourceName, const std::string &polarName);
 
   // Buttons of the main window.
   void bitBtn3Click();         // "Conf": the configuration window, modal
@@ -245,6 +257,9 @@ class Session : public EditorSession {
   void runActivation();
   void portChecks();
   void closedLook();
+  // The looks of a port just opened: the recording button by recordingOn, the polar label
+  // green, the sentence list silver and empty.
+  void openedLook();
   void modeChange();
   // Runs one editor operation with its links to this session's state.
   void withEditorLinks(const std::function<void(EditorLinks &)> &action);

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "control/sourcechoice.h"
 #include "nmea/GPS.h"
 #include "nmea/windows1252.h"
 
@@ -41,6 +42,7 @@ SettingPaths buildSettingPaths(const std::filesystem::path &programFolder) {
   const auto &config = paths.configFolder;
   paths.portName = config / "confportgps.por";
   paths.baudRate = config / "confvportgps.por";
+  paths.source = config / "confsource";
   paths.sentenceEnabled = config / "confphases.por";
   paths.gpsSentence = config / "confkrmcvtg";
   paths.windData = config / "confdonnevent";
@@ -199,6 +201,18 @@ SettingsFileResult SettingsStore::enregistreleportgps() {
   // The rate is stored alone, with no line end.
   const auto rate = writeSettingsFile(paths_.baudRate, utf8ToWindows1252(settings_.baudRate));
   return port.failed() ? port : rate;
+}
+
+SettingsFileResult SettingsStore::liresource() {
+  const auto result = readText(paths_.source, settings_.source, nullptr);
+  showSourceChoice(controls_, settings_.source);
+  return result;
+}
+
+SettingsFileResult SettingsStore::enregistresource() {
+  const ChosenSource chosen = chosenSourceName(controls_);
+  if (chosen.error.empty()) settings_.source = chosen.name;
+  return writeLine(paths_.source, settings_.source);
 }
 
 SettingsFileResult SettingsStore::choisirphases() {
@@ -512,11 +526,11 @@ class Sequence {
 
 SettingsFileFailures readAtConfigurationCreation(SettingsStore &store) {
   Sequence sequence(store);
-  sequence.run(&SettingsStore::choisirleportenrgps);
+  sequence.run(&SettingsStore::choisirleportenrgps, &SettingsStore::liresource);
   const Settings &settings = store.settings();
-  store.controls().Label23 = settings.portName;
+  store.controls().Label23 = sourceNameInUse(settings);
   if (auto *listener = store.listener()) {
-    listener->configureSerialPort(settings.portName, baudRateFromText(settings.baudRate));
+    listener->configureSerialPort(sourceNameInUse(settings), baudRateFromText(settings.baudRate));
   }
   sequence.run(
       &SettingsStore::lirecoefspeedo, &SettingsStore::liredecalvent, &SettingsStore::lirekrmcvtg,
@@ -534,6 +548,7 @@ SettingsFileFailures readAtConfigurationActivation(SettingsStore &store) {
   sequence.run(&SettingsStore::choisirleportenrgps);
   store.controls().ComComboBox1 = store.settings().portName;
   store.controls().ComComboBox2 = store.settings().baudRate;
+  sequence.run(&SettingsStore::liresource);
   sequence.run(&SettingsStore::liredonnevitesse, &SettingsStore::choisirphases,
                &SettingsStore::lirecoefspeedo, &SettingsStore::liredecalvent,
                &SettingsStore::liredonnevent);
@@ -559,7 +574,8 @@ SettingsFileFailures readAtMainWindowActivation(SettingsStore &store) {
 
 SettingsFileFailures writeAtConfigurationClose(SettingsStore &store) {
   Sequence sequence(store);
-  sequence.run(&SettingsStore::enregistreleportgps, &SettingsStore::enregistrephases,
+  sequence.run(&SettingsStore::enregistreleportgps, &SettingsStore::enregistresource,
+               &SettingsStore::enregistrephases,
                &SettingsStore::enregistrekrmcvtg, &SettingsStore::enregistredonnevent,
                &SettingsStore::enregistredonnevitesse, &SettingsStore::enregistreknew,
                &SettingsStore::enregistrekcourant, &SettingsStore::enregistreecart,

@@ -10,6 +10,7 @@
 // Files and encodings (see settingsfiles.h for the encodings), all in <program folder>/config:
 //   confportgps.por     text      portName
 //   confvportgps.por    text      baudRate, with no line end
+//   confsource          text      source (a source name; without it the port portName)
 //   confphases.por      5 bytes   sentenceEnabled
 //   confkrmcvtg         byte      gpsSentence
 //   confdonnevent       byte      windData
@@ -56,6 +57,7 @@ struct SettingPaths {
   std::filesystem::path configFolder;
   std::filesystem::path portName;
   std::filesystem::path baudRate;
+  std::filesystem::path source;
   std::filesystem::path sentenceEnabled;
   std::filesystem::path gpsSentence;
   std::filesystem::path windData;
@@ -121,6 +123,13 @@ class SettingsStore {
   // Takes both texts from the two serial selectors, then writes the port name followed by
   // CR LF and the baud rate with no line end.
   SettingsFileResult enregistreleportgps();
+
+  // The source name, then the source choice shows it (a serial source also fills the port
+  // and baud selectors).
+  SettingsFileResult liresource();
+  // Takes the name from the source choice (a choice that makes no source keeps the name in
+  // use), then writes it as one line.
+  SettingsFileResult enregistresource();
 
   // The five sentence flags, then applySentenceChoice: each check mark follows its flag (1
   // checked, anything else cleared) and the listener applies the group rules.
@@ -218,16 +227,17 @@ class SettingsStore {
 // The failed results of a sequence of reads or writes; empty when none failed.
 using SettingsFileFailures = std::vector<SettingsFileResult>;
 
-// The reads of the configuration window's creation, in this order: the port (then the
-// serial component gets the port name and rate and the main window's Label23 shows the
-// name), lirecoefspeedo, liredecalvent, lirekrmcvtg, lireenrphases, lirerangesw, lirerangeaw,
-// choisirphases, lirerecup, liredonnevent, liredonnevitesse, liretypepol, lireecart,
-// lireecartvvent, lireecartdirvent, liremoyenne, lirekpourcent, lireknew, lirekcourant, then
-// the two boxes of the exports and the imports (readFillExports, readInterpolateImport).
+// The reads of the configuration window's creation, in this order: the port and the source
+// (then the serial component gets the source name in use and the rate and the main window's
+// Label23 shows the name), lirecoefspeedo, liredecalvent, lirekrmcvtg, lireenrphases,
+// lirerangesw, lirerangeaw, choisirphases, lirerecup, liredonnevent, liredonnevitesse,
+// liretypepol, lireecart, lireecartvvent, lireecartdirvent, liremoyenne, lirekpourcent, lireknew,
+// lirekcourant, then the two boxes of the exports and the imports (readFillExports,
+// readInterpolateImport).
 SettingsFileFailures readAtConfigurationCreation(SettingsStore &store);
 
 // The reads of the configuration window's activation (run by every activation of the main
-// window too), in this order: the port (then the two serial selectors show it),
+// window too), in this order: the port (then the two serial selectors show it), the source,
 // liredonnevitesse, choisirphases, lirecoefspeedo, liredecalvent, liredonnevent, the speed and
 // wind sentence checks, lireecart, lireecartvvent, lireecartdirvent, liremoyenne,
 // lirekpourcent, lirerangesw, lirerangeaw, lireknew, lirekrmcvtg, lirekcourant, lireenrphases.

@@ -22,6 +22,7 @@ void SentenceSources::receiveBytes(std::string_view bytes, const SentenceContext
 }
 
 bool SentenceSources::receivePacket(std::string_view packet, const SentenceContext &context) {
+  ++packetsReceived_;
   if (!serialPacketAccepted(packet)) return false;
   recorder_.record(packet);
   showAndDecode(packet, sentenceList_, viewer_, context);
@@ -78,8 +79,9 @@ PortOpening SentenceSources::activateToggled(bool checked, SerialPort &port) {
   splitter_.reset();
   result.opened = port.open(result.errorText);
   if (!result.opened) {
-    // Leave a cleanly closed port behind, whatever the platform did.
-    port.close();
+    // Leave a cleanly closed port behind, whatever the platform did; a link that reconnects
+    // by itself goes on trying and tells when it is up (portConnected).
+    if (!port.reconnectsByItself()) port.close();
     controls_.Label23 = PortLabelColour::Red;
     return result;
   }
@@ -102,12 +104,23 @@ PortOpening SentenceSources::openPortIfWanted(SerialPort &port) {
   result.attempted = true;
   splitter_.reset();
   result.opened = port.open(result.errorText);
-  if (!result.opened) port.close();
+  if (!result.opened && !port.reconnectsByItself()) port.close();
   controls_.Label23 = result.opened ? PortLabelColour::Lime : PortLabelColour::Red;
   return result;
 }
 
-void SentenceSources::portLost(SerialPort &port) { closePort(port); }
+void SentenceSources::portLost(SerialPort &port) {
+  if (!port.reconnectsByItself()) port.close();
+  splitter_.reset();
+  controls_.Label23 = PortLabelColour::Red;
+}
+
+void SentenceSources::portConnected() {
+  splitter_.reset();
+  controls_.GroupBox10Visible = true;
+  controls_.portActive = true;
+  controls_.Label23 = PortLabelColour::Lime;
+}
 
 void SentenceSources::closePort(SerialPort &port) {
   port.close();

@@ -153,8 +153,17 @@ class SentenceSources {
   PortOpening openPortIfWanted(SerialPort &port);
 
   // The port reported that it is gone (unplugged, or a read error): it is closed, a partial
-  // packet forgotten and Label23 turns red. portActive stays, so the watchdog reopens it.
+  // packet forgotten and Label23 turns red. portActive stays, so the watchdog reopens it. A
+  // link that reconnects by itself is left trying.
   void portLost(SerialPort &port);
+
+  // A link that reconnects by itself came up on its own (not inside open()): it counts as the
+  // port opened, as by "Activate": a partial packet forgotten, the group "NMEA file" shown,
+  // portActive set and Label23 lime.
+  void portConnected();
+
+  // Closes the port (a link stops trying), forgets a partial packet; Label23 turns red.
+  void closePort(SerialPort &port);
 
   // "Record the sentences" checked or unchecked; folderText is the edit LabeledEdit1, which
   // holds sentenceLogFolder. Checked with no folder: the folder chooser starts at "C:\", a
@@ -188,9 +197,10 @@ class SentenceSources {
   const SentenceViewer &viewer() const { return viewer_; }
   const SentenceRecorder &recorder() const { return recorder_; }
   const PacketSplitter &splitter() const { return splitter_; }
+  // Packets the splitter delivered to the serial path, accepted or not.
+  std::size_t packetsReceived() const { return packetsReceived_; }
 
  private:
-  void closePort(SerialPort &port);
 
   SourceControls controls_;
   SentenceList sentenceList_;
@@ -198,6 +208,7 @@ class SentenceSources {
   PacketSplitter splitter_;
   ReplaySource replay_;
   SentenceRecorder recorder_;
+  std::size_t packetsReceived_ = 0;
 };
 
 }  // namespace halvane

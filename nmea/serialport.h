@@ -1,8 +1,9 @@
-// The serial port as the core sees it.
+// The serial port as the core sees it, and every other source of sentence bytes behind the
+// same face (a network link: TCP, UDP, gpsd), named by a source name (nmea/sourcename.h).
 //
-// The window layer implements it with its serial port class; tests use a fake with scripted
-// failures. Received bytes do not come through here: the window hands them to the session's
-// packet splitter as they arrive.
+// The Qt layer implements it with its links; tests use a fake with scripted failures.
+// Received bytes do not come through here: the window hands them to the session's packet
+// splitter as they arrive.
 #pragma once
 
 #include <string>
@@ -26,7 +27,14 @@ class SerialPort {
   // Closes the port; closing a closed port does nothing.
   virtual void close() = 0;
 
+  // Open: connected and delivering.
   virtual bool isOpen() const = 0;
+
+  // A link that reconnects by itself (a network link) stays started after a failed open and
+  // after a loss, and tries again on its own schedule, telling its owner when it connects;
+  // only close() stops it. Callers then leave it to itself instead of closing it. A serial
+  // port does not: it is closed when it fails and opened again by the data watchdog.
+  virtual bool reconnectsByItself() const { return false; }
 };
 
 // "COM", "None" and the empty text are what the port selector shows when no port is chosen:

@@ -50,6 +50,9 @@ struct RegattaSettings {
 struct Settings {
   std::string portName;
   std::string baudRate;  // empty: the port runs at 9600 baud
+  // Where the sentences come from, as a source name (nmea/sourcename.h); empty: the serial
+  // port portName.
+  std::string source;
 
   // [kRmcOrVtg] RMC or VTG, [kMwv] MWV, [kVhw] VHW, [kVwr] VWR, [kHdg] HDG; 0 or 1 each.
   std::array<std::uint8_t, 5> sentenceEnabled{};

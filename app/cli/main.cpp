@@ -7,6 +7,7 @@
 #include "app/cli/exportcommand.h"
 #include "app/cli/importcommand.h"
 #include "app/cli/plotcommand.h"
+#include "app/cli/recordcommand.h"
 #include "app/cli/replaycommand.h"
 #include "app/cli/simulatecommand.h"
 
@@ -19,6 +20,7 @@ constexpr const char *kUsage =
     "  plot      draw a polar file as an SVG picture of the diagram\n"
     "  export    write a polar file in one export dialect, holes filled on request\n"
     "  import    turn a polar table of other software into a polar of a home folder\n"
+    "  record    record a polar live from a serial port, the network or gpsd, without a window\n"
     "  replay    record a polar from sentence files in virtual time\n"
     "  simulate  write the NMEA log of a simulated boat sailing from a polar\n"
     "Run 'halvane-cli COMMAND --help' for the options of a command.\n";
@@ -40,6 +42,7 @@ int main(int argc, char **argv) {
   if (command == "plot") return runPlot(argc - 2, argv + 2);
   if (command == "export") return runExport(argc - 2, argv + 2);
   if (command == "import") return runImport(argc - 2, argv + 2);
+  if (command == "record") return runRecord(argc - 2, argv + 2);
   if (command == "replay") return runReplay(argc - 2, argv + 2);
   if (command == "simulate") return runSimulate(argc - 2, argv + 2);
   printError("unknown command '" + std::string(command) + "' (see halvane-cli --help)");

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "control/configwindow.h"
+#include "control/sourcechoice.h"
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
 #include "qt/windows/textfit.h"
@@ -75,11 +76,40 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   ComComboBox2 = new QComboBox(portGroup);
   ComComboBox2->setObjectName("ComComboBox2");
   ComComboBox2->addItems(kBaudRates);
+  // The source: the serial port above, or a network source with its host and port.
+  sourceKind = new QComboBox(portGroup);
+  sourceKind->setObjectName("sourceKind");
+  for (const std::string_view item : kSourceChoiceItems) sourceKind->addItem(qtText(item));
+  sourceHost = new QLineEdit(portGroup);
+  sourceHost->setObjectName("sourceHost");
+  sourcePort = new QLineEdit(portGroup);
+  sourcePort->setObjectName("sourcePort");
+  sourcePort->setMaxLength(5);
+  speedLabel = new QLabel("Speed", portGroup);
+  sourceHostLabel = new QLabel("Host", portGroup);
+  sourcePortLabel = new QLabel("Port", portGroup);
   auto *portGrid = new QGridLayout(portGroup);
   portGrid->addWidget(CheckBox3, 0, 0, 1, 2);
-  portGrid->addWidget(ComComboBox1, 1, 0, 1, 2);
-  portGrid->addWidget(new QLabel("Speed", portGroup), 2, 0);
-  portGrid->addWidget(ComComboBox2, 2, 1);
+  portGrid->addWidget(sourceKind, 1, 0, 1, 2);
+  portGrid->addWidget(ComComboBox1, 2, 0, 1, 2);
+  portGrid->addWidget(speedLabel, 3, 0);
+  portGrid->addWidget(ComComboBox2, 3, 1);
+  portGrid->addWidget(sourceHostLabel, 4, 0);
+  portGrid->addWidget(sourceHost, 4, 1);
+  portGrid->addWidget(sourcePortLabel, 5, 0);
+  portGrid->addWidget(sourcePort, 5, 1);
+  connect(sourceKind, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (rendering_ || index < 0) return;
+    session_.configControls().sourceKind = index;
+    changed();
+  });
+  // Like the serial selectors, the source is stored and used at the close.
+  connect(sourceHost, &QLineEdit::textChanged, this, [this](const QString &text) {
+    if (!rendering_) session_.configControls().sourceHost = text.toStdString();
+  });
+  connect(sourcePort, &QLineEdit::textChanged, this, [this](const QString &text) {
+    if (!rendering_) session_.configControls().sourcePort = text.toStdString();
+  });
   connect(CheckBox3, &QCheckBox::toggled, this, [this](bool checked) {
     if (rendering_) return;
     session_.sources().activateClicked(checked, session_.port());
@@ -411,6 +441,21 @@ void Tconfport::render() {
   setEditText(Edit4, controls.Edit4);
   setComboText(ComComboBox1, controls.ComComboBox1);
   setComboText(ComComboBox2, controls.ComComboBox2);
+  if (sourceKind->currentIndex() != controls.sourceKind) {
+    sourceKind->setCurrentIndex(controls.sourceKind);
+  }
+  setEditText(sourceHost, controls.sourceHost);
+  setEditText(sourcePort, controls.sourcePort);
+  const bool serial = controls.sourceKind == kSerialChoice;
+  for (QWidget *widget : std::initializer_list<QWidget *>{ComComboBox1, speedLabel, ComComboBox2}) {
+    widget->setVisible(serial);
+  }
+  for (QWidget *widget : std::initializer_list<QWidget *>{sourceHostLabel, sourceHost,
+                                                          sourcePortLabel, sourcePort}) {
+    widget->setVisible(!serial);
+  }
+  sourceHost->setPlaceholderText(controls.sourceKind == kUdpChoice ? "every interface" : "");
+  sourcePort->setPlaceholderText(controls.sourceKind == kGpsdChoice ? "2947" : "");
 
   CheckBox3->setChecked(sources.CheckBox3);
   CheckBox3->setEnabled(sources.CheckBox3Enabled);

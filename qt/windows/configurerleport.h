@@ -50,6 +50,12 @@ class Tconfport : public QDialog {
   QCheckBox *CheckBox3 = nullptr;  // "Activate"
   QComboBox *ComComboBox1 = nullptr;
   QComboBox *ComComboBox2 = nullptr;
+  QLabel *speedLabel = nullptr;
+  QComboBox *sourceKind = nullptr;  // "Serial port", "TCP", "UDP", "gpsd"
+  QLabel *sourceHostLabel = nullptr;
+  QLineEdit *sourceHost = nullptr;
+  QLabel *sourcePortLabel = nullptr;
+  QLineEdit *sourcePort = nullptr;
   QGroupBox *exportGroup = nullptr;
   QCheckBox *CheckBox1 = nullptr;  // "send them  to...."
   QCheckBox *fillExports = nullptr;  // "Fill holes in exports"

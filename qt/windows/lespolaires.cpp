@@ -21,7 +21,7 @@
 #include <algorithm>
 
 #include "nmea/windows1252.h"
-#include "qt/links/qtserialport.h"
+#include "qt/links/qtsourcelink.h"
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
 #include "qt/windows/terminal.h"
@@ -111,7 +111,7 @@ void ClickableLabel::mousePressEvent(QMouseEvent *event) {
   QLabel::mousePressEvent(event);
 }
 
-Tpolairedubateau::Tpolairedubateau(Session &session, QtSerialPort &port, QWidget *parent)
+Tpolairedubateau::Tpolairedubateau(Session &session, QtSourceLink &port, QWidget *parent)
     : QWidget(parent), session_(session), port_(port) {
   setObjectName("Tpolairedubateau");
   setWindowTitle(qtText(kApplicationTitle));
@@ -155,8 +155,14 @@ Tpolairedubateau::Tpolairedubateau(Session &session, QtSerialPort &port, QWidget
     session_.serialBytesReceived(bytes);
     render();
   });
-  port_.onLost([this](const std::string &) {
-    session_.serialPortLost();
+  port_.onChange([this](const LinkChange &change) {
+    // A change inside the session's own open() is told by the open's result.
+    if (change.duringOpen) return;
+    if (change.what == LinkChange::What::Connected) {
+      session_.linkConnected();
+    } else if (change.what == LinkChange::What::Lost) {
+      session_.serialPortLost();
+    }
     render();
   });
 }
@@ -818,7 +824,7 @@ void Tpolairedubateau::closeEvent(QCloseEvent *event) {
   event->accept();
 }
 
-ProgramWindows::ProgramWindows(Session &session_, QtSerialPort &port, QtPlatform &platform)
+ProgramWindows::ProgramWindows(Session &session_, QtSourceLink &port, QtPlatform &platform)
     : session(session_),
       mainWindow(session_, port),
       configuration(session_, [this] { mainWindow.render(); }, &mainWindow),

@@ -44,7 +44,7 @@ class QButtonGroup;
 
 namespace halvane {
 
-class QtSerialPort;
+class QtSourceLink;
 
 // A label that reports a press, for the labels the user clicks ("Port COM  :", the polar name).
 class ClickableLabel : public QLabel {
@@ -68,8 +68,8 @@ class Tpolairedubateau : public QWidget, private DisplayHost, private ColourQues
   static constexpr std::chrono::milliseconds kTimer2Interval{3000};  // the data watchdog
   static constexpr std::chrono::milliseconds kReplayInterval{100};   // one replayed line
 
-  // The window shows `session`; the serial port's bytes and failures go to it.
-  Tpolairedubateau(Session &session, QtSerialPort &port, QWidget *parent = nullptr);
+  // The window shows `session`; the source link's bytes and changes go to it.
+  Tpolairedubateau(Session &session, QtSourceLink &port, QWidget *parent = nullptr);
 
   // Repaints everything from the session's state and sets the timers running or not.
   void render();
@@ -119,7 +119,7 @@ class Tpolairedubateau : public QWidget, private DisplayHost, private ColourQues
   void forward(void (Session::*handler)());
 
   Session &session_;
-  QtSerialPort &port_;
+  QtSourceLink &port_;
   Tleterminal *viewer_ = nullptr;
   Tgraph *diagram_ = nullptr;
   QtColourDialogs qtColourDialogs_{this};
@@ -139,7 +139,7 @@ class Tpolairedubateau : public QWidget, private DisplayHost, private ColourQues
   QButtonGroup *modeButtons = nullptr;
   QFrame *Panel9 = nullptr;
   ClickableLabel *Label25 = nullptr;  // "Port COM  :"
-  QLabel *Label23 = nullptr;          // the port name, lime or red
+  QLabel *Label23 = nullptr;          // the source name, lime or red
   QListWidget *ListBox1 = nullptr;    // the newest sentence
   QPushButton *Button1 = nullptr;     // "+": the viewer
   QPushButton *stopnmea = nullptr;    // stops a replay
@@ -192,7 +192,7 @@ class Tpolairedubateau : public QWidget, private DisplayHost, private ColourQues
 // configuration, the boat name, the viewer, the rename window, the colour window and the polar
 // diagram), registered with the platform and wired to the session.
 struct ProgramWindows {
-  ProgramWindows(Session &session, QtSerialPort &port, QtPlatform &platform);
+  ProgramWindows(Session &session, QtSourceLink &port, QtPlatform &platform);
 
   // Program start: the session starts (home folders, the main window's and the configuration
   // window's creation), the boat-name window is created, then everything is painted.

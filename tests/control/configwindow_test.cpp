@@ -1,4 +1,5 @@
 #include "control/configwindow.h"
+#include "control/sourcechoice.h"
 
 #include <gtest/gtest.h>
 
@@ -417,6 +418,38 @@ TEST_F(ConfigWindowTest, FillHolesInExportsIsOffUntilTickedAndKeptAtTheClose) {
   SettingsStore third(buildSettingPaths(home.path()), other, otherShown);
   third.readFillExports();
   EXPECT_EQ(other.fillExports, 0);
+}
+
+TEST_F(ConfigWindowTest, CloseUsesTheChosenSourceAndKeepsTheStoredOneWhenItIsWrong) {
+  port.name = "/dev/ttyUSB0";
+  std::string error;
+  port.open(error);
+  controls.ComComboBox1 = "/dev/ttyUSB0";
+  controls.sourceKind = kTcpChoice;
+  controls.sourceHost = "boat-server";
+  controls.sourcePort = "10110";
+  const auto report = window.close();
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(get("confsource"), "tcp://boat-server:10110\r\n");
+  EXPECT_EQ(get("confportgps.por"), "/dev/ttyUSB0\r\n");  // kept for "Serial port"
+  EXPECT_EQ(controls.Label23, "tcp://boat-server:10110");
+  EXPECT_TRUE(report.opening.opened);
+  EXPECT_EQ(port.openedOn, "tcp://boat-server:10110");
+
+  controls.sourcePort = "101100";
+  window.close();
+  EXPECT_EQ(prompts.messages, (std::vector<std::string>{
+                                  "The source is not changed: port '101100' is not a number "
+                                  "from 1 to 65535"}));
+  EXPECT_EQ(controls.sourcePort, "10110");
+  EXPECT_EQ(get("confsource"), "tcp://boat-server:10110\r\n");
+  EXPECT_EQ(port.openedOn, "tcp://boat-server:10110");
+
+  // Back to the serial port.
+  controls.sourceKind = kSerialChoice;
+  window.close();
+  EXPECT_EQ(get("confsource"), "/dev/ttyUSB0\r\n");
+  EXPECT_EQ(port.openedOn, "/dev/ttyUSB0");
 }
 
 TEST_F(ConfigWindowTest, CloseWithNoSpeedSourceKeepsTheWindLabel) {

@@ -28,6 +28,8 @@ class FakePort : public SerialPort {
   void setBaudRate(int b) override { baud = b; }
   bool open(std::string &errorText) override {
     ++opens;
+    if (reconnects && started) return isOpen_;
+    started = true;
     bool ok = true;
     if (!script.empty()) {
       ok = script.front();
@@ -37,9 +39,17 @@ class FakePort : public SerialPort {
     isOpen_ = ok;
     return ok;
   }
-  void close() override { isOpen_ = false; }
+  void close() override {
+    isOpen_ = false;
+    started = false;
+  }
   bool isOpen() const override { return isOpen_; }
+  bool reconnectsByItself() const override { return reconnects; }
+  // The link connects or goes away by itself.
+  void setConnected(bool connected) { isOpen_ = connected; }
 
+  bool reconnects = false;  // a network link: a failed open leaves it started, trying
+  bool started = false;     // opened and not closed since
   std::string name;
   int baud = 9600;
   std::deque<bool> script;
@@ -106,7 +116,7 @@ struct SessionFixture {
   std::unique_ptr<Session> session;
 
   explicit SessionFixture(const std::string &boatName = "Aria",
-                          const std::string &portName = "/dev/ttyFAKE") {
+                          const std::string &portName = "/dev/ttyFAKE", bool start = true) {
     const fs::path config = home.path() / "config";
     fs::create_directories(config);
     fs::create_directories(home.path() / "polaires");
@@ -123,7 +133,7 @@ struct SessionFixture {
       }
     }
     session = std::make_unique<Session>(home.path(), port, platform);
-    session->start();
+    if (start) session->start();
   }
 
   Session &s() { return *session; }
@@ -463,6 +473,79 @@ TEST(SessionPort, ALostPortIsReopenedByTheWatchdogAndRecordingResumes) {
   f.s().serialBytesReceived(kOtherSentence + "\r\n");
   f.s().timer2Tick();
   EXPECT_TRUE(f.view().Timer1Enabled);
+}
+
+TEST(SessionPort, ANetworkLinkIsLeftTryingAndItsConnectionsBringTheLooksBack) {
+  SessionFixture f("Aria", "tcp://192.168.4.1:10110");
+  f.port.reconnects = true;
+  f.port.script = {false};  // connecting: the connection comes later
+  f.s().formActivate();
+  EXPECT_TRUE(f.port.started);
+  EXPECT_EQ(f.view().Label23, "tcp://192.168.4.1:10110");
+  EXPECT_EQ(f.view().Label23Colour, 0x0000FF);
+  EXPECT_EQ(f.view().ListBox1, (std::vector<std::string>{"Closed"}));
+  EXPECT_EQ(f.view().enronofCaption, "Recording OF >");
+
+  f.port.setConnected(true);
+  f.s().linkConnected();
+  EXPECT_EQ(f.view().Label23Colour, 0x00FF00);
+  EXPECT_EQ(f.view().enronofCaption, "Recording ON >");
+  EXPECT_TRUE(f.view().ListBox1.empty());
+  EXPECT_EQ(f.view().ListBox1Colour, 0xC0C0C0);
+  f.s().serialBytesReceived(kSentence + "\r\n");
+  EXPECT_EQ(f.view().ListBox1.front(), kSentence + "\r\n");
+
+  // Gone: red, but left trying; the watchdog's reopening does not disturb it.
+  f.port.setConnected(false);
+  f.s().serialPortLost();
+  EXPECT_TRUE(f.port.started);
+  EXPECT_EQ(f.view().Label23Colour, 0x0000FF);
+  EXPECT_EQ(f.view().enronofCaption, "Recording ON >");
+  for (int tick = 0; tick < 6; ++tick) f.s().timer2Tick();
+  EXPECT_TRUE(f.port.started);
+  EXPECT_EQ(f.view().ListBox1.front(), "No data");
+
+  // Back: the recording goes on with the next sentence.
+  f.port.setConnected(true);
+  f.s().linkConnected();
+  EXPECT_EQ(f.view().Label23Colour, 0x00FF00);
+  f.s().serialBytesReceived(kOtherSentence + "\r\n");
+  f.s().timer2Tick();
+  EXPECT_TRUE(f.view().Timer1Enabled);
+
+  // In "Manual Edit" a connection only turns the label lime.
+  f.s().radioGroup2Click(RecordingMode::ManualEdit);
+  f.s().linkConnected();
+  EXPECT_EQ(f.view().Label23Colour, 0x00FF00);
+  EXPECT_EQ(f.view().enronofCaption, "Recording OF >");
+  f.s().formClose();
+  EXPECT_FALSE(f.port.started);
+}
+
+TEST(SessionWithoutWindows, RecordsFromTheGivenSourceIntoTheGivenPolar) {
+  SessionFixture f("Aria", "/dev/ttyFAKE", false);
+  // The window's "Activate" was left unchecked: the source given is used all the same.
+  writeBytes(f.home.path() / "config/confactivport.por", std::string(1, '\0'));
+  f.s().startWithoutWindows("udp://:10110", "Trials");
+  EXPECT_EQ(f.port.name, "udp://:10110");
+  EXPECT_TRUE(f.port.isOpen());
+  EXPECT_TRUE(f.s().modeIs(RecordingMode::FullAuto));
+  EXPECT_TRUE(f.s().recordingOn);
+  EXPECT_EQ(f.view().enronofCaption, "Recording ON >");
+  EXPECT_EQ(f.s().polars().polarName, "Trials");
+  EXPECT_TRUE(f.platform.modals.empty());
+
+  f.sailing();
+  const auto report = f.s().timer1TickReport();
+  ASSERT_TRUE(report);
+  EXPECT_TRUE(report->wrote);
+  // Saved at once, as the window saves it; the boat's own polar is left alone.
+  PolarTable saved;
+  ASSERT_TRUE(readPolarFile(f.polar("Trials"), saved).read);
+  EXPECT_EQ(saved.cellText(6, 8), "7.1");
+  std::string empty;
+  for (int line = 0; line < 720; ++line) empty += "\r\n";
+  EXPECT_EQ(testing::readFile(f.polar("Aria")), empty);
 }
 
 TEST(SessionRecording, TickWritesSavesAndCancelGoesToManualEdit) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control/settingsstore.h"
+#include "control/sourcechoice.h"
 
 namespace halvane {
 namespace {
@@ -336,6 +337,74 @@ TEST_F(SettingsStoreTest, PortAndBaudRateRoundTrip) {
   EXPECT_EQ(controls.ComComboBox2, "4800");
 }
 
+TEST_F(SettingsStoreTest, TheSourceIsOneLineAndTheChoiceShowsIt) {
+  put("confportgps.por", "/dev/ttyUSB0\r\n");
+  put("confvportgps.por", "4800");
+  const struct {
+    const char *legend;
+    std::string file;         // confsource; empty: no file
+    std::string inUse;        // what the port gets and Label23 shows
+    int kind;
+    std::string host, port;   // the choice's fields
+    std::string selector;     // the port selector
+    std::string rate;         // the baud selector
+  } cases[] = {
+      {"no file: the serial port as always", "", "/dev/ttyUSB0", kSerialChoice, "", "",
+       "/dev/ttyUSB0", "4800"},
+      {"a multiplexer", "tcp://192.168.4.1:10110\r\n", "tcp://192.168.4.1:10110", kTcpChoice,
+       "192.168.4.1", "10110", "/dev/ttyUSB0", "4800"},
+      {"a broadcast", "udp://:10110\r\n", "udp://:10110", kUdpChoice, "", "10110",
+       "/dev/ttyUSB0", "4800"},
+      {"gpsd", "gpsd://localhost", "gpsd://localhost", kGpsdChoice, "localhost", "2947",
+       "/dev/ttyUSB0", "4800"},
+      {"another serial port with its rate", "/dev/ttyACM0@38400\r\n", "/dev/ttyACM0@38400",
+       kSerialChoice, "", "", "/dev/ttyACM0", "38400"},
+      {"a name that does not parse is used as it is", "tcp://boat\r\n", "tcp://boat",
+       kSerialChoice, "", "", "/dev/ttyUSB0", "4800"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    std::error_code ignored;
+    fs::remove(home_ / "config" / "confsource", ignored);
+    if (!c.file.empty()) put("confsource", c.file);
+    Settings read;
+    ConfigControls controls;
+    SettingsStore store(buildSettingPaths(home_), read, controls);
+    RecordingListener listener;
+    store.setListener(&listener);
+    readAtConfigurationCreation(store);
+    EXPECT_EQ(controls.Label23, c.inUse);
+    EXPECT_EQ(listener.events.front(), "serial " + c.inUse + " 4800");
+    readAtConfigurationActivation(store);
+    EXPECT_EQ(controls.sourceKind, c.kind);
+    EXPECT_EQ(controls.sourceHost, c.host);
+    EXPECT_EQ(controls.sourcePort, c.port);
+    EXPECT_EQ(controls.ComComboBox1, c.selector);
+    EXPECT_EQ(controls.ComComboBox2, c.rate);
+  }
+
+  // The close takes the choice: a network source from its fields, a serial one from the port
+  // selector, and a choice that makes no source keeps the name in use.
+  SettingsStore store(buildSettingPaths(home_), settings_, controls_);
+  controls_.sourceKind = kTcpChoice;
+  controls_.sourceHost = "fe80::1";
+  controls_.sourcePort = "2000";
+  store.enregistresource();
+  EXPECT_EQ(get("confsource"), "tcp://[fe80::1]:2000\r\n");
+  controls_.sourcePort = "x";
+  store.enregistresource();
+  EXPECT_EQ(get("confsource"), "tcp://[fe80::1]:2000\r\n");
+  controls_.sourceKind = kGpsdChoice;
+  controls_.sourceHost = "pi";
+  controls_.sourcePort = "";
+  store.enregistresource();
+  EXPECT_EQ(get("confsource"), "gpsd://pi\r\n");
+  controls_.sourceKind = kSerialChoice;
+  controls_.ComComboBox1 = "/dev/ttyUSB1";
+  store.enregistresource();
+  EXPECT_EQ(get("confsource"), "/dev/ttyUSB1\r\n");
+}
+
 TEST(BaudRate, UnknownOrEmptyTextGives9600) {
   EXPECT_EQ(baudRateFromText("4800"), 4800);
   EXPECT_EQ(baudRateFromText("115200"), 115200);
@@ -442,6 +511,7 @@ TEST_F(SettingsStoreTest, CloseWritesEveryConfigurationFileByteForByte) {
   const std::vector<Case> cases{
       {"confportgps.por", "\r\n"},
       {"confvportgps.por", ""},
+      {"confsource", "\r\n"},
       {"confphases.por", bytes({0, 0, 0, 0, 0})},
       {"confkrmcvtg", bytes({0})},
       {"confdonnevent", bytes({0})},

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "qt/links/qtserialport.h"
+#include "qt/links/qtsourcelink.h"
 #include "qt/windows/lespolaires.h"
 #include "support/runcli.h"
 
@@ -60,7 +60,7 @@ class Windows {
   explicit Windows(const std::filesystem::path &home);
   void start() { windows.start(); }
 
-  QtSerialPort port;
+  QtSourceLink port;
   ScriptedPlatform platform;
   Session session;
   ProgramWindows windows;

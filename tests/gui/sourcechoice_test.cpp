@@ -1,0 +1,94 @@
+// The configuration window's source choice through its real widgets, offscreen: a TCP source
+// chosen, stored, used at once and read back by the next start; a wrong port refused.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include "gui/support/eventloop.h"
+#include "gui/support/windows.h"
+#include "links/testserver.h"
+#include "support/runcli.h"
+
+namespace halvane {
+namespace {
+
+using namespace halvane::testing;
+
+template <typename T>
+T *child(QWidget &window, const char *name) {
+  T *found = window.findChild<T *>(name);
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
+class SourceChoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
+    writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
+    ASSERT_TRUE(server.listen());
+  }
+
+  TemporaryFolder home;
+  TestServer server;
+};
+
+TEST_F(SourceChoiceTest, ATcpSourceIsChosenStoredUsedAndReadBack) {
+  {
+    Windows windows(home.path());
+    windows.start();
+    windows.mainWindow.activated();
+    Tconfport &config = windows.windows.configuration;
+    config.show();
+    auto *kind = child<QComboBox>(config, "sourceKind");
+    auto *host = child<QLineEdit>(config, "sourceHost");
+    auto *port = child<QLineEdit>(config, "sourcePort");
+    auto *serialPort = child<QComboBox>(config, "ComComboBox1");
+    ASSERT_EQ(kind->count(), 4);
+    EXPECT_EQ(kind->itemText(0).toStdString(), "Serial port");
+    EXPECT_EQ(kind->currentIndex(), 0);
+    EXPECT_FALSE(host->isVisible());
+    EXPECT_TRUE(serialPort->isVisible());
+
+    kind->setCurrentIndex(1);  // "TCP"
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_TRUE(port->isVisible());
+    EXPECT_FALSE(serialPort->isVisible());
+    host->setText("127.0.0.1");
+    port->setText(QString::number(server.port()));
+    config.accept();
+
+    EXPECT_EQ(readFile(home.path() / "config/confsource"), server.url() + "\r\n");
+    EXPECT_EQ(child<QLabel>(windows.mainWindow, "Label23")->text().toStdString(), server.url());
+    ASSERT_TRUE(processEventsUntil([&] {
+      return server.hasClient() && windows.session.view().Label23Colour == 0x00FF00;
+    })) << "the source chosen was not used";
+
+    // A port that is no port: said so, and the stored source stays.
+    config.show();
+    port->setText("0");
+    config.accept();
+    ASSERT_FALSE(windows.platform.messages.empty());
+    EXPECT_EQ(windows.platform.messages.back(),
+              "The source is not changed: port '0' is not a number from 1 to 65535");
+    EXPECT_EQ(port->text().toStdString(), std::to_string(server.port()));
+    EXPECT_EQ(readFile(home.path() / "config/confsource"), server.url() + "\r\n");
+    windows.mainWindow.close();
+  }
+
+  // The next start shows the choice again.
+  Windows windows(home.path());
+  windows.start();
+  windows.mainWindow.activated();
+  Tconfport &config = windows.windows.configuration;
+  EXPECT_EQ(child<QComboBox>(config, "sourceKind")->currentText().toStdString(), "TCP");
+  EXPECT_EQ(child<QLineEdit>(config, "sourceHost")->text().toStdString(), "127.0.0.1");
+  EXPECT_EQ(child<QLineEdit>(config, "sourcePort")->text().toStdString(),
+            std::to_string(server.port()));
+  EXPECT_EQ(child<QLabel>(windows.mainWindow, "Label23")->text().toStdString(), server.url());
+}
+
+}  // namespace
+}  // namespace halvane

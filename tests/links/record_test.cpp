@@ -1,0 +1,154 @@
+// halvane-cli record on a real socket of the loopback: it records while a server sends, and
+// ends after its seconds or on SIGINT and SIGTERM with the polar saved whole.
+#include <signal.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+
+#include "gui/support/eventloop.h"
+#include "gui/support/windows.h"
+#include "links/testserver.h"
+#include "polarfiles/polarfile.h"
+#include "support/runcli.h"
+#include "support/sentences.h"
+
+namespace halvane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::processEventsUntil;
+using testing::readFile;
+using testing::TemporaryFolder;
+using testing::TestServer;
+using testing::withChecksum;
+using testing::writeFile;
+
+// A boat at 6.5 knots through the water in a true wind of 12 knots at 52 degrees.
+const std::string kSentences =
+    withChecksum("GPRMC,100000.00,A,4715.0000,N,00324.0000,W,6.4,090.0,150624,,,A") + "\r\n" +
+    withChecksum("IIMWV,038.0,R,16.0,N,A") + "\r\n" + withChecksum("IIMWV,052.0,T,12.0,N,A") +
+    "\r\n" + withChecksum("IIVHW,,T,,M,6.5,N,,K") + "\r\n";
+
+std::size_t lineCount(const std::string &text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class RecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
+    writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
+    writeFile(home.path() / "config/confmoyenne", std::string("\1", 1));
+    ASSERT_TRUE(server.listen());
+    // The instruments, ten times a second while someone listens.
+    QObject::connect(&feed, &QTimer::timeout, [this] { server.send(kSentences); });
+    feed.start(100);
+  }
+  void TearDown() override {
+    if (record.state() != QProcess::NotRunning) {
+      record.kill();
+      record.waitForFinished();
+    }
+  }
+
+  void start(const QStringList &options) {
+    record.start(HALVANE_CLI, QStringList{"record", "--source",
+                                          QString::fromStdString(server.url()), "--home",
+                                          QString::fromStdString(home.path().string())} +
+                                  options);
+    ASSERT_TRUE(record.waitForStarted());
+  }
+  bool finished(std::chrono::milliseconds timeout) {
+    return processEventsUntil([this] { return record.state() == QProcess::NotRunning; },
+                              timeout);
+  }
+
+  std::string polarFile() { return readFile(home.path() / "polaires/Aria.pl"); }
+  bool recordedCell() {
+    PolarTable saved;
+    return readPolarFile(home.path() / "polaires/Aria.pl", saved).read &&
+           saved.cellText(6, 8) == "6.5";
+  }
+  // The summary line, which ends the output.
+  void expectSummary(const std::string &out) {
+    EXPECT_TRUE(std::regex_search(
+        out, std::regex("(^|\n)lines=[1-9][0-9]* ticks=[1-9][0-9]* averages=[0-9]+ "
+                        "points=[1-9][0-9]* polar=Aria\n$")))
+        << out;
+  }
+
+  TemporaryFolder home;
+  TestServer server;
+  QTimer feed;
+  QProcess record;
+};
+
+TEST_F(RecordTest, EndsAfterItsSecondsWithThePolarSavedWhole) {
+  start({"--seconds", "3", "--trace"});
+  ASSERT_TRUE(finished(20s));
+  EXPECT_EQ(record.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(record.exitCode(), 0);
+  const std::string out = record.readAllStandardOutput().toStdString();
+  const std::string err = record.readAllStandardError().toStdString();
+  expectSummary(out);
+  EXPECT_TRUE(std::regex_search(out, std::regex("^[1-3]\t12\t52\t\t6.5\n"))) << out;
+  EXPECT_NE(err.find("halvane-cli: record: " + server.url() + ": connected\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(lineCount(polarFile()), 720u);
+  EXPECT_TRUE(recordedCell());
+  EXPECT_GT(lineCount(readFile(home.path() / "polaires/ocpn/Aria.pol")), 0u);
+}
+
+TEST_F(RecordTest, SigintAndSigtermEndItAtOnceWithThePolarSaved) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    std::filesystem::remove(home.path() / "polaires/Aria.pl");
+    start({});
+    // Every written point is saved at once.
+    ASSERT_TRUE(processEventsUntil([this] { return recordedCell(); }, 20s));
+    QElapsedTimer stopping;
+    stopping.start();
+    ASSERT_EQ(kill(static_cast<pid_t>(record.processId()), signal), 0);
+    ASSERT_TRUE(finished(5s));
+    EXPECT_LT(stopping.elapsed(), 1000);
+    EXPECT_EQ(record.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(record.exitCode(), 0);
+    expectSummary(record.readAllStandardOutput().toStdString());
+    EXPECT_EQ(lineCount(polarFile()), 720u);
+    EXPECT_TRUE(recordedCell());
+  }
+}
+
+TEST_F(RecordTest, AnUnreachableHostIsNoErrorItIsTriedAgain) {
+  TestServer gone;
+  ASSERT_TRUE(gone.listen());
+  const std::string url = gone.url();
+  gone.stop();
+  record.start(HALVANE_CLI, {"record", "--source", QString::fromStdString(url), "--home",
+                             QString::fromStdString(home.path().string()), "--seconds", "2"});
+  ASSERT_TRUE(record.waitForStarted());
+  ASSERT_TRUE(finished(20s));
+  EXPECT_EQ(record.exitCode(), 0);
+  const std::string err = record.readAllStandardError().toStdString();
+  EXPECT_NE(err.find("halvane-cli: record: " + url +
+                     ": cannot connect (Connection refused), retrying in 1 s\n"
+                     "halvane-cli: record: " + url +
+                     ": cannot connect (Connection refused), retrying in 2 s\n"),
+            std::string::npos)
+      << err;
+  EXPECT_TRUE(std::regex_search(record.readAllStandardOutput().toStdString(),
+                                std::regex("^lines=0 ticks=[0-9]+ averages=0 points=0 "
+                                           "polar=Aria\n$")));
+  EXPECT_EQ(lineCount(polarFile()), 720u);
+}
+
+}  // namespace
+}  // namespace halvane
