@@ -6,6 +6,7 @@
 #include "app/cli/recordcommand.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,14 +16,22 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/cli/clicommon.h"
 #include "control/session.h"
+#include "nmea/linereader.h"
 #include "nmea/linkschedule.h"
 #include "nmea/sourcename.h"
 #include "polar/polartable.h"
@@ -89,6 +98,154 @@ class HeadlessPlatform final : public Platform {
   void quitApplication() override {}
 };
 
+// A file descriptor read with read(2), waiting in poll(2) on it and on a stop pipe at once, so
+// that a read waiting for a feed that has gone quiet ends as soon as the stop pipe is written.
+class StoppableInput final : public ByteSource {
+ public:
+  StoppableInput(int fd, int stopFd) : fd_(fd), stopFd_(stopFd) {}
+
+  std::size_t read(char *buffer, std::size_t size) override {
+    for (;;) {
+      pollfd waits[2] = {{fd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+      if (::poll(waits, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        error_ = std::strerror(errno);
+        return 0;
+      }
+      if (waits[1].revents != 0) return 0;  // stopped
+      const ssize_t count = ::read(fd_, buffer, size);
+      if (count >= 0) return static_cast<std::size_t>(count);
+      if (errno == EINTR || errno == EAGAIN) continue;
+      error_ = std::strerror(errno);
+      return 0;
+    }
+  }
+  std::string error() const override { return error_; }
+
+ private:
+  int fd_;
+  int stopFd_;
+  std::string error_;
+};
+
+// Standard input as a source: read on a thread of its own through the line reader, so that a
+// feed stalling in the middle of a line never holds up the event loop, and handed to the loop
+// line by line, in order, through a bounded queue that holds the reader back while the loop
+// is behind (a file piped in is read no faster than the loop takes it).
+class StandardInputLines {
+ public:
+  static constexpr std::size_t kQueuedLines = 4096;
+
+  // onLine gets each line without its line end, on the loop's thread; onEnd once at the end
+  // of the input, with the read error or empty.
+  StandardInputLines(std::function<void(std::string_view)> onLine,
+                     std::function<void(const std::string &)> onEnd)
+      : onLine_(std::move(onLine)), onEnd_(std::move(onEnd)) {}
+  ~StandardInputLines() { stop(); }
+  StandardInputLines(const StandardInputLines &) = delete;
+  StandardInputLines &operator=(const StandardInputLines &) = delete;
+
+  bool start() {
+    if (pipe2(stopPipe_, O_CLOEXEC) != 0) return false;
+    reader_ = std::thread([this] { run(); });
+    return true;
+  }
+
+  // Ends the reading, also in the middle of a wait; nothing is handed on after it.
+  void stop() {
+    if (!reader_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    space_.notify_all();
+    const char byte = 1;
+    [[maybe_unused]] const auto written = write(stopPipe_[1], &byte, 1);
+    reader_.join();
+    close(stopPipe_[0]);
+    close(stopPipe_[1]);
+  }
+
+ private:
+  void run() {
+    StoppableInput input(STDIN_FILENO, stopPipe_[0]);
+    LineReader lines(input);
+    std::string_view line;
+    while (lines.next(line)) {
+      std::unique_lock lock(mutex_);
+      space_.wait(lock, [this] { return stopping_ || queue_.size() < kQueuedLines; });
+      if (stopping_) return;
+      queue_.emplace_back(line);
+      postDrain();
+    }
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    endError_ = input.error();
+    postDrain();
+  }
+
+  // With mutex_ held: one hand-over to the loop at a time.
+  void postDrain() {
+    if (drainPosted_) return;
+    drainPosted_ = true;
+    QMetaObject::invokeMethod(&context_, [this] { drain(); }, Qt::QueuedConnection);
+  }
+
+  void drain() {
+    std::deque<std::string> lines;
+    bool ended = false;
+    std::string error;
+    {
+      std::lock_guard lock(mutex_);
+      drainPosted_ = false;
+      if (stopping_) return;
+      lines.swap(queue_);
+      ended = ended_;
+      error = endError_;
+    }
+    space_.notify_all();
+    for (const std::string &line : lines) onLine_(line);
+    if (ended && !endTold_) {
+      endTold_ = true;
+      onEnd_(error);
+    }
+  }
+
+  std::function<void(std::string_view)> onLine_;
+  std::function<void(const std::string &)> onEnd_;
+  QObject context_;  // queued hand-overs die with it
+  int stopPipe_[2] = {-1, -1};
+  std::thread reader_;
+  std::mutex mutex_;
+  std::condition_variable space_;
+  std::deque<std::string> queue_;
+  bool drainPosted_ = false;
+  bool stopping_ = false;
+  bool ended_ = false;
+  bool endTold_ = false;
+  std::string endError_;
+};
+
+// The port of the session while it reads standard input: open from the start until the input
+// ends.
+class StandardInputPort final : public SerialPort {
+ public:
+  std::string portName() const override { return "-"; }
+  void setPortName(const std::string &) override {}
+  int baudRate() const override { return 0; }
+  void setBaudRate(int) override {}
+  bool open(std::string &errorText) override {
+    errorText = ended ? "standard input has ended" : "";
+    opened = !ended;
+    return opened;
+  }
+  void close() override { opened = false; }
+  bool isOpen() const override { return opened; }
+
+  bool opened = false;
+  bool ended = false;
+};
+
 struct Counts {
   std::size_t ticks = 0;
   std::size_t averages = 0;
@@ -128,10 +285,6 @@ int runRecord(int argc, char **argv) {
   const SourceNameResult source = parseSourceName(*sourceText);
   if (!source.source) {
     printError("record: bad source '" + *sourceText + "': " + source.error);
-    return kExitUsage;
-  }
-  if (source.source->kind == SourceKind::StandardInput) {
-    printError("record: reading standard input is not available yet");
     return kExitUsage;
   }
   std::optional<long> seconds;
@@ -195,11 +348,15 @@ int runRecord(int argc, char **argv) {
   sigaction(SIGTERM, &action, nullptr);
 
   const std::string sourceName = sourceNameText(*source.source);
+  const bool standardInput = source.source->kind == SourceKind::StandardInput;
   QtSourceLink link;
   // Nobody is at a screen to reactivate a port: a serial port is tried again by itself too.
   link.setSerialReconnects(true);
+  StandardInputPort inputPort;
   HeadlessPlatform platform;
-  Session session(std::filesystem::path(*home), link, platform);
+  Session session(std::filesystem::path(*home), standardInput ? static_cast<SerialPort &>(inputPort)
+                                                              : static_cast<SerialPort &>(link),
+                  platform);
   link.onBytes([&session](std::string_view bytes) { session.serialBytesReceived(bytes); });
   link.onChange([&session, &sourceName](const LinkChange &change) {
     printError("record: " + sourceName + ": " + linkChangeText(change));
@@ -210,6 +367,21 @@ int runRecord(int argc, char **argv) {
       session.serialPortLost();
     }
   });
+  std::function<void()> finishRecording;
+  // Standard input takes the serial path as the links' bytes do, each line with the line end
+  // of NMEA 0183; it cannot come back once it has ended, so the recording ends with it.
+  StandardInputLines input(
+      [&session](std::string_view line) {
+        std::string packet(line);
+        packet += "\r\n";
+        session.serialBytesReceived(packet);
+      },
+      [&](const std::string &error) {
+        printError("record: standard input: " + (error.empty() ? std::string("ended") : error));
+        inputPort.ended = true;
+        session.serialPortLost();
+        finishRecording();
+      });
 
   Counts counts;
   std::size_t second = 0;
@@ -230,6 +402,7 @@ int runRecord(int argc, char **argv) {
     recordingTick.stop();
     watchdog.stop();
     link.close();
+    input.stop();
     const SaveResult saved = session.saveCurrentPolar();
     writeOut("lines=" + std::to_string(session.sources().packetsReceived()) +
              " ticks=" + std::to_string(counts.ticks) +
@@ -273,7 +446,13 @@ int runRecord(int argc, char **argv) {
     finish();
   });
 
+  finishRecording = finish;
+
   session.startWithoutWindows(sourceName, polarName);
+  if (standardInput && !input.start()) {
+    printError("record: cannot read standard input: " + std::string(std::strerror(errno)));
+    return kExitUsage;
+  }
   reportProblem();
   recordingTick.start();
   watchdog.start();

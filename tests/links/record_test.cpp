@@ -127,6 +127,40 @@ TEST_F(RecordTest, SigintAndSigtermEndItAtOnceWithThePolarSaved) {
   }
 }
 
+TEST_F(RecordTest, StandardInputIsReadLineByLineUntilItEnds) {
+  for (const bool interrupted : {false, true}) {
+    SCOPED_TRACE(interrupted ? "stopped by SIGINT in the middle of a line" : "input ended");
+    std::filesystem::remove(home.path() / "polaires/Aria.pl");
+    record.start(HALVANE_CLI, {"record", "--source", "-", "--home",
+                               QString::fromStdString(home.path().string())});
+    ASSERT_TRUE(record.waitForStarted());
+    QTimer pipe;
+    QObject::connect(&pipe, &QTimer::timeout, [this] { record.write(kSentences.c_str()); });
+    pipe.start(100);
+    ASSERT_TRUE(processEventsUntil([this] { return recordedCell(); }, 20s));
+    pipe.stop();
+    QElapsedTimer stopping;
+    stopping.start();
+    if (interrupted) {
+      // A feed that stalls in the middle of a line holds nothing up.
+      record.write("$IIVHW,,T,,M,6.");
+      ASSERT_TRUE(record.waitForBytesWritten());
+      ASSERT_EQ(kill(static_cast<pid_t>(record.processId()), SIGINT), 0);
+    } else {
+      record.closeWriteChannel();
+    }
+    ASSERT_TRUE(finished(5s));
+    EXPECT_LT(stopping.elapsed(), 1000);
+    EXPECT_EQ(record.exitCode(), 0);
+    expectSummary(record.readAllStandardOutput().toStdString());
+    const std::string err = record.readAllStandardError().toStdString();
+    EXPECT_EQ(err.find("halvane-cli: record: standard input: ended\n") != std::string::npos,
+              !interrupted)
+        << err;
+    EXPECT_EQ(lineCount(polarFile()), 720u);
+  }
+}
+
 TEST_F(RecordTest, AnUnreachableHostIsNoErrorItIsTriedAgain) {
   TestServer gone;
   ASSERT_TRUE(gone.listen());
