@@ -15,7 +15,10 @@ cli=$(realpath "${1:-$root/build/release/halvane-cli}")
 logs=${HALVANE_NMEA_LOGS:-/work/shared/data/nmea}
 runs=${RUNS:-5}
 [ -x "$cli" ] || { echo "no halvane-cli at $cli: build it first" >&2; exit 2; }
-[ -x /usr/bin/time ] || { echo "GNU time (/usr/bin/time) is needed: scripts/install-deps.sh" >&2; exit 2; }
+[ -x /usr/bin/time ] || {
+  echo "GNU time (/usr/bin/time) is needed: scripts/install-deps.sh" >&2
+  exit 2
+}
 ls "$logs"/*.log "$logs"/*.txt >/dev/null 2>&1 || { echo "no logs in $logs" >&2; exit 2; }
 
 work=$(mktemp -d)
@@ -42,7 +45,10 @@ measure() {
   awk -v s="$start" -v e="$end" -v k="$(tail -n1 "$work/rss")" 'BEGIN { print e - s, k / 1024 }'
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() {
+  sort -g | awk '{ v[NR] = $1 }
+    END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 
 # compare LABEL FILE COMMAND...: COMMAND and md5sum FILE in turn, RUNS times each.
 compare() {

@@ -313,12 +313,22 @@ std::optional<std::int32_t> textToInt(std::string_view text) {
 
 namespace {
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// The value of a hexadecimal digit of either case, -1 for any other byte: a table, since the
+// two digits of a checksum are letters or digits at random and a branch would guess wrong.
+constexpr auto kHexDigits = [] {
+  std::array<std::int8_t, 256> table{};
+  for (auto &value : table) value = -1;
+  for (int c = '0'; c <= '9'; ++c) {
+    table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
+  }
+  for (int c = 'A'; c <= 'F'; ++c) {
+    table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'A' + 10);
+    table[static_cast<std::size_t>(c + 32)] = static_cast<std::int8_t>(c - 'A' + 10);
+  }
+  return table;
+}();
+
+int hexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
 // Eight bytes at a time (little-endian words): the lowest flagged byte of these masks is
 // exactly the first byte that matches; bytes above it may be flagged wrongly and are not used.
@@ -562,7 +572,9 @@ void addSogCogSamples(InstrumentState &state) {
   state.courseSpeedSamples[nextSlot(state, kCogColumn)].cog = textToReal(state.cogText);
 }
 
-void assign(std::string &target, std::string_view value) { target.assign(value.data(), value.size()); }
+void assign(std::string &target, std::string_view value) {
+  target.assign(value.data(), value.size());
+}
 
 void assignCourse(InstrumentState &state, std::string_view field) {
   assign(state.cogText, field.substr(0, 3));

@@ -103,8 +103,9 @@ TEST(DecodeCli, WarnsOfInputsWithoutASentenceAndOfCutLines) {
   const std::size_t kMiB = std::size_t{1} << 20;
   const std::string longLine(kMiB + 10, 'x');
   const std::string cut = write("cut.txt", longLine + "\r\n" + sentence + "\n" + longLine);
-  const std::string cutByHand = write("cut-by-hand.txt", longLine.substr(0, kMiB) + "\n" +
-                                                           sentence + "\n" + longLine.substr(0, kMiB));
+  const std::string cutByHand =
+      write("cut-by-hand.txt", longLine.substr(0, kMiB) + "\n" + sentence + "\n" +
+                                   longLine.substr(0, kMiB));
   const struct {
     const char *legend;
     std::vector<std::string> arguments;

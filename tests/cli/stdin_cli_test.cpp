@@ -105,7 +105,9 @@ class LiveCli {
   const std::string &out() const { return output_; }
 
  private:
-  std::size_t lineEnds() const { return static_cast<std::size_t>(std::count(output_.begin(), output_.end(), '\n')); }
+  std::size_t lineEnds() const {
+    return static_cast<std::size_t>(std::count(output_.begin(), output_.end(), '\n'));
+  }
 
   bool readSome() {
     char buffer[4096];
@@ -156,8 +158,8 @@ TEST(StandardInput, ReplayRecordsFromTheStreamAndShowsEachPointWhenWritten) {
   };
   TemporaryFolder wholeHome;
   config(wholeHome.path());
-  const CliRun whole =
-      runCli({"replay", "--home", wholeHome.path().string(), "--polar", "P", "--trace", log.string()});
+  const CliRun whole = runCli(
+      {"replay", "--home", wholeHome.path().string(), "--polar", "P", "--trace", log.string()});
   ASSERT_EQ(whole.exitCode, 0) << whole.err;
   // The tick of the first point: it runs once the tenth line of that virtual second is in.
   const std::size_t firstTick = std::stoul(whole.out);

@@ -75,10 +75,13 @@ std::string roundedAsWritten(double value, int precision) {
   for (const char *p = exact; p < e; ++p) {
     if (*p != '.') digits.push_back(*p);
   }
-  std::string kept = digits.substr(0, static_cast<std::size_t>(precision));
-  if (digits[static_cast<std::size_t>(precision)] >= '5') {
-    int i = precision - 1;
-    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+  const auto p = static_cast<std::size_t>(precision);
+  std::string kept = digits.substr(0, p);
+  if (digits[p] >= '5') {
+    auto i = static_cast<std::ptrdiff_t>(p) - 1;
+    for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i) {
+      kept[static_cast<std::size_t>(i)] = '0';
+    }
     if (i >= 0) {
       ++kept[static_cast<std::size_t>(i)];
     } else {
@@ -87,18 +90,19 @@ std::string roundedAsWritten(double value, int precision) {
     }
   }
   while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
-  const int count = static_cast<int>(kept.size());
   std::string text = value < 0 ? "-" : "";
   if (exponent < precision && exponent >= -5) {
     if (exponent >= 0) {
-      for (int i = 0; i <= exponent; ++i) text.push_back(i < count ? kept[static_cast<std::size_t>(i)] : '0');
-      if (count > exponent + 1) text += "." + kept.substr(static_cast<std::size_t>(exponent + 1));
+      const auto whole = static_cast<std::size_t>(exponent) + 1;
+      text += kept.substr(0, whole);
+      if (kept.size() < whole) text.append(whole - kept.size(), '0');
+      if (kept.size() > whole) text += "." + kept.substr(whole);
     } else {
       text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + kept;
     }
   } else {
     text += kept.substr(0, 1);
-    if (count > 1) text += "." + kept.substr(1);
+    if (kept.size() > 1) text += "." + kept.substr(1);
     text += "E" + std::to_string(exponent);
   }
   return text;
@@ -112,7 +116,8 @@ TEST(RealToText, AgreesWithTheRuleOnTheFullExpansionForManyValues) {
     // Short decimals as instruments send them, halves among them ("12.25", "0.125"), and the
     // doubles on either side of them.
     const double decimal = static_cast<double>(random() % 200000) / kPowers[random() % 6];
-    values.insert(values.end(), {decimal, std::nextafter(decimal, 0.0), std::nextafter(decimal, 1e9)});
+    values.insert(values.end(),
+                  {decimal, std::nextafter(decimal, 0.0), std::nextafter(decimal, 1e9)});
     // Any magnitude, and the results of the arithmetic the program does on angles and speeds.
     values.push_back(std::pow(10.0, unit(random) * 40 - 20) * (i % 2 ? 1 : -1));
     values.push_back(360 - decimal);
@@ -155,7 +160,8 @@ TEST(TextToReal, GivesTheCorrectlyRoundedDoubleOfEveryDecimalText) {
     }
     double expected = 0;
     std::from_chars(text.data(), text.data() + text.size(), expected, std::chars_format::fixed);
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(textToReal(text)), std::bit_cast<std::uint64_t>(expected))
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(textToReal(text)),
+              std::bit_cast<std::uint64_t>(expected))
         << text;
   }
 }
