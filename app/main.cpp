@@ -16,8 +16,10 @@
 
 #include "control/session.h"
 #include "qt/links/qtsourcelink.h"
+#include "qt/links/terminationsignals.h"
 #include "qt/windows/lespolaires.h"
 #include "qt/windows/qtplatform.h"
+#include "qt/windows/qtwidgets.h"
 
 namespace {
 
@@ -69,9 +71,13 @@ int main(int argc, char **argv) {
     if (session.activationCount == 0) mainWindow.activated();
   });
 
+  // SIGTERM and SIGINT close the main window as its close button does: the polar and the
+  // colours are saved, the port is closed and its lock file released before the end.
+  TerminationSignals termination([&mainWindow](int) { mainWindow.close(); });
+
   if (!options.screenshot.isEmpty()) {
     QTimer::singleShot(2000, &mainWindow, [&] {
-      const bool saved = mainWindow.grab().save(options.screenshot);
+      const bool saved = savePngFile(mainWindow.grab().toImage(), options.screenshot);
       std::fprintf(stderr, "halvane: screenshot %s %s\n", options.screenshot.toLocal8Bit().constData(),
                    saved ? "saved" : "could not be saved");
       QApplication::quit();

@@ -14,6 +14,9 @@ namespace {
 constexpr std::array<std::string_view, 4> kSeaStateSuffixes{"", " quiet sea", " rough sea",
                                                             " roughest sea"};
 
+constexpr std::array<SeaState, 4> kAllSeaStates{SeaState::Typical, SeaState::Quiet,
+                                                 SeaState::Rough, SeaState::Roughest};
+
 // The sea-state polars that a boat-name save creates after the typical one, in this order.
 constexpr std::array<SeaState, 3> kSavedSeaStates{SeaState::Quiet, SeaState::Rough,
                                                   SeaState::Roughest};
@@ -189,7 +192,13 @@ BoatNameSaveResult boatNameSaved(PolarChoiceLinks &links, BoatNameWindow &window
   const std::string name = window.LabeledEdit1;
   if (name.empty()) return result;
   // The name becomes four file names and the line of the boat-name file: check both first.
-  if (const auto problem = polarNameProblem(name)) {
+  // Each of the four polars that is made new must have a name every host can keep.
+  auto problem = polarNameProblem(name);
+  for (const SeaState state : kAllSeaStates) {
+    const std::string polar = seaStatePolarName(name, state);
+    if (!problem && !polarExists(links, polar)) problem = newPolarNameProblem(polar);
+  }
+  if (problem) {
     result.refusal = "The boat name \"" + name + "\" cannot be used: " + *problem;
   } else if (!fitsWindows1252(name)) {
     result.refusal = "The boat name \"" + name +
@@ -261,7 +270,7 @@ RenameResult renamePolarFiles(const PolarStore &polars, const Settings &settings
                               std::string_view oldName, std::string_view newName,
                               bool alsoSendTo) {
   RenameResult result;
-  if (const auto problem = polarNameProblem(newName)) {
+  if (const auto problem = newPolarNameProblem(newName)) {
     result.refusal = "The new name \"" + std::string(newName) + "\" cannot be used: " + *problem;
     return result;
   }
@@ -295,7 +304,7 @@ RenameResult renamePolarFiles(const PolarStore &polars, const Settings &settings
   rename(exportFilePath(polars, oldName, settings.exportType),
          exportFilePath(polars, newName, settings.exportType));
   if (alsoSendTo && !settings.sendToFolder.empty()) {
-    const std::filesystem::path folder(settings.sendToFolder);
+    const std::filesystem::path folder = copyFolderFor(polars, settings);
     rename(folder / (std::string(oldName) + ".pol"), folder / (std::string(newName) + ".pol"));
   }
   return result;

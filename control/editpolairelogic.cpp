@@ -322,7 +322,9 @@ EditorSaveResult editorSave(EditorWindow &window, EditorLinks &links) {
     window.closed = true;
     return result;
   }
-  if (const auto problem = polarNameProblem(name)) {
+  // A new polar also needs a name that every host can keep.
+  if (const auto problem = polarExists(polars, name) ? polarNameProblem(name)
+                                                     : newPolarNameProblem(name)) {
     result.refusal = "The polar \"" + name + "\" cannot be saved: " + *problem;
     pc.host.showMessage(result.refusal);
     return result;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "nmea/calchaine.h"
 #include "nmea/windows1252.h"
 
 namespace halvane {
@@ -12,7 +13,7 @@ std::string problemLine(std::string_view action, const std::filesystem::path &pa
                         std::string_view reason) {
   std::string line = std::string(action) + " " + pathToUtf8(path);
   if (!reason.empty()) line += ": " + std::string(reason);
-  return line;
+  return escapeControlBytes(line);
 }
 
 std::size_t modeIndex(RecordingMode mode) { return static_cast<std::size_t>(mode); }
@@ -104,7 +105,9 @@ class Session::PolarHost final : public PolarChoiceHost {
   RecordingMode mode() const override {
     return s_.controls_.RadioGroup2.value_or(RecordingMode::FullAuto);
   }
-  void showMessage(std::string_view text) override { s_.platform_.showMessage(text); }
+  void showMessage(std::string_view text) override {
+    s_.platform_.showMessage(escapeControlBytes(text));
+  }
   bool askYesNo(std::string_view text) override {
     return s_.platform_.askYesNo(kApplicationTitle, text);
   }
@@ -223,7 +226,13 @@ void Session::runActivation() {
     controls_.RadioGroup2 = RecordingMode::FullAuto;
     modeChange();
     polars_.polarName = settings_.boatName;
-    reportRead(lire1(polars_, table_));
+    const ReadResult read = lire1(polars_, table_);
+    reportRead(read);
+    if (read.problem && read.problem->kind == FileProblemKind::refused) {
+      // The boat's file is no polar (the mode's load above has said so): nothing is recorded
+      // onto it.
+      polars_.polarName.clear();
+    }
     choice_.modeSuffix = kModeSuffixes[modeIndex(RecordingMode::FullAuto)];
     choice_.displayedPolarName = settings_.boatName;
     choice_.nompolaireText = std::string(kPolarOfText) + settings_.boatName;
@@ -762,6 +771,8 @@ void Session::reportSettingsFailures(const SettingsFileFailures &failures) {
   for (const SettingsFileResult &failure : failures) {
     if (failure.failed()) {
       controls_.problemText = problemLine("Could not use", failure.path, failure.reason);
+    } else if (failure.warned()) {
+      controls_.problemText = problemLine("Could not use", failure.path, failure.warning);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "nmea/windows1252.h"
+#include "polarfiles/atomicfile.h"
 
 namespace halvane {
 
@@ -38,8 +39,14 @@ std::optional<std::string> readSettingsFile(const std::filesystem::path &path,
   // A folder of the setting's name cannot be opened as a file; the stream would open it on
   // some systems and then fail on the first read.
   std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
+  const auto status = std::filesystem::status(path, ignored);
+  if (std::filesystem::is_directory(status)) {
     result = outcome(SettingsFileResult::Outcome::skipped, path, "is a folder");
+    return std::nullopt;
+  }
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    // A FIFO or a device would block or never end.
+    result = outcome(SettingsFileResult::Outcome::skipped, path, "is not a regular file");
     return std::nullopt;
   }
   try {
@@ -71,29 +78,15 @@ std::optional<std::string> readSettingsFile(const std::filesystem::path &path,
 }
 
 SettingsFileResult writeSettingsFile(const std::filesystem::path &path, std::string_view bytes) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    return outcome(SettingsFileResult::Outcome::skipped, path, "is a folder");
+  // Whole or not at all, and never through a link planted at the setting's name.
+  const auto problem = writeFileAtomically(path, bytes);
+  if (!problem) return outcome(SettingsFileResult::Outcome::done, path);
+  if (problem->kind == FileProblemKind::failed) {
+    return outcome(SettingsFileResult::Outcome::failed, path, "write error: " + problem->reason);
   }
-  try {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) {
-      return outcome(SettingsFileResult::Outcome::skipped, path, "cannot be created");
-    }
-    errno = 0;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      return outcome(SettingsFileResult::Outcome::failed, path, systemReason("write error"));
-    }
-    out.close();
-    if (out.fail()) {
-      return outcome(SettingsFileResult::Outcome::failed, path, systemReason("close error"));
-    }
-    return outcome(SettingsFileResult::Outcome::done, path);
-  } catch (const std::exception &error) {
-    return outcome(SettingsFileResult::Outcome::failed, path, error.what());
-  }
+  // A file that cannot be created (a missing config folder, a folder of the setting's name)
+  // is silently nothing.
+  return outcome(SettingsFileResult::Outcome::skipped, path, problem->reason);
 }
 
 std::vector<std::string> textFileLines(std::string_view bytes) {

@@ -31,8 +31,12 @@ struct SettingsFileResult {
   Outcome outcome = Outcome::done;
   std::filesystem::path path;
   std::string reason;  // why it was skipped, or what the file layer reported
+  // Set when the file was read but its value could not be used as it stands (it was left
+  // out, or brought within its bounds): what was done, for a warning that names the file.
+  std::string warning;
 
   bool failed() const { return outcome == Outcome::failed; }
+  bool warned() const { return !warning.empty(); }
 };
 
 // The bytes of a file, at most maxBytes of them, or no value when it cannot be opened.

@@ -1,5 +1,6 @@
 #include "control/settingsstore.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -14,6 +15,7 @@ namespace {
 // Setting texts are short; a file far longer than any of them is read only this far.
 constexpr std::size_t kTextFileLimit = 64 * 1024;
 constexpr std::size_t kColourRecords = 24;
+constexpr std::uint8_t kFullPercent = 100;
 
 // The text up to the first CR or LF, converted to UTF-8; the empty text for an empty file.
 std::string firstLine(std::string_view bytes) {
@@ -179,6 +181,26 @@ SettingsFileResult SettingsStore::readText(const std::filesystem::path &path, st
   return result;
 }
 
+SettingsFileResult SettingsStore::readPath(const std::filesystem::path &path, std::string &value,
+                                           std::string *shownIn, std::string_view what) {
+  SettingsFileResult result;
+  const auto bytes = readSettingsFile(path, kTextFileLimit, result);
+  if (!bytes) return result;
+  const std::string line = firstLine(*bytes);
+  // An empty line is how the file says "none"; a control character (a NUL above all, which
+  // would cut the path short) makes a path that is not the one the user chose.
+  const bool control = std::any_of(line.begin(), line.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  if (control) {
+    result.warning = std::string(what) + " holds a control character; it is not used";
+    return result;
+  }
+  value = line;
+  if (shownIn != nullptr) *shownIn = value;
+  return result;
+}
+
 SettingsFileResult SettingsStore::writeByte(const std::filesystem::path &path, std::uint8_t value) {
   return writeSettingsFile(path, std::string(1, static_cast<char>(value)));
 }
@@ -189,9 +211,9 @@ SettingsFileResult SettingsStore::writeLine(const std::filesystem::path &path,
 }
 
 SettingsFileResult SettingsStore::choisirleportenrgps() {
-  const auto port = readText(paths_.portName, settings_.portName, nullptr);
+  const auto port = readPath(paths_.portName, settings_.portName, nullptr, "the port name");
   const auto rate = readText(paths_.baudRate, settings_.baudRate, nullptr);
-  return port.failed() ? port : rate;
+  return port.failed() || port.warned() ? port : rate;
 }
 
 SettingsFileResult SettingsStore::enregistreleportgps() {
@@ -330,8 +352,18 @@ SettingsFileResult SettingsStore::enregistremoyenne() {
 }
 
 SettingsFileResult SettingsStore::lirekpourcent() {
-  return readSelectingByte(paths_.newValuePercent, settings_.newValuePercent,
-                           SettingControl::RadioGroup8);
+  auto result = readSelectingByte(paths_.newValuePercent, settings_.newValuePercent,
+                                  SettingControl::RadioGroup8);
+  // Above 100 the blend of the new value with the old one would extrapolate beyond both.
+  if (settings_.newValuePercent > kFullPercent) {
+    result.warning = "a percent of the new value of " +
+                     std::to_string(settings_.newValuePercent) + " is above 100; 100 is used";
+    settings_.newValuePercent = kFullPercent;
+    if (const auto item = itemForValue(SettingControl::RadioGroup8, kFullPercent)) {
+      select(SettingControl::RadioGroup8, *item);
+    }
+  }
+  return result;
 }
 SettingsFileResult SettingsStore::enregistrekpourcent() {
   return writeByte(paths_.newValuePercent, settings_.newValuePercent);
@@ -362,7 +394,8 @@ SettingsFileResult SettingsStore::enregistretypepol() {
 }
 
 SettingsFileResult SettingsStore::lirerecup() {
-  return readText(paths_.sendToFolder, settings_.sendToFolder, &controls_.Label1);
+  return readPath(paths_.sendToFolder, settings_.sendToFolder, &controls_.Label1,
+                  "the folder of the export copies");
 }
 SettingsFileResult SettingsStore::enregistrerecup() {
   settings_.sendToFolder = controls_.Label1;
@@ -412,7 +445,8 @@ SettingsFileResult SettingsStore::enregistrerangeaw() {
 }
 
 SettingsFileResult SettingsStore::lireenrphases() {
-  return readText(paths_.sentenceLogFolder, settings_.sentenceLogFolder, &controls_.LabeledEdit1);
+  return readPath(paths_.sentenceLogFolder, settings_.sentenceLogFolder, &controls_.LabeledEdit1,
+                  "the folder of the sentence records");
 }
 SettingsFileResult SettingsStore::enregistreenrphases() {
   settings_.sentenceLogFolder = controls_.LabeledEdit1;
@@ -512,7 +546,7 @@ class Sequence {
   }
 
   void note(const SettingsFileResult &result) {
-    if (result.failed()) failures_.push_back(result);
+    if (result.failed() || result.warned()) failures_.push_back(result);
   }
 
   SettingsFileFailures failures() { return std::move(failures_); }
@@ -589,7 +623,10 @@ SettingsFileFailures writeAtConfigurationClose(SettingsStore &store) {
   return sequence.failures();
 }
 
-Settings readSettingsAtStart(const std::filesystem::path &homeFolder, SettingsListener &listener) {
+namespace {
+
+Settings readAtStart(const std::filesystem::path &homeFolder, SettingsListener &listener,
+                     std::vector<std::string> *warnings) {
   Settings settings;
   ConfigControls controls;
   SettingsStore startStore(buildSettingPaths(homeFolder), settings, controls);
@@ -597,17 +634,42 @@ Settings readSettingsAtStart(const std::filesystem::path &homeFolder, SettingsLi
   // The windows are created in their order (the main window, the configuration window, the
   // boat-name window, ..., the regatta settings window last), then the main window is
   // activated for the first time.
-  startStore.loadColours();
-  readAtConfigurationCreation(startStore);
-  startStore.lirelenom();
-  startStore.lireecartawaspd();
-  readAtMainWindowActivation(startStore);
+  SettingsFileFailures results;
+  results.push_back(startStore.loadColours());
+  for (auto &result : readAtConfigurationCreation(startStore)) results.push_back(result);
+  results.push_back(startStore.lirelenom());
+  results.push_back(startStore.lireecartawaspd());
+  for (auto &result : readAtMainWindowActivation(startStore)) results.push_back(result);
+  if (warnings != nullptr) {
+    // Several reads of one file make one warning.
+    std::vector<std::filesystem::path> warned;
+    for (const SettingsFileResult &result : results) {
+      if (!result.warned() ||
+          std::find(warned.begin(), warned.end(), result.path) != warned.end()) {
+        continue;
+      }
+      warned.push_back(result.path);
+      warnings->push_back(pathToUtf8(result.path) + ": " + result.warning);
+    }
+  }
   return settings;
+}
+
+}  // namespace
+
+Settings readSettingsAtStart(const std::filesystem::path &homeFolder, SettingsListener &listener) {
+  return readAtStart(homeFolder, listener, nullptr);
 }
 
 Settings readSettingsAtStart(const std::filesystem::path &homeFolder) {
   SettingsListener none;
-  return readSettingsAtStart(homeFolder, none);
+  return readAtStart(homeFolder, none, nullptr);
+}
+
+Settings readSettingsAtStart(const std::filesystem::path &homeFolder,
+                             std::vector<std::string> &warnings) {
+  SettingsListener none;
+  return readAtStart(homeFolder, none, &warnings);
 }
 
 }  // namespace halvane

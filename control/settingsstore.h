@@ -214,6 +214,10 @@ class SettingsStore {
                                        SettingControl control);
   SettingsFileResult readText(const std::filesystem::path &path, std::string &value,
                               std::string *shownIn);
+  // readText for a setting that holds a path: a path with a NUL or another control character
+  // is not used at all (the value and its control keep what they hold) and the result warns.
+  SettingsFileResult readPath(const std::filesystem::path &path, std::string &value,
+                              std::string *shownIn, std::string_view what);
   SettingsFileResult writeByte(const std::filesystem::path &path, std::uint8_t value);
   SettingsFileResult writeLine(const std::filesystem::path &path, const std::string &text);
   void showSelection(SettingControl control, int item);
@@ -224,7 +228,8 @@ class SettingsStore {
   SettingsListener *listener_ = nullptr;
 };
 
-// The failed results of a sequence of reads or writes; empty when none failed.
+// The failed results of a sequence of reads or writes, and those with a warning; empty when
+// none failed or warned.
 using SettingsFileFailures = std::vector<SettingsFileResult>;
 
 // The reads of the configuration window's creation, in this order: the port and the source
@@ -259,5 +264,9 @@ SettingsFileFailures writeAtConfigurationClose(SettingsStore &store);
 Settings readSettingsAtStart(const std::filesystem::path &homeFolder);
 // The same, with the hand-overs going to a listener.
 Settings readSettingsAtStart(const std::filesystem::path &homeFolder, SettingsListener &listener);
+// The same, with one warning per file whose value could not be used as it stands, each
+// naming its file ("<file>: <what was done>"), in the order the files were read.
+Settings readSettingsAtStart(const std::filesystem::path &homeFolder,
+                             std::vector<std::string> &warnings);
 
 }  // namespace halvane

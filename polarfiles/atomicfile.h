@@ -1,8 +1,28 @@
-// Whole-file writes that never leave a truncated file behind.
+// The one way the program writes a file: whole or not at all, never through a planted link.
+//
+// A write goes into a temporary file of a unique name, created exclusively in the target's
+// folder (".NAME.XXXXXX.tmp", so that no listing of polars or exports ever shows it), which
+// is flushed to the disk and then renamed over the target; the folder is synced after the
+// rename. So a crash or a full disk never leaves a truncated target, and a symbolic link
+// planted at the target's name (or at a temporary name) is never written through: a link at
+// the target's name is replaced by the new file.
+//
+// Before anything is written the target is checked:
+// - a target that exists and is neither a regular file nor a symbolic link (a folder, a
+//   device, a FIFO, a socket) is refused, and so is a target that is one of the inputs of the
+//   same operation (same device and inode): FileProblemKind::refused;
+// - an existing target that the user may not write stays as it is: the write fails with the
+//   reason (FileProblemKind::cannotCreate), as does a folder where nothing can be created.
+// The new file keeps the permissions of the file it replaces. A temporary file left behind by
+// a killed write is removed by the next write of the same target.
+//
+// This module is the only place of the core that talks to the operating system's file calls.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,10 +30,51 @@
 
 namespace halvane {
 
-// Writes bytes to a temporary file in the folder of path, flushes it to the disk and renames
-// it over path. On any failure the temporary file is removed and a file already at path stays
-// as it was. Returns the problem, or nothing when the file was written.
+// The longest file name, in bytes, that the host's folders hold.
+std::size_t hostNameLimit();
+
+// Why path may not be written, or nothing when it may: the checks a write makes before it
+// creates its temporary file, for a caller that wants to refuse a target before long work.
+std::optional<FileProblem> writeTargetProblem(const std::filesystem::path &path,
+                                              std::span<const std::filesystem::path> inputs = {});
+
+// A write in pieces, for output too large to hold in memory. The constructor checks the
+// target and creates the temporary file; write() appends; commit() syncs and renames. A
+// writer destroyed without a successful commit removes its temporary file and leaves the
+// target as it was.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::filesystem::path path,
+                            std::span<const std::filesystem::path> inputs = {});
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter &) = delete;
+  AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
+
+  // The first problem met so far; once set, write() and commit() do nothing more.
+  const std::optional<FileProblem> &problem() const { return problem_; }
+
+  // Appends bytes to the temporary file; false once a problem is set.
+  bool write(std::string_view bytes);
+
+  // Flushes the file to the disk and renames it over the target. Returns the problem, or
+  // nothing when the target now holds every byte written.
+  std::optional<FileProblem> commit();
+
+ private:
+  void fail(int error);
+  void abandon();
+
+  std::filesystem::path path_;
+  std::filesystem::path temporaryName_;  // inside the target's folder
+  int folder_ = -1;
+  int file_ = -1;
+  std::optional<FileProblem> problem_;
+};
+
+// Writes bytes as the whole of path (see above). inputs are the files the operation read:
+// none of them may be replaced. Returns the problem, or nothing when the file was written.
 std::optional<FileProblem> writeFileAtomically(const std::filesystem::path &path,
-                                               std::string_view bytes);
+                                               std::string_view bytes,
+                                               std::span<const std::filesystem::path> inputs = {});
 
 }  // namespace halvane

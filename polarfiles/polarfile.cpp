@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "nmea/GPS.h"
+#include "nmea/calchaine.h"
 #include "nmea/windows1252.h"
 #include "polarfiles/exports.h"
 #include "polarfiles/polarname.h"
@@ -26,15 +28,19 @@ std::string errnoText(int error) {
 }
 
 // Feeds .pl bytes, in pieces, into the cells in file order. A CR that ends one piece and an
-// LF that starts the next are one line end.
+// LF that starts the next are one line end. Past the 720th line it only looks for text, so
+// that a file too long to be a polar is told apart from one that ends in blank lines.
 class PolarLineReader {
  public:
   explicit PolarLineReader(PolarTable &table) : table_(table) {}
 
   bool full() const { return cell_ >= kPolarCells; }
+  // True once the bytes are known not to be a polar file: nothing more needs reading.
+  bool refused() const { return binary_ || lineBeyond_ != 0; }
 
   void feed(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size() && !full(); ++i) {
+    if (bytes.find('\0') != std::string_view::npos) binary_ = true;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
       const char ch = bytes[i];
       if (afterCr_ && ch == '\n') {  // the LF of a CR LF
         afterCr_ = false;
@@ -43,7 +49,14 @@ class PolarLineReader {
       afterCr_ = false;
       if (ch == '\r' || ch == '\n') {
         afterCr_ = ch == '\r';
-        endLine();
+        if (full()) {
+          ++lineAfter_;
+        } else {
+          endLine();
+        }
+      } else if (full()) {
+        lineBeyond_ = static_cast<std::size_t>(kPolarCells) + 1 + lineAfter_;
+        return;
       } else {
         line_ += ch;
         pending_ = true;
@@ -59,6 +72,19 @@ class PolarLineReader {
     }
   }
 
+  // Why the bytes fed are not a polar file, or nothing (once finish() has run).
+  std::optional<std::string> problem() const {
+    if (binary_) return std::string("not a polar file: it holds binary data");
+    if (lineBeyond_ != 0) {
+      return "not a polar file: line " + std::to_string(lineBeyond_) + " is beyond the " +
+             std::to_string(kPolarCells) + " cells";
+    }
+    if (anyText_ && !anyNumber_) {
+      return std::string("not a polar file: none of its lines holds a boat speed");
+    }
+    return std::nullopt;
+  }
+
  private:
   void endLine() {
     setCell(windows1252ToUtf8(line_));
@@ -67,6 +93,8 @@ class PolarLineReader {
   }
 
   void setCell(std::string text) {
+    anyText_ = anyText_ || !text.empty();
+    anyNumber_ = anyNumber_ || cellHoldsNumber(text);
     table_.setCellText(cell_ / kPolarRows + 1, cell_ % kPolarRows + 1, std::move(text));
     ++cell_;
   }
@@ -76,6 +104,11 @@ class PolarLineReader {
   std::string line_;
   bool pending_ = false;  // line_ holds the start of a line without its end yet
   bool afterCr_ = false;
+  std::size_t lineAfter_ = 0;   // line ends read after the 720th line
+  std::size_t lineBeyond_ = 0;  // the first line after the 720th that holds text
+  bool binary_ = false;
+  bool anyText_ = false;
+  bool anyNumber_ = false;
 };
 
 }  // namespace
@@ -136,16 +169,39 @@ void decodePolarText(std::string_view bytes, PolarTable &table) {
   reader.finish();
 }
 
+std::optional<std::string> polarTextProblem(std::string_view bytes) {
+  PolarTable scratch;
+  PolarLineReader reader(scratch);
+  reader.feed(bytes);
+  reader.finish();
+  return reader.problem();
+}
+
+bool cellHoldsNumber(std::string_view text) {
+  if (text.empty() || !isNumericText(text)) return false;
+  if (textToReal(text) != 0) return true;
+  // Zero written out ("0", "0.0", "00."): digits are all zeros, one point at most, no sign.
+  return text.find_first_not_of("0.") == std::string_view::npos &&
+         text.find('0') != std::string_view::npos && text.find('.') == text.rfind('.');
+}
+
 ReadResult readPolarFile(const std::filesystem::path &path, PolarTable &table) {
   ReadResult result;
   std::error_code error;
-  const bool exists = std::filesystem::exists(path, error);
-  if (!exists && !error) {
+  const auto status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) {
     table.refreshMirror();
     return result;
   }
-  if (std::filesystem::is_directory(path, error)) {
-    result.problem = FileProblem{path, "is a folder, not a polar file"};
+  if (std::filesystem::is_directory(status)) {
+    result.problem = FileProblem{path, "is a folder, not a polar file", FileProblemKind::refused};
+    table.refreshMirror();
+    return result;
+  }
+  if (!error && !std::filesystem::is_regular_file(status)) {
+    // A device or a FIFO could never end, or end anywhere: it is not read at all.
+    result.problem = FileProblem{path, "not a polar file: it is not a regular file",
+                                 FileProblemKind::refused};
     table.refreshMirror();
     return result;
   }
@@ -159,7 +215,7 @@ ReadResult readPolarFile(const std::filesystem::path &path, PolarTable &table) {
   PolarTable loaded = table;
   PolarLineReader reader(loaded);
   std::array<char, 4096> buffer{};
-  while (!reader.full()) {
+  while (!reader.refused()) {
     const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file);
     reader.feed(std::string_view(buffer.data(), count));
     if (count < buffer.size()) break;
@@ -169,13 +225,20 @@ ReadResult readPolarFile(const std::filesystem::path &path, PolarTable &table) {
   std::fclose(file);
   if (failed) {
     result.problem = FileProblem{path, errnoText(readError != 0 ? readError : EIO)};
-  } else {
-    reader.finish();
-    for (int c = 1; c <= kPolarColumns; ++c) {
-      for (int r = 1; r <= kPolarRows; ++r) table.setCellText(c, r, loaded.cellText(c, r));
-    }
-    result.read = true;
+    table.refreshMirror();
+    return result;
   }
+  reader.finish();
+  if (auto problem = reader.problem()) {
+    // Not a polar: nothing of it reaches the table, and no save may replace it.
+    result.problem = FileProblem{path, std::move(*problem), FileProblemKind::refused};
+    table.refreshMirror();
+    return result;
+  }
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) table.setCellText(c, r, loaded.cellText(c, r));
+  }
+  result.read = true;
   table.refreshMirror();
   return result;
 }
@@ -187,37 +250,90 @@ ReadResult lire1(const PolarStore &store, PolarTable &table) {
   }
   if (auto problem = polarNameProblem(store.polarName)) {
     table.refreshMirror();
-    return ReadResult{false, FileProblem{store.polarFolder, *problem}};
+    return ReadResult{false, FileProblem{store.polarFolder, *problem, FileProblemKind::refused}};
   }
   return readPolarFile(polarFilePath(store, store.polarName), table);
 }
 
+ReadResult loadPolarToRecord(const PolarStore &store, PolarTable &table) {
+  if (auto problem = polarNameProblem(store.polarName)) {
+    return ReadResult{false, FileProblem{polarFilePath(store, store.polarName), *problem,
+                                         FileProblemKind::refused}};
+  }
+  const std::filesystem::path path = polarFilePath(store, store.polarName);
+  PolarTable loaded;
+  ReadResult read = readPolarFile(path, loaded);
+  if (!read.read && !read.problem) {
+    // A new polar: its name must make files that every host can hold.
+    if (auto problem = newPolarNameProblem(store.polarName)) {
+      read.problem = FileProblem{path, *problem, FileProblemKind::refused};
+    }
+  }
+  if (!read.problem) table = std::move(loaded);
+  return read;
+}
+
+std::filesystem::path copyFolderFor(const PolarStore &store, const Settings &settings) {
+  if (settings.sendToFolder.empty()) return {};
+  const std::filesystem::path folder = pathFromUtf8(settings.sendToFolder);
+  // A relative folder belongs to the home folder, whatever the current folder is.
+  return folder.is_absolute() ? folder : store.polarFolder.parent_path() / folder;
+}
+
+std::optional<FileProblem> saveTargetProblem(const PolarStore &store, const Settings &settings,
+                                             std::span<const std::filesystem::path> inputs) {
+  std::vector<std::filesystem::path> targets = {
+      polarFilePath(store, store.polarName),
+      exportFilePath(store, store.polarName, settings.exportType)};
+  const std::filesystem::path copies = copyFolderFor(store, settings);
+  if (!copies.empty()) targets.push_back(copies / (store.polarName + std::string(kExportExtension)));
+  for (const auto &target : targets) {
+    auto problem = writeTargetProblem(target, inputs);
+    if (problem && problem->kind == FileProblemKind::refused) return problem;
+  }
+  return std::nullopt;
+}
+
 SaveResult enregistrer1(const PolarStore &store, const PolarTable &table,
-                        const Settings &settings) {
+                        const Settings &settings, std::span<const std::filesystem::path> inputs) {
   SaveResult result;
   if (store.polarName.empty()) return result;
-  if (auto problem = polarNameProblem(store.polarName)) {
-    result.failures.push_back(FileProblem{store.polarFolder, *problem});
+  const std::filesystem::path polarPath = polarFilePath(store, store.polarName);
+  auto problem = polarNameProblem(store.polarName);
+  std::error_code error;
+  if (!problem && !std::filesystem::exists(std::filesystem::symlink_status(polarPath, error))) {
+    problem = newPolarNameProblem(store.polarName);  // a new polar
+  }
+  if (problem) {
+    result.failures.push_back(FileProblem{store.polarFolder, *problem, FileProblemKind::refused});
     return result;
   }
-  auto save = [&result](const std::filesystem::path &path, std::string_view bytes) {
-    if (auto problem = writeFileAtomically(path, bytes)) {
-      result.failures.push_back(std::move(*problem));
+  {
+    // A file of the polar's name that is no polar (a file put there by mistake, a log, a
+    // table) is never replaced by a save: nothing is written at all.
+    PolarTable existing;
+    const ReadResult read = readPolarFile(polarPath, existing);
+    if (read.problem && read.problem->kind == FileProblemKind::refused) {
+      result.failures.push_back(FileProblem{polarPath, read.problem->reason + "; it is kept",
+                                            FileProblemKind::refused});
+      return result;
+    }
+  }
+  auto save = [&result, inputs](const std::filesystem::path &path, std::string_view bytes) {
+    if (auto failed = writeFileAtomically(path, bytes, inputs)) {
+      result.failures.push_back(std::move(*failed));
     } else {
       result.written.push_back(path);
     }
   };
   // Each file on its own: a polar that cannot be saved still gets its export, an export
   // that cannot be written still gets its copy.
-  save(polarFilePath(store, store.polarName), encodePolarText(table));
+  save(polarPath, encodePolarText(table));
   // The .pl keeps what was recorded; only the export may be filled for routing.
   const std::string exported = exportTextFor(table, settings);
   save(exportFilePath(store, store.polarName, settings.exportType), exported);
-  if (!settings.sendToFolder.empty()) {
-    save(std::filesystem::path(settings.sendToFolder) /
-             (store.polarName + std::string(kExportExtension)),
-         exported);
-  }
+  const std::filesystem::path copies = copyFolderFor(store, settings);
+  if (!copies.empty()) save(copies / (store.polarName + std::string(kExportExtension)), exported);
   return result;
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,15 @@ std::string encodePolarText(const PolarTable &table);
 // text become empty; lines after the 720th are ignored. Does not touch the mirror.
 void decodePolarText(std::string_view bytes, PolarTable &table);
 
+// Why bytes cannot be a .pl file, or nothing when they can be one: a polar file is text with
+// no NUL byte, of at most 720 lines (blank lines after them are tolerated, as an editor may
+// leave some), and when its lines hold any text at all, one of them at least is a number.
+std::optional<std::string> polarTextProblem(std::string_view bytes);
+
+// True when a cell text is a number: the digits, point and sign of a speed, not all of them
+// zero unless written as a zero ("0", "0.0").
+bool cellHoldsNumber(std::string_view text);
+
 // What a read did.
 struct ReadResult {
   bool read = false;                   // the file was found and its lines taken
@@ -64,7 +74,9 @@ struct ReadResult {
 };
 
 // Reads a .pl file into the table's cell texts (decodePolarText), then runs refreshMirror
-// whether or not a file was read. A missing file leaves the cell texts as they were.
+// whether or not a file was read. A missing file leaves the cell texts as they were. A file
+// that is not a polar file (polarTextProblem; a folder, a device, a FIFO) is refused with a
+// problem of kind refused and leaves the cell texts as they were too.
 ReadResult readPolarFile(const std::filesystem::path &path, PolarTable &table);
 
 // Reads the current polar's file into the table, then refreshes the mirror. An empty
@@ -72,12 +84,34 @@ ReadResult readPolarFile(const std::filesystem::path &path, PolarTable &table);
 // refused with a problem and keeps the cells too.
 ReadResult lire1(const PolarStore &store, PolarTable &table);
 
+// Loads the current polar of the store into the table before a recording goes into it, with
+// the reader of every load (readPolarFile). A missing file is a new polar: the table becomes
+// empty, and the name must be one a new polar may take (newPolarNameProblem). A file that is
+// there but cannot be read or is not a polar file gives a problem naming it and leaves the
+// table as it was: nothing may then be recorded onto it, since the first save would replace
+// it.
+ReadResult loadPolarToRecord(const PolarStore &store, PolarTable &table);
+
+// The folder of the export copies: settings.sendToFolder, where a relative folder is taken
+// from the home folder (the folder that holds the polar folder); empty for no copy.
+std::filesystem::path copyFolderFor(const PolarStore &store, const Settings &settings);
+
+// The first of the files that saving the current polar writes (the .pl, its export, the copy)
+// that would be refused (writeTargetProblem: not a file, or one of the inputs), or nothing;
+// for a caller that refuses before long work. Folders that are missing are not reported here.
+std::optional<FileProblem> saveTargetProblem(const PolarStore &store, const Settings &settings,
+                                             std::span<const std::filesystem::path> inputs = {});
+
 // Saves the table as the current polar's .pl, then its export in the dialect of
 // settings.exportType, then, when settings.sendToFolder is set, the same export as
-// <sendToFolder>/<polarName>.pol. Each file is written whole or not at all, and a failure of
-// one does not stop the next. An empty polarName writes nothing at all.
+// copyFolderFor/<polarName>.pol. Each file is written whole or not at all (writeFileAtomically,
+// which never replaces one of the inputs), and a failure of one does not stop the next. An
+// empty polarName writes nothing at all; a polar that has no file yet is only created under a
+// name that newPolarNameProblem accepts; a file of the polar's name that readPolarFile refuses
+// (no polar file) is never replaced: the save then writes nothing and says so.
 SaveResult enregistrer1(const PolarStore &store, const PolarTable &table,
-                        const Settings &settings);
+                        const Settings &settings,
+                        std::span<const std::filesystem::path> inputs = {});
 
 // Refills the polar list from the .pl files of the polar folder, sorted by name (byte order),
 // each without its final ".pl". A missing folder leaves the list empty without a problem;

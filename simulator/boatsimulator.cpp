@@ -68,6 +68,10 @@ void appendFixed(std::string &out, double value, int decimals, int integerDigits
   char buffer[48];
   const auto result =
       std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) {  // a value far beyond any instrument's: no digits to write
+    out.push_back('0');
+    return;
+  }
   const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const std::size_t point = text.find('.');
   const std::size_t digits = point == std::string_view::npos ? text.size() : point;
@@ -98,7 +102,12 @@ void appendTwoDigits(std::string &out, int value) {
 // Latitude ddmm.mmmm,N or longitude dddmm.mmmm,E.
 void appendPosition(std::string &out, double degrees, int degreeDigits, char positive,
                     char negative) {
-  const double magnitude = std::fabs(degrees);
+  // A position off the globe (a boat faster than any, for days) still gives a well-formed
+  // field instead of numbers beyond what the conversions below can hold.
+  constexpr double kLargest = 999.9999;
+  double magnitude = std::fabs(degrees);
+  if (!std::isfinite(magnitude)) magnitude = 0;
+  magnitude = std::min(magnitude, kLargest);
   long whole = static_cast<long>(std::floor(magnitude));
   long tenThousandths = std::lround((magnitude - static_cast<double>(whole)) * 600000);
   if (tenThousandths >= 600000) {

@@ -33,6 +33,19 @@ bool polarHasValue(const PolarSpeeds &speeds) {
   return std::any_of(speeds.begin(), speeds.end(), [](double v) { return v > 0; });
 }
 
+std::optional<std::string> polarSpeedProblem(const PolarSpeeds &speeds) {
+  for (std::size_t i = 0; i < speeds.size(); ++i) {
+    if (speeds[i] <= kFastestSimulatedSpeed) continue;  // false for a NaN too
+    const int column = static_cast<int>(i) / kPolarRows + 1;
+    const int row = static_cast<int>(i) % kPolarRows + 1;
+    return "its boat speed at " + std::to_string(2 * column) + " knots of wind and " +
+           std::to_string(24 + 4 * (row - 1)) + " degrees is above " +
+           std::to_string(static_cast<int>(kFastestSimulatedSpeed)) +
+           " knots, faster than any boat sails";
+  }
+  return std::nullopt;
+}
+
 double polarBoatSpeed(const PolarSpeeds &speeds, double windSpeed, double windAngle) {
   double angle = std::fabs(windAngle);
   if (!std::isfinite(angle) || !std::isfinite(windSpeed)) return 0;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "polar/polartable.h"
 
@@ -19,6 +21,13 @@ PolarSpeeds polarSpeedsFrom(const PolarTable &table);
 
 // True when at least one cell holds a boat speed above 0.
 bool polarHasValue(const PolarSpeeds &speeds);
+
+// The fastest boat speed a simulated boat may sail, in knots.
+inline constexpr double kFastestSimulatedSpeed = 60;
+
+// Why a polar cannot be sailed by the simulator, or nothing: a cell faster than
+// kFastestSimulatedSpeed (or not a finite number) names its wind speed and angle.
+std::optional<std::string> polarSpeedProblem(const PolarSpeeds &speeds);
 
 // The boat speed for a true wind, interpolated bilinearly in wind speed and angle between the
 // four cells around it. Cells without a value are left out and the weights of the others

@@ -52,7 +52,7 @@ void appendState(std::string &out, std::size_t lineNumber, const InstrumentState
 }
 
 void flush(std::string &out) {
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  writeOut(out);
   out.clear();
 }
 
@@ -73,7 +73,7 @@ int runDecode(int argc, char **argv) {
 
   Settings settings;
   if (home) {
-    settings = readSettingsAtStart(*home);
+    settings = readSettingsWithWarnings("decode", *home);
   } else {
     settings.sentenceEnabled.fill(1);
   }

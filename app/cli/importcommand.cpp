@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/cli/clicommon.h"
 #include "control/settingsstore.h"
@@ -97,7 +98,7 @@ int runImport(int argc, char **argv) {
     printError("import: " + importProblemMessage(fileName, *read.problem));
     return kExitUsage;
   }
-  const Settings settings = readSettingsAtStart(pathFromUtf8(*home));
+  const Settings settings = readSettingsWithWarnings("import", pathFromUtf8(*home));
   if (!type) {
     type = detectImportType(read.bytes, fileName, settings);
     if (!type) {
@@ -126,21 +127,29 @@ int runImport(int argc, char **argv) {
                pathToUtf8(store.polarFolder) + "; give --replace to replace it");
     return kExitUsage;
   }
+  if (const auto problem = exists ? std::nullopt : newPolarNameProblem(*name)) {
+    printError("import: polar '" + *name + "': " + *problem);
+    return kExitUsage;
+  }
+  store.polarName = *name;
+  // The imported file is never replaced by the polar it becomes, nor by its export.
+  const std::vector<std::filesystem::path> inputs = {pathFromUtf8(fileName)};
+  if (auto problem = saveTargetProblem(store, settings, inputs)) {
+    printError("import: " + writeProblemText(*problem));
+    return kExitUsage;
+  }
   if (auto problem = ensureHomeFolders(pathFromUtf8(*home))) {
     printError("import: cannot create " + pathToUtf8(problem->path) + ": " + problem->reason);
     return kExitWriteFailed;
   }
-  store.polarName = *name;
-  const SaveResult saved = enregistrer1(store, imported.table, settings);
+  const SaveResult saved = enregistrer1(store, imported.table, settings, inputs);
   if (!saved.ok()) {
-    for (const auto &failure : saved.failures) {
-      printError("import: cannot write " + pathToUtf8(failure.path) + ": " + failure.reason);
-    }
-    return kExitWriteFailed;
+    for (const auto &failure : saved.failures) printError("import: " + writeProblemText(failure));
+    return saved.refused() ? kExitUsage : kExitWriteFailed;
   }
   const std::string summary =
       "cells=" + std::to_string(filledCells(imported.table)) + " polar=" + *name + "\n";
-  std::fwrite(summary.data(), 1, summary.size(), stdout);
+  writeOut(summary);
   return kExitOk;
 }
 

@@ -27,7 +27,9 @@ constexpr const char *kUsage =
 
 }  // namespace
 
-int main(int argc, char **argv) {
+namespace {
+
+int runCommand(int argc, char **argv) {
   using namespace halvane::cli;
   if (argc < 2) {
     std::fputs(kUsage, stderr);
@@ -47,4 +49,11 @@ int main(int argc, char **argv) {
   if (command == "simulate") return runSimulate(argc - 2, argv + 2);
   printError("unknown command '" + std::string(command) + "' (see halvane-cli --help)");
   return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  // Every command's output is checked once it is flushed: a lost line is a failure.
+  return halvane::cli::finishOutput(runCommand(argc, argv));
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "app/cli/clicommon.h"
 #include "control/configcontrols.h"
@@ -14,6 +16,7 @@
 #include "displays/svgcanvas.h"
 #include "nmea/GPS.h"
 #include "nmea/calchaine.h"
+#include "nmea/windows1252.h"
 #include "polar/polartable.h"
 #include "polarfiles/atomicfile.h"
 #include "polarfiles/polarfile.h"
@@ -81,21 +84,20 @@ int runPlot(int argc, char **argv) {
   const auto height = sizeOption(arguments, "--height", kDiagramDesignHeight, problem);
   if (!height) return usageError(problem);
 
-  const auto bytes = readWholeFile(polarPath);
-  if (!bytes) {
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(polarPath, ec);
-    printError("plot: cannot read polar file '" + polarPath +
-               "': " + (exists ? "not a readable file" : "no such file"));
-    return kExitUsage;
-  }
-  if (const auto bad = polarTextProblem(*bytes)) {
-    printError("plot: polar file '" + polarPath + "': " + *bad);
-    return kExitUsage;
-  }
+  // The reader of every load of a polar, which refuses what is not a polar file.
   PolarTable table;
-  decodePolarText(*bytes, table);
-  table.refreshMirror();
+  const ReadResult polarRead = readPolarFile(pathFromUtf8(polarPath), table);
+  if (!polarRead.read) {
+    std::error_code ec;
+    if (!polarRead.problem) {
+      printError("plot: cannot read polar file '" + polarPath + "': no such file");
+    } else if (std::filesystem::is_directory(pathFromUtf8(polarPath), ec)) {
+      printError("plot: cannot read polar file '" + polarPath + "': not a readable file");
+    } else {
+      printError("plot: polar file '" + polarPath + "': " + polarRead.problem->reason);
+    }
+    return kExitUsage;
+  }
 
   ColourSlots colours;
   bool coloursFromFile = false;
@@ -130,9 +132,10 @@ int runPlot(int argc, char **argv) {
   DiagramDrawing drawing;
   drawPolarDiagram(drawing, svg, {*width, *height}, table, colours, ticks);
 
-  if (const auto failed = writeFileAtomically(*out, svg.document())) {
-    printError("plot: cannot write '" + failed->path.string() + "': " + failed->reason);
-    return kExitWriteFailed;
+  const std::vector<std::filesystem::path> inputs = {pathFromUtf8(polarPath)};
+  if (const auto failed = writeFileAtomically(pathFromUtf8(*out), svg.document(), inputs)) {
+    printError("plot: " + writeProblemText(*failed));
+    return exitCodeFor(*failed);
   }
   int points = 0;
   for (const auto &column : drawing.pointOffsets) {
@@ -142,7 +145,7 @@ int runPlot(int argc, char **argv) {
       "points=" + std::to_string(points) + " curves=" + std::to_string(kPolarColumns) +
       " colours=" + (coloursFromFile ? "file" : "default") + " size=" + std::to_string(*width) +
       "x" + std::to_string(*height) + "\n";
-  std::fputs(summary.c_str(), stdout);
+  writeOut(summary);
   return kExitOk;
 }
 

@@ -51,7 +51,7 @@ int runReplay(int argc, char **argv) {
   }
   if (!checkInputs(files)) return kExitUsage;
 
-  Settings settings = readSettingsAtStart(*home);
+  Settings settings = readSettingsWithWarnings("replay", *home);
   settings.speedSource = speedSourceForSentences(settings);
 
   const std::string polarName = polar ? *polar : settings.boatName;
@@ -60,23 +60,41 @@ int runReplay(int argc, char **argv) {
                (std::filesystem::path(*home) / "config" / "confnom.nom").string());
     return kExitUsage;
   }
+  PolarStore store = makePolarStore(*home);
+  store.polarName = polarName;
   if (auto problem = polarNameProblem(polarName)) {
     printError("replay: polar '" + polarName + "': " + *problem);
     return kExitUsage;
+  }
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(polarFilePath(store, polarName),
+                                                               error))) {
+    if (auto problem = newPolarNameProblem(polarName)) {
+      printError("replay: polar '" + polarName + "': " + *problem);
+      return kExitUsage;
+    }
   }
   if (auto problem = ensureHomeFolders(*home)) {
     printError("replay: cannot create " + problem->path.string() + ": " + problem->reason);
     return kExitWriteFailed;
   }
 
-  PolarStore store = makePolarStore(*home);
   listPolars(store);
   store.polarName = polarName;
   PolarTable table;
-  const ReadResult read = lire1(store, table);
+  const ReadResult read = loadPolarToRecord(store, table);
   if (read.problem) {
-    // Recording on top of a polar that could not be read would overwrite it.
-    printError("replay: cannot read " + read.problem->path.string() + ": " + read.problem->reason);
+    // Recording on top of a file that could not be read, or that is no polar, would replace
+    // it with the recording.
+    printError("replay: cannot record into " + read.problem->path.string() + ": " +
+               read.problem->reason);
+    return kExitUsage;
+  }
+  // The logs, the polar, its export and the copy: a file the save would refuse is refused
+  // before the replay, and no log is ever replaced by the save.
+  const std::vector<std::filesystem::path> inputs(files.begin(), files.end());
+  if (auto problem = saveTargetProblem(store, settings, inputs)) {
+    printError("replay: " + writeProblemText(*problem));
     return kExitUsage;
   }
 
@@ -87,7 +105,7 @@ int runReplay(int argc, char **argv) {
       out += std::to_string(p.tick) + '\t' + std::to_string(p.columnTws) + '\t' +
              std::to_string(p.rowTwa) + '\t' + p.oldText + '\t' + p.newText + '\n';
       if (out.size() > (1u << 16)) {
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        writeOut(out);
         out.clear();
       }
     });
@@ -107,7 +125,7 @@ int runReplay(int argc, char **argv) {
   // The points written so far are shown before the tool waits for more input.
   const auto flushOut = [&] {
     if (out.empty()) return;
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    writeOut(out);
     out.clear();
     std::fflush(stdout);
   };
@@ -122,18 +140,15 @@ int runReplay(int argc, char **argv) {
 
   // The program saves a polar when it loads it and after every point; saving once at the end
   // leaves the same files.
-  const SaveResult saved = enregistrer1(store, table, settings);
+  const SaveResult saved = enregistrer1(store, table, settings, inputs);
   const ReplayCounts &counts = replay.counts();
   out += "lines=" + std::to_string(counts.lines) + " ticks=" + std::to_string(counts.ticks) +
          " averages=" + std::to_string(counts.averages) + " points=" + std::to_string(counts.points) +
          " polar=" + polarName + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  writeOut(out);
   if (!saved.ok()) {
-    for (const auto &failure : saved.failures) {
-      printError("replay: cannot write " + failure.path.string() + ": " + failure.reason);
-    }
-    return kExitWriteFailed;
+    for (const auto &failure : saved.failures) printError("replay: " + writeProblemText(failure));
+    return saved.refused() ? kExitUsage : kExitWriteFailed;
   }
   return kExitOk;
 }

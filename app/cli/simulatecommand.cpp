@@ -10,10 +10,13 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "app/cli/clicommon.h"
 #include "app/cli/progress.h"
 #include "polar/polartable.h"
+#include "nmea/windows1252.h"
+#include "polarfiles/atomicfile.h"
 #include "polarfiles/polarfile.h"
 #include "simulator/boatsimulator.h"
 
@@ -81,9 +84,6 @@ int usageError(const std::string &message) {
   return kExitUsage;
 }
 
-bool writeAll(std::FILE *file, const std::string &text) {
-  return std::fwrite(text.data(), 1, text.size(), file) == text.size();
-}
 
 }  // namespace
 
@@ -218,13 +218,20 @@ int runSimulate(int argc, char **argv) {
                "' holds no boat speed at all: the boat would never move");
     return kExitUsage;
   }
+  if (const auto problem = polarSpeedProblem(speeds)) {
+    printError("simulate: polar file '" + *polarPath + "': " + *problem);
+    return kExitUsage;
+  }
 
-  std::FILE *file = stdout;
+  // The log goes into a temporary file renamed over FILE at the end: a failed or interrupted
+  // run leaves no partial log, and the polar itself is never replaced.
+  std::optional<AtomicFileWriter> out;
   if (outPath) {
-    file = std::fopen(outPath->c_str(), "wb");
-    if (file == nullptr) {
-      printError("simulate: cannot create '" + *outPath + "': " + std::strerror(errno));
-      return kExitWriteFailed;
+    const std::vector<std::filesystem::path> inputs = {pathFromUtf8(*polarPath)};
+    out.emplace(pathFromUtf8(*outPath), inputs);
+    if (const auto &problem = out->problem()) {
+      printError("simulate: " + writeProblemText(*problem));
+      return exitCodeFor(*problem);
     }
   }
   BoatSimulator simulator(speeds, options);
@@ -234,7 +241,7 @@ int runSimulate(int argc, char **argv) {
   for (int minute = 0; minute < minutes && ok; ++minute) {
     chunk.clear();
     simulator.run(60, chunk);
-    ok = writeAll(file, chunk);
+    ok = out ? out->write(chunk) : writeOut(chunk);
     progress.step([&] {
       return std::to_string(minute + 1) + " of " + std::to_string(minutes) + " minutes (" +
              Progress::share(static_cast<std::uint64_t>(minute + 1),
@@ -243,14 +250,16 @@ int runSimulate(int argc, char **argv) {
     });
   }
   progress.finish();
-  ok = std::fflush(file) == 0 && ok;
-  if (outPath) ok = std::fclose(file) == 0 && ok;
-  if (!ok) {
-    printError("simulate: cannot write '" + (outPath ? *outPath : std::string("standard output")) +
-               "'");
-    return kExitWriteFailed;
+  if (out) {
+    if (const auto problem = out->commit()) {
+      printError("simulate: " + writeProblemText(*problem));
+      return exitCodeFor(*problem);
+    }
+    return kExitOk;
   }
-  return kExitOk;
+  // Standard output that could not be written is reported once, as for every command, when
+  // the command ends.
+  return ok ? kExitOk : kExitWriteFailed;
 }
 
 }  // namespace halvane::cli

@@ -180,7 +180,7 @@ void Tgraph::placeLabels() {
   }
 }
 
-bool Tgraph::savePng(const QString &file) const { return canvas_.image().save(file, "PNG"); }
+bool Tgraph::savePng(const QString &file) const { return savePngFile(canvas_.image(), file); }
 
 bool Tgraph::saveSvg(const QString &file) const {
   const DiagramSize size = surfaceSize();

@@ -1,6 +1,13 @@
 #include "qt/windows/qtwidgets.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QPalette>
+
+#include <filesystem>
+#include <string_view>
+
+#include "polarfiles/atomicfile.h"
 
 #include "qt/windows/qtplatform.h"
 
@@ -30,6 +37,15 @@ QFont narrowFont(int pixelSize, bool bold) {
 void setLabelText(QLabel *label, const std::string &value) {
   const QString shown = qtText(value);
   if (label->text() != shown) label->setText(shown);
+}
+
+bool savePngFile(const QImage &image, const QString &path) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;
+  const std::filesystem::path target(path.toStdString());
+  return !writeFileAtomically(target, std::string_view(bytes.constData(),
+                                                       static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace halvane

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -24,5 +25,9 @@ void setLabelText(QLabel *label, const std::string &value);
 // The program's narrow type, Arial Narrow at a pixel size, or where it is not installed the
 // narrow faces that stand in for it (metric-compatible first), before any wide fallback.
 QFont narrowFont(int pixelSize, bool bold = false);
+
+// Writes an image as a PNG file through the program's file writer: whole or not at all, never
+// through a link planted at the name. False when it could not be written.
+bool savePngFile(const QImage &image, const QString &path);
 
 }  // namespace halvane

@@ -110,6 +110,9 @@ TEST(ImportCli, BadInputsWriteNothing) {
       {"missing file", {"--type", "maxsea", "/nonexistent/x.pol", "--name", "P"}, "x.pol"},
       {"unknown type", {"--type", "excel", tab, "--name", "P"}, "unknown type"},
       {"unsafe name", {"--type", "maxsea", tab, "--name", "../P"}, "separator"},
+      {"a device name on Windows", {"--type", "maxsea", tab, "--name", "com1.boat"}, "Windows"},
+      {"a name the host cannot hold", {"--type", "maxsea", tab, "--name", std::string(220, 'x')},
+       "too long"},
       {"no name", {"--type", "maxsea", tab}, "required"},
   };
   for (const auto &c : cases) {
@@ -165,11 +168,13 @@ TEST(ImportCli, AutoTypeAndInterpolation) {
 
 TEST(ImportCli, FailedSaveExitsWithThree) {
   TemporaryFolder home;
-  fs::create_directories(home.path() / "polaires/Blocked.pl");  // a folder where the file goes
-  const CliRun run =
-      runImport(home.path(), "maxsea", kImports / "tab-table.txt", "Blocked", true);
+  // The copy folder is a file: the copy cannot be made, the polar and its export are.
+  writeBytes(home.path() / "not-a-folder", "x");
+  writeBytes(home.path() / "config/confrecup", (home.path() / "not-a-folder").string() + "\r\n");
+  const CliRun run = runImport(home.path(), "maxsea", kImports / "tab-table.txt", "Blocked");
   EXPECT_EQ(run.exitCode, 3);
-  EXPECT_NE(run.err.find("Blocked.pl"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("not-a-folder/Blocked.pol"), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::exists(home.path() / "polaires/Blocked.pl"));
 }
 
 }  // namespace

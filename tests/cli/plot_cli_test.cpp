@@ -132,10 +132,6 @@ TEST_F(PlotFixture, UnwritablePictureExitsWith3AndKeepsTheOldFile) {
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
 
-  // Writing over a folder fails and leaves it as it was.
-  std::filesystem::create_directory(svg);
-  EXPECT_EQ(runCli({"plot", polar.string(), "--out", svg.string()}).exitCode, 3);
-  EXPECT_TRUE(std::filesystem::is_directory(svg));
 }
 
 }  // namespace

@@ -603,6 +603,29 @@ TEST(SessionRecording, AFailedSaveIsARedLineNotABox) {
   EXPECT_TRUE(f.platform.quit);
 }
 
+TEST(SessionRecording, ABoatFileThatIsNoPolarIsRefusedAndNeverRecordedOnto) {
+  for (const std::string &bytes : {std::string("\x8F\x01\x00\xE3", 4),
+                                  std::string("TWA\t6\t8\r\n52\t5.1\t6.2\r\n")}) {
+    SCOPED_TRACE(bytes);
+    SessionFixture f;
+    writeBytes(f.polar("Aria"), bytes);
+    f.s().formActivate();
+    ASSERT_EQ(f.platform.messages.size(), 1u);
+    EXPECT_NE(f.platform.messages[0].find("Aria.pl"), std::string::npos);
+    EXPECT_NE(f.platform.messages[0].find("not a polar file"), std::string::npos);
+    EXPECT_NE(f.view().problemText.find("Aria.pl"), std::string::npos);
+    f.sailing();
+    f.s().timer1Tick();
+    f.s().timer1Tick();
+    // Mode changes and the close save the current polar: none of them writes onto the file.
+    f.s().radioGroup2Click(RecordingMode::AutoWithChoice);
+    f.s().radioGroup2Click(RecordingMode::FullAuto);
+    f.s().formClose();
+    EXPECT_EQ(testing::readFile(f.polar("Aria")), bytes);
+    EXPECT_FALSE(fs::exists(f.home.path() / "polaires/ocpn/Aria.pol"));
+  }
+}
+
 TEST(SessionCurrent, TheTickSetsTheVerdictTheRecorderReads) {
   SessionFixture f;
   EXPECT_EQ(f.view().ecourantFontColour, kColourNavy);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "control/settingsstore.h"
 #include "control/sourcechoice.h"
+#include "support/hostilefiles.h"
 
 namespace halvane {
 namespace {
@@ -311,6 +313,69 @@ TEST_F(SettingsStoreTest, TextReadsTakeTheFirstLine) {
     EXPECT_EQ(settings.windSpeedRangeText, c.expected);
     EXPECT_EQ(controls.Edit1, c.expected);
     EXPECT_EQ(settings.windSpeedRange, c.expected == "0.5" ? 0.5 : 0.0);
+  }
+}
+
+// Values that cannot be used as they stand: a path with a control character is not used at
+// all, a percent above 100 is taken as 100; each read says so in a warning naming the file.
+TEST_F(SettingsStoreTest, PathsWithControlCharactersAndPercentsAbove100Warn) {
+  struct Case {
+    const char *legend;
+    const char *file;
+    std::string bytes;
+    std::function<std::string(const Settings &, const ConfigControls &)> inUse;
+    std::string expected;  // the value in use after the read
+    bool warns;
+  };
+  const auto copyFolder = [](const Settings &s, const ConfigControls &c) {
+    EXPECT_EQ(c.Label1, s.sendToFolder);
+    return s.sendToFolder;
+  };
+  const auto logFolder = [](const Settings &s, const ConfigControls &c) {
+    EXPECT_EQ(c.LabeledEdit1, s.sentenceLogFolder);
+    return s.sentenceLogFolder;
+  };
+  const auto port = [](const Settings &s, const ConfigControls &) { return s.portName; };
+  const auto percent = [](const Settings &s, const ConfigControls &c) {
+    return std::to_string(s.newValuePercent) + " item " + std::to_string(c.RadioGroup8);
+  };
+  const std::vector<Case> cases{
+      {"a copy folder", "confrecup", "/media/usb\r\n", copyFolder, "/media/usb", false},
+      {"no copy folder", "confrecup", "\r\n", copyFolder, "", false},
+      {"a NUL in the copy folder", "confrecup", std::string("/tmp\0/x\r\n", 9), copyFolder, "",
+       true},
+      {"an escape in the copy folder", "confrecup", "a\x1B[2Jb\r\n", copyFolder, "", true},
+      {"a TAB in the record folder", "confenrphases.por", "logs\tx\r\n", logFolder, "", true},
+      {"DEL in the port name", "confportgps.por", "/dev/ttyUSB0\x7F\r\n", port, "", true},
+      {"a plain port name", "confportgps.por", "/dev/ttyUSB0\r\n", port, "/dev/ttyUSB0", false},
+      {"a percent of 100", "confkpourcent", bytes({100}), percent, "100 item 0", false},
+      {"a percent of 60 stays in use", "confkpourcent", bytes({60}), percent, "60 item 3", false},
+      {"a percent of 101", "confkpourcent", bytes({101}), percent, "100 item 0", true},
+      {"a percent of 255", "confkpourcent", bytes({255}), percent, "100 item 0", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    put(c.file, c.bytes);
+    Settings settings;
+    ConfigControls controls;
+    SettingsStore store(buildSettingPaths(home_), settings, controls);
+    controls.RadioGroup8 = 3;  // "25", so that taking 100 shows
+    const SettingsFileFailures results = readAtConfigurationCreation(store);
+    EXPECT_EQ(c.inUse(settings, controls), c.expected);
+    EXPECT_EQ(results.size(), c.warns ? 1u : 0u);
+    if (!results.empty()) {
+      EXPECT_EQ(results[0].path, home_ / "config" / c.file);
+      EXPECT_FALSE(results[0].failed());
+      EXPECT_TRUE(results[0].warned());
+    }
+    // The start reads each file several times and warns once, naming it.
+    std::vector<std::string> warnings;
+    readSettingsAtStart(home_, warnings);
+    ASSERT_EQ(warnings.size(), c.warns ? 1u : 0u);
+    if (c.warns) {
+      EXPECT_EQ(warnings[0].find((home_ / "config" / c.file).string()), 0u) << warnings[0];
+    }
+    fs::remove(home_ / "config" / c.file);
   }
 }
 
@@ -635,13 +700,20 @@ TEST_F(SettingsStoreTest, WritesIntoAMissingFolderDoNothing) {
   EXPECT_FALSE(fs::exists(home_ / "absent"));
 }
 
-TEST(SettingsFiles, AWriteErrorIsReportedWithThePath) {
-  const fs::path full = "/dev/full";
-  if (!fs::exists(full)) GTEST_SKIP() << "no /dev/full here";
-  const auto result = writeSettingsFile(full, "4800");
+TEST(SettingsFiles, AWriteErrorIsReportedWithThePathAndKeepsTheOldFile) {
+  const halvane::testing::TemporaryFolder folder;
+  const fs::path file = folder.path() / "confvportgps.por";
+  ASSERT_EQ(writeSettingsFile(file, "48").outcome, SettingsFileResult::Outcome::done);
+  SettingsFileResult result;
+  {
+    const halvane::testing::FileSizeLimit limit(2);  // the disk is full after two bytes
+    result = writeSettingsFile(file, "4800");
+  }
   EXPECT_TRUE(result.failed());
-  EXPECT_EQ(result.path, full);
+  EXPECT_EQ(result.path, file);
   EXPECT_FALSE(result.reason.empty());
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "48");
 }
 
 TEST(SettingsFiles, TextLinesEndAtCrLfCrOrLf) {

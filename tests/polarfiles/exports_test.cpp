@@ -7,6 +7,7 @@
 
 #include "polarfiles/polarfile.h"
 #include "polarfiles/tempfolder.h"
+#include "support/hostilefiles.h"
 
 namespace halvane {
 namespace {
@@ -272,16 +273,28 @@ TEST_F(ExportSaveTest, MissingExportFolderStillGivesTheCopy) {
 }
 
 TEST_F(ExportSaveTest, FailedSaveLeavesTheOldFileWholeAndTheExportIsStillWritten) {
+  settings.exportType = 1;  // Maxsea: an export shorter than the .pl of a full table
   ASSERT_TRUE(enregistrer1(store, table, settings).ok());
   const std::string before = readBytes(polars() / "Aria.pl");
-  // The temporary file of the next save cannot be made: a folder stands in its place.
-  std::filesystem::create_directory(polars() / ".Aria.pl.tmp");
-  table.setCellText(1, 1, "9.9");
-  const SaveResult saved = enregistrer1(store, table, settings);
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) table.setCellText(c, r, "12.345");
+  }
+  const std::string exported = maxseaText(table);
+  ASSERT_LT(exported.size(), encodePolarText(table).size());
+  SaveResult saved;
+  {
+    // The disk fills up in the middle of the .pl: the export still fits.
+    const testing::FileSizeLimit limit(exported.size());
+    saved = enregistrer1(store, table, settings);
+  }
   ASSERT_EQ(saved.failures.size(), 1u);
   EXPECT_EQ(saved.failures[0].path, polars() / "Aria.pl");
+  EXPECT_EQ(saved.failures[0].kind, FileProblemKind::failed);
   EXPECT_EQ(readBytes(polars() / "Aria.pl"), before);
-  EXPECT_EQ(readBytes(polars() / "ocpn" / "Aria.pol"), bluewaterOpenCpnText(table));
+  EXPECT_EQ(readBytes(polars() / "maxs" / "Aria.pol"), exported);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(polars())) ++files;
+  EXPECT_EQ(files, 4u) << "the temporary file of the failed save is left behind";
 }
 
 }  // namespace

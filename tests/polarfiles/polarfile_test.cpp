@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -274,14 +277,98 @@ TEST_F(PolarFileTest, NameThatLeavesTheFolderIsRefused) {
   EXPECT_EQ(readBytes(home.path() / "outside.pl"), "1\r\n");
 }
 
-TEST_F(PolarFileTest, ReadingAFolderIsAProblem) {
-  std::filesystem::create_directory(plPath("odd"));
-  store.polarName = "odd";
+// Every load reads a polar with the same reader, which refuses what is not a polar file and
+// then leaves the table as it was.
+TEST_F(PolarFileTest, WhatIsNotAPolarFileIsRefusedAndLeavesTheTable) {
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string("6.5\r\n7\r\n")) utf16 += std::string{c, '\0'};
+  struct Case {
+    const char *legend;
+    std::function<void(const std::filesystem::path &)> make;
+    const char *problem;  // a part of the reason; nullptr for a polar that is read
+  };
+  const std::vector<Case> cases = {
+      {"a folder", [](const auto &path) { std::filesystem::create_directory(path); }, "folder"},
+      {"a FIFO", [](const auto &path) { ::mkfifo(path.c_str(), 0644); }, "not a regular file"},
+      {"random bytes", [](const auto &path) { writeBytes(path, std::string("\x01\x00\xFE", 3)); },
+       "binary data"},
+      {"UTF-16 text", [&](const auto &path) { writeBytes(path, utf16); }, "binary data"},
+      {"a TAB table", [](const auto &path) { writeBytes(path, "TWA\t6\t8\r\n52\t5.1\t6.2\r\n"); },
+       "boat speed"},
+      {"words", [](const auto &path) { writeBytes(path, "Dear skipper,\r\nhere is\r\n"); },
+       "boat speed"},
+      {"a 721st line", [](const auto &path) { writeBytes(path, repeatedLineEnds(720) + "6.5\r\n"); },
+       "line 721 is beyond the 720 cells"},
+      {"blank lines after the 720th",
+       [](const auto &path) { writeBytes(path, "6.5" + repeatedLineEnds(730)); }, nullptr},
+      {"an empty file", [](const auto &path) { writeBytes(path, ""); }, nullptr},
+      {"one value and a word", [](const auto &path) { writeBytes(path, "6.5\r\nfast\r\n"); },
+       nullptr},
+      {"a zero written out", [](const auto &path) { writeBytes(path, "0.0\r\n"); }, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.legend);
+    const std::string name = std::string("p") + std::to_string(&c - cases.data());
+    c.make(plPath(name));
+    store.polarName = name;
+    table.tableau1vide();
+    table.setCellText(5, 5, "9.9");
+    const ReadResult read = lire1(store, table);
+    if (c.problem == nullptr) {
+      EXPECT_TRUE(read.read);
+      EXPECT_FALSE(read.problem);
+      EXPECT_EQ(table.cellText(5, 5), "");
+      continue;
+    }
+    EXPECT_FALSE(read.read);
+    ASSERT_TRUE(read.problem);
+    EXPECT_EQ(read.problem->path, plPath(name));
+    EXPECT_EQ(read.problem->kind, FileProblemKind::refused);
+    EXPECT_NE(read.problem->reason.find(c.problem), std::string::npos) << read.problem->reason;
+    EXPECT_EQ(table.cellText(5, 5), "9.9");
+    // The polar a recording would go into is refused the same way, and kept.
+    PolarTable recording;
+    recording.setCellText(1, 1, "1");
+    EXPECT_EQ(loadPolarToRecord(store, recording).problem, read.problem);
+    EXPECT_EQ(recording.cellText(1, 1), "1");
+  }
+}
+
+TEST_F(PolarFileTest, ANewPolarToRecordStartsEmptyUnderANameEveryHostCanKeep) {
   table.setCellText(1, 1, "5");
-  const ReadResult read = lire1(store, table);
+  store.polarName = "New";
+  const ReadResult read = loadPolarToRecord(store, table);
   EXPECT_FALSE(read.read);
-  EXPECT_TRUE(read.problem.has_value());
-  EXPECT_EQ(table.cellText(1, 1), "5");
+  EXPECT_FALSE(read.problem);
+  EXPECT_EQ(table.cellText(1, 1), "");
+
+  for (const char *name : {"CON", "aux.boat", "Com7"}) {
+    SCOPED_TRACE(name);
+    store.polarName = name;
+    const ReadResult refused = loadPolarToRecord(store, table);
+    ASSERT_TRUE(refused.problem);
+    EXPECT_EQ(refused.problem->kind, FileProblemKind::refused);
+    // The save refuses to create it too; a polar of that name already there is saved.
+    EXPECT_TRUE(enregistrer1(store, table, settings).refused());
+    EXPECT_FALSE(std::filesystem::exists(plPath(name)));
+    writeBytes(plPath(name), "6\r\n");
+    EXPECT_TRUE(loadPolarToRecord(store, table).read);
+    EXPECT_TRUE(enregistrer1(store, table, settings).ok());
+  }
+}
+
+TEST_F(PolarFileTest, ARelativeCopyFolderBelongsToTheHome) {
+  std::filesystem::create_directory(home.path() / "copies");
+  store.polarName = "Aria";
+  settings.sendToFolder = "copies";
+  EXPECT_EQ(copyFolderFor(store, settings), home.path() / "copies");
+  const SaveResult saved = enregistrer1(store, table, settings);
+  ASSERT_TRUE(saved.ok());
+  EXPECT_TRUE(std::filesystem::exists(home.path() / "copies/Aria.pol"));
+  settings.sendToFolder = "/elsewhere";
+  EXPECT_EQ(copyFolderFor(store, settings), std::filesystem::path("/elsewhere"));
+  settings.sendToFolder.clear();
+  EXPECT_TRUE(copyFolderFor(store, settings).empty());
 }
 
 TEST(HomeFolders, CreatedWhenMissingAndReportedWhenImpossible) {

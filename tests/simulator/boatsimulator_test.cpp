@@ -225,6 +225,29 @@ TEST(BoatSimulator, EveryLineIsAChecksummedSentenceEndedByCrLf) {
   EXPECT_EQ(lines, 1800u * kSimSentenceCount);
 }
 
+TEST(BoatSimulator, AnyPolarGivesWellFormedSentencesAndThePolarCheckRefusesTheFastOnes) {
+  for (const double speed : {60.0, 1e20, 1e300}) {
+    SCOPED_TRACE(speed);
+    PolarSpeeds speeds{};
+    speeds.fill(speed);
+    EXPECT_EQ(polarSpeedProblem(speeds).has_value(), speed > 60);
+    SimulatorOptions options;
+    options.currentSpeed = 2;
+    BoatSimulator simulator(speeds, options);
+    std::string log;
+    ASSERT_NO_THROW(simulator.run(600, log));
+    std::size_t start = 0;
+    while (start < log.size()) {
+      const std::size_t end = log.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos);
+      const std::string line = log.substr(start, end - start);
+      EXPECT_EQ(line.front(), '$') << line;
+      EXPECT_EQ(line[line.size() - 3], '*') << line;
+      start = end + 2;
+    }
+  }
+}
+
 TEST(BoatSimulator, SendsEachSentenceAtItsRate) {
   const struct {
     const char *legend;

@@ -62,6 +62,13 @@ TEST(SimulateCli, BadArgumentsAndBadPolarsStopWithOneLineAndExitCode2) {
     for (int i = 0; i < 720; ++i) file << "\r\n";
   }
   const std::string empty = emptyPolar.string();
+  const auto fastPolar = folder.path() / "fast.pl";
+  {
+    std::ofstream file(fastPolar, std::ios::binary);
+    for (int i = 0; i < 720; ++i) file << (i == 300 ? "100000000000000000000" : "6") << "\r\n";
+  }
+  const std::string fast = fastPolar.string();
+  const std::string out = (folder.path() / "out.log").string();
   const std::string missing = (folder.path() / "missing.pl").string();
   const struct {
     const char *legend;
@@ -72,6 +79,8 @@ TEST(SimulateCli, BadArgumentsAndBadPolarsStopWithOneLineAndExitCode2) {
       {"a missing polar", {"simulate", "--polar", missing}, "cannot read polar file"},
       {"a polar that is a folder", {"simulate", "--polar", folder.path().string()}, "is a folder"},
       {"a polar with no value", {"simulate", "--polar", empty}, "the boat would never move"},
+      {"a polar faster than any boat", {"simulate", "--polar", fast, "--out", out},
+       "above 60 knots"},
       {"unknown option", {"simulate", "--polar", kDemoPolar, "--fast"}, "unknown option '--fast'"},
       {"option without its value", {"simulate", "--polar", kDemoPolar, "--minutes"}, "needs a value"},
       {"zero minutes", {"simulate", "--polar", kDemoPolar, "--minutes", "0"}, "1..10080"},
@@ -97,6 +106,7 @@ TEST(SimulateCli, BadArgumentsAndBadPolarsStopWithOneLineAndExitCode2) {
     EXPECT_EQ(run.err.rfind("halvane-cli: simulate: ", 0), 0u) << run.err;
     EXPECT_EQ(countOf(run.err, "\n"), 1u) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
   }
 }
 

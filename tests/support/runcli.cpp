@@ -35,9 +35,15 @@ std::string readFile(const std::filesystem::path &path) {
 }
 
 CliRun runCli(const std::vector<std::string> &arguments) {
+  return runProgram(HALVANE_CLI, arguments);
+}
+
+CliRun runProgram(const std::string &program, const std::vector<std::string> &arguments) {
   TemporaryFolder folder;
+  // Readable by an unprivileged run too.
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
   const auto errPath = folder.path() / "stderr";
-  std::string command = quoted(HALVANE_CLI);
+  std::string command = quoted(program);
   for (const auto &argument : arguments) command += " " + quoted(argument);
   command += " 2>" + quoted(errPath.string()) + " </dev/null";
   CliRun run;

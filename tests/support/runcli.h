@@ -16,6 +16,9 @@ struct CliRun {
 // Runs halvane-cli with the arguments (each passed as one word, no shell expansion).
 CliRun runCli(const std::vector<std::string> &arguments);
 
+// Runs a program (found on the PATH) the same way.
+CliRun runProgram(const std::string &program, const std::vector<std::string> &arguments);
+
 // Compares text with the golden file; with HALVANE_BLESS=1 in the environment the golden file
 // is rewritten instead (say in the commit why an expected file changed).
 void expectMatchesGolden(const std::string &text, const std::filesystem::path &golden);
