@@ -9,7 +9,6 @@
 #include "control/settingsstore.h"
 #include "nmea/calchaine.h"
 #include "nmea/windows1252.h"
-#include "polar/polartable.h"
 
 namespace halvane::cli {
 
@@ -126,22 +125,6 @@ std::optional<std::string> readWholeFile(const std::filesystem::path &path) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return text;
-}
-
-std::optional<std::string> polarTextProblem(std::string_view bytes) {
-  if (bytes.find('\0') != std::string_view::npos) return "not a polar file: it holds binary data";
-  std::size_t line = 1;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      ++line;
-    } else if (line > static_cast<std::size_t>(kPolarCells)) {
-      return "not a polar file: line " + std::to_string(line) + " is beyond the " +
-             std::to_string(kPolarCells) + " cells";
-    }
-  }
-  return std::nullopt;
 }
 
 void appendG10(std::string &out, double value) {

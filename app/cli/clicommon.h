@@ -76,10 +76,6 @@ int finishOutput(int exitCode);
 // The whole contents of a file, or nothing when it cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path &path);
 
-// Why bytes cannot be a .pl file, or nothing when they can: a polar file is text of at most
-// 720 lines (empty lines after them are tolerated, as an editor may leave one).
-std::optional<std::string> polarTextProblem(std::string_view bytes);
-
 // A real written as C's "%.10g" would write it in the C locale, without consulting the
 // process locale.
 void appendG10(std::string &out, double value);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "app/cli/clicommon.h"
 #include "nmea/GPS.h"
@@ -106,8 +107,9 @@ int runExport(int argc, char **argv) {
     printError("export: cannot read polar file '" + polarName + "': " + *read.problem);
     return kExitUsage;
   }
-  std::optional<std::string> bad = polarTextProblem(read.bytes);
-  if (!bad) bad = separatedLine(read.bytes);
+  // A table of other software gets the hint to import it; then the reader of every load.
+  std::optional<std::string> bad = separatedLine(read.bytes);
+  if (!bad) bad = polarTextProblem(read.bytes);
   if (bad) {
     printError("export: polar file '" + polarName + "': " + *bad);
     return kExitUsage;
@@ -123,14 +125,15 @@ int runExport(int argc, char **argv) {
   int filled = 0;
   const PolarTable exported =
       arguments.has("--fill") ? filledForRouting(table, &filled) : table;
-  if (const auto failed =
-          writeFileAtomically(outPath, exportText(exported, static_cast<std::uint8_t>(*type)))) {
-    printError("export: cannot write '" + pathToUtf8(failed->path) + "': " + failed->reason);
-    return kExitWriteFailed;
+  const std::vector<std::filesystem::path> inputs = {pathFromUtf8(polarName)};
+  if (const auto failed = writeFileAtomically(
+          outPath, exportText(exported, static_cast<std::uint8_t>(*type)), inputs)) {
+    printError("export: " + writeProblemText(*failed));
+    return exitCodeFor(*failed);
   }
   const std::string summary = "cells=" + std::to_string(cellsHoldingValue(table)) +
                               " filled=" + std::to_string(filled) + "\n";
-  std::fputs(summary.c_str(), stdout);
+  writeOut(summary);
   return kExitOk;
 }
 
