@@ -744,11 +744,24 @@ double meanOf(const InstrumentState &state, std::uint8_t count, double CourseSpe
 }
 
 // Angles above 180 are taken as negative, in the slot itself, so that courses around north
-// average correctly; a negative mean is brought back into 0..360.
+// average correctly; a negative mean is brought back into 0..360. Angles around south would
+// then average to north (170 and 190 to 0): when the angles taken as -180..180 spread over
+// more than 180 degrees but taken as 0..360 spread over 180 or less, their mean is taken as
+// 0..360 instead (170 and 190 give 180).
 double meanAngleOf(InstrumentState &state, std::uint8_t count, double CourseSpeedSample::*member) {
+  double signedLow = 0, signedHigh = 0, wholeLow = 0, wholeHigh = 0, wholeSum = 0;
   for (std::size_t i = 0; i < count; ++i) {
     double &angle = state.courseSpeedSamples[i].*member;
     if (angle > 180) angle -= 360;
+    const double whole = angle < 0 ? angle + 360 : angle;
+    signedLow = i == 0 ? angle : std::min(signedLow, angle);
+    signedHigh = i == 0 ? angle : std::max(signedHigh, angle);
+    wholeLow = i == 0 ? whole : std::min(wholeLow, whole);
+    wholeHigh = i == 0 ? whole : std::max(wholeHigh, whole);
+    wholeSum += whole;
+  }
+  if (count > 0 && signedHigh - signedLow > 180 && wholeHigh - wholeLow <= 180) {
+    return wholeSum / count;
   }
   double mean = meanOf(state, count, member);
   if (mean < 0) mean += 360;

@@ -91,8 +91,9 @@ bool sentenceChecksumOk(std::string_view sentence);
 bool decodeSentence(std::string_view sentence, const Settings &settings, InstrumentState &state);
 
 // Averages and empties the course and speed samples. Course and heading are averaged with
-// angles above 180 taken as negative, so 350 and 10 give 0 (and, as a known limit, 170 and
-// 190 give 0 too).
+// angles above 180 taken as negative, so 350 and 10 give 0; angles that this spreads over more
+// than 180 degrees while taken as 0..360 they spread over 180 or less are averaged as 0..360,
+// so 170 and 190 give 180.
 CourseSpeedAverage averageCourseSpeed(InstrumentState &state);
 
 }  // namespace halvane

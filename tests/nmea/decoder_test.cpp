@@ -208,16 +208,47 @@ TEST(CourseSpeedSamples, AFullColumnKeepsOverwritingItsLastSlot) {
   EXPECT_EQ(state.courseSpeedSamples[49].sog, 52);
 }
 
-TEST(CourseSpeedSamples, AnglesAroundSouthDoNotAverageWell) {
+TEST(CourseSpeedSamples, CourseAndHeadingAverageAroundNorthSouthAndEast) {
+  struct Case {
+    const char *legend;
+    std::vector<double> angles;
+    double average;
+  };
+  const std::vector<Case> cases = {
+      {"north", {350, 10}, 0},
+      {"north, off centre", {340, 350, 20}, 360 - 10.0 / 3},
+      {"south", {170, 190}, 180},
+      {"south, off centre", {160, 200, 210}, 190},
+      {"south, from 100 to 260", {100, 260}, 180},
+      {"east", {80, 100}, 90},
+      {"west", {260, 280}, 270},
+      {"one angle", {190}, 190},
+      {"opposite angles stay as they were", {90, 270}, 0},
+      {"over 180 either way stay as they were", {0, 90, 180, 270}, 45},
+      {"over 180 either way, around south", {10, 120, 240, 350}, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.legend);
+    InstrumentState state;
+    const auto count = static_cast<std::uint8_t>(c.angles.size());
+    state.sampleCounts = {1, count, 1, count};
+    for (std::size_t i = 0; i < c.angles.size(); ++i) {
+      state.courseSpeedSamples[i].cog = c.angles[i];
+      state.courseSpeedSamples[i].heading = c.angles[i];
+    }
+    state.courseSpeedSamples[0].sog = 4;
+    const auto average = averageCourseSpeed(state);
+    EXPECT_EQ(average.cogAverage, c.average);
+    EXPECT_EQ(average.headingAverage, c.average);
+    EXPECT_EQ(average.sogAverage, 4);
+  }
+  // The stored angles above 180 are taken as negative in the slots themselves.
   InstrumentState state;
-  state.sampleCounts = {1, 2, 1, 2};
-  state.courseSpeedSamples[0] = {4, 170, 3, 350};
-  state.courseSpeedSamples[1] = {0, 190, 0, 10};
-  const auto average = averageCourseSpeed(state);
-  EXPECT_EQ(average.cogAverage, 0);  // a known limit of averaging on -180..180
-  EXPECT_EQ(average.headingAverage, 0);
-  EXPECT_EQ(average.sogAverage, 4);
-  EXPECT_EQ(state.courseSpeedSamples[1].cog, -170);  // adjusted in the slot itself
+  state.sampleCounts = {0, 2, 0, 0};
+  state.courseSpeedSamples[0].cog = 170;
+  state.courseSpeedSamples[1].cog = 190;
+  averageCourseSpeed(state);
+  EXPECT_EQ(state.courseSpeedSamples[1].cog, -170);
 }
 
 }  // namespace
