@@ -515,7 +515,9 @@ void Session::clearMeasurementDisplay() {
 void Session::timer1Tick() { timer1TickReport(); }
 
 std::optional<TickReport> Session::timer1TickReport() {
-  if (!recorder_.timer1Enabled || !controls_.RadioGroup2) return std::nullopt;
+  if (!recorder_.timer1Enabled || !controls_.RadioGroup2 || logRecordingRuns_) {
+    return std::nullopt;
+  }
   RecordingMode mode = *controls_.RadioGroup2;
   Prompt prompt(platform_);
   TickHost host(*this);
@@ -527,7 +529,7 @@ std::optional<TickReport> Session::timer1TickReport() {
 }
 
 void Session::timer2Tick() {
-  if (!timer2Enabled) return;
+  if (!timer2Enabled || logRecordingRuns_) return;
   SentenceList &list = sources_.sentenceList();
   // While a source runs the recording tick empties the list every second: a sentence that
   // came since the last watchdog tick is fresh even when the list no longer holds it.
@@ -565,7 +567,29 @@ void Session::timer2Tick() {
   }
 }
 
-void Session::replayTick() { sources_.replayTick(sentenceContext()); }
+std::unique_ptr<LogRecording> Session::beginLogRecording(
+    std::vector<std::filesystem::path> files) {
+  if (files.empty() || polars_.polarName.empty() || logRecordingRuns_) return nullptr;
+  logRecordingRuns_ = true;
+  return std::make_unique<LogRecording>(settings_, table_, std::move(files));
+}
+
+std::string Session::endLogRecording(const LogRecording &recording, double seconds) {
+  logRecordingRuns_ = false;
+  if (!recording.problem()) {
+    table_ = recording.table();
+    const SaveResult saved = enregistrer1(polars_, table_, settings_);
+    reportSave(saved);
+    if (saved.ok()) reportRead(lire1(polars_, table_));
+    if (diagramRefresh_) diagramRefresh_();
+  }
+  recordLogsSummary = logRecordingSummary(recording, seconds);
+  return recordLogsSummary;
+}
+
+void Session::replayTick() {
+  if (!logRecordingRuns_) sources_.replayTick(sentenceContext());
+}
 
 void Session::currentTick() {
   computeCurrent(instruments_.courseSpeedAverage, current_);
@@ -573,6 +597,7 @@ void Session::currentTick() {
 }
 
 void Session::serialBytesReceived(std::string_view bytes) {
+  if (logRecordingRuns_) return;  // paused: what arrives meanwhile is not recorded
   sources_.receiveBytes(bytes, sentenceContext());
   if (auto message = sources_.takeMessage()) controls_.problemText = std::move(*message);
 }

@@ -24,11 +24,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/boatpolars.h"
 #include "control/configcontrols.h"
 #include "control/configwindow.h"
 #include "control/editpolairelogic.h"
+#include "control/logrecording.h"
 #include "control/mainwindow.h"
 #include "control/platform.h"
 #include "control/settingsstore.h"
@@ -166,6 +168,19 @@ class Session : public EditorSession {
   void editorSupprimerClick() override;
   void editorRenampClick() override;
   void editorInterpolateToggled(bool checked) override;
+
+  // "Record from logs...": the current polar recorded from sentence logs by a LogRecording
+  // that the window runs on a worker thread (nothing when there is no file or no current
+  // polar, or a run is on). Until endLogRecording the live sources are paused: the bytes of
+  // the port and the replay timer's lines are not taken, the recording tick and the watchdog
+  // hold, so that nothing else writes the table. endLogRecording takes the recorded table,
+  // saves it once with its export (unless a file could not be read), reads it back, redraws the
+  // diagram, lets the sources run again and returns the summary line (also kept in
+  // recordLogsSummary); `seconds` is how long the run took.
+  std::unique_ptr<LogRecording> beginLogRecording(std::vector<std::filesystem::path> files);
+  std::string endLogRecording(const LogRecording &recording, double seconds);
+  bool logRecordingRuns() const { return logRecordingRuns_; }
+  std::string recordLogsSummary;
 
   // Outside "Full auto recording" the polar list's text becomes the current polar; then the
   // polar is saved with its export. A failure shows in the red problem line.
@@ -308,6 +323,7 @@ class Session : public EditorSession {
   bool noPortMessageShown_ = false;
   std::uint64_t insertionsSeen_ = 0;  // the sentence list's insertions at the last watchdog
   bool quitting_ = false;  // the application was told to end: no further activation
+  bool logRecordingRuns_ = false;
 };
 
 }  // namespace halvane

@@ -12,10 +12,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "control/configwindow.h"
 #include "control/sourcechoice.h"
+#include "nmea/windows1252.h"
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
+#include "qt/windows/recordlogs.h"
 #include "qt/windows/textfit.h"
 
 namespace halvane {
@@ -265,9 +271,28 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   Button1->setObjectName("Button1");
   stoplecture = new QPushButton("Stop", replayGroup);
   stoplecture->setObjectName("stoplecture");
-  auto *replayLayout = new QHBoxLayout(replayGroup);
-  replayLayout->addWidget(Button1);
-  replayLayout->addWidget(stoplecture);
+  // Beside "Read" (ten lines a second): whole logs recorded at once into the current polar.
+  recordLogs = new QPushButton("Record from logs...", replayGroup);
+  recordLogs->setObjectName("recordLogs");
+  recordLogsSummary = new QLabel(replayGroup);
+  recordLogsSummary->setObjectName("recordLogsSummary");
+  recordLogsSummary->setWordWrap(true);
+  logRun_ = new LogRecordingRun(session_, this);
+  auto *replayLayout = new QGridLayout(replayGroup);
+  replayLayout->addWidget(Button1, 0, 0);
+  replayLayout->addWidget(stoplecture, 0, 1);
+  replayLayout->addWidget(recordLogs, 1, 0, 1, 2);
+  replayLayout->addWidget(recordLogsSummary, 2, 0, 1, 2);
+  connect(recordLogs, &QPushButton::clicked, this, [this] {
+    auto *platform = dynamic_cast<QtPlatform *>(&session_.platform());
+    if (platform == nullptr || logRun_->running()) return;
+    std::vector<std::filesystem::path> files;
+    for (const std::string &file : platform->chooseLogFiles(session_.settings().sentenceLogFolder)) {
+      files.push_back(pathFromUtf8(file));
+    }
+    if (logRun_->start(std::move(files))) changed();
+  });
+  connect(logRun_, &LogRecordingRun::finished, this, [this] { changed(); });
   dataGrid->addWidget(RadioGroup2, 0, 0);
   dataGrid->addWidget(offset, 1, 0);
   dataGrid->addWidget(RadioGroup3, 2, 0);
@@ -462,6 +487,9 @@ void Tconfport::render() {
   GroupBox10->setVisible(sources.GroupBox10Visible);
   Button1->setVisible(sources.Button1Visible);
   stoplecture->setVisible(sources.stoplectureVisible);
+  recordLogs->setEnabled(!session_.logRecordingRuns());
+  recordLogsSummary->setText(qtText(session_.recordLogsSummary));
+  recordLogsSummary->setVisible(!session_.recordLogsSummary.empty());
   CheckBox4->setChecked(sources.CheckBox4);
   setEditText(LabeledEdit1, controls.LabeledEdit1);
   LabeledEdit1->setVisible(sources.LabeledEdit1Visible);

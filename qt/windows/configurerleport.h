@@ -21,6 +21,8 @@ class QButtonGroup;
 
 namespace halvane {
 
+class LogRecordingRun;
+
 class Tconfport : public QDialog {
   Q_OBJECT
 
@@ -75,6 +77,9 @@ class Tconfport : public QDialog {
   QLineEdit *Edit4 = nullptr;
   QPushButton *Button1 = nullptr;      // "Read"
   QPushButton *stoplecture = nullptr;  // "Stop"
+  QPushButton *recordLogs = nullptr;   // "Record from logs..."
+  QLabel *recordLogsSummary = nullptr;
+  LogRecordingRun *logRun_ = nullptr;  // "Record from logs..." on its worker thread
   QGroupBox *filtersGroup = nullptr;
   QLineEdit *Edit1 = nullptr;
   QLineEdit *Edit2 = nullptr;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -120,6 +121,30 @@ TEST(DemoHome, TheReadmeStepsWorkAsWritten) {
   EXPECT_EQ(windows.platform.modalsShown, std::vector<WindowId>{WindowId::Configuration});
   EXPECT_FALSE(configuration->findChild<QCheckBox *>("CheckBox3")->isChecked());
   EXPECT_TRUE(windows.platform.messages.empty());
+
+  // "Record from logs..." in the same group, demo.txt chosen in its dialog: the whole log at
+  // once, and a line that says what it did.
+  const int replayed = filledCells(windows.session.table());
+  QTimer::singleShot(0, [&] {
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName().toStdString(), "recordLogsDialog");
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    dialog->selectFile(QDir(dialog->directory()).filePath("demo.txt"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  auto *recordLogs = configuration->findChild<QPushButton *>("recordLogs");
+  EXPECT_EQ(recordLogs->parentWidget()->objectName().toStdString(), "replayGroup");
+  recordLogs->click();
+  QDeadlineTimer deadline(120000);
+  while (windows.session.logRecordingRuns() && !deadline.hasExpired()) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  const std::string summary =
+      configuration->findChild<QLabel *>("recordLogsSummary")->text().toStdString();
+  EXPECT_EQ(summary.rfind("Recorded ", 0), 0u) << summary;
+  EXPECT_NE(summary.find(" points from 36000 lines of demo.txt in "), std::string::npos) << summary;
+  EXPECT_GE(filledCells(windows.session.table()), replayed);
 }
 
 }  // namespace

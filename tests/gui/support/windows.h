@@ -38,6 +38,10 @@ class ScriptedPlatform : public QtPlatform {
   std::optional<std::string> chooseReplayFile(const std::string &folder) override {
     return realDialogs ? QtPlatform::chooseReplayFile(folder) : replayFile;
   }
+  std::vector<std::string> logFiles;  // the answer of the "Record from logs..." picker
+  std::vector<std::string> chooseLogFiles(const std::string &folder) override {
+    return realDialogs ? QtPlatform::chooseLogFiles(folder) : logFiles;
+  }
   std::optional<std::string> chooseFolder(const std::string &) override { return std::nullopt; }
   void browseFiles(const std::string &) override {}
   void browseExportFiles(const std::string &) override {}

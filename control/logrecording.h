@@ -1,0 +1,78 @@
+// "Record from logs...": a polar recorded from sentence logs in seconds, as halvane-cli replay
+// records it.
+//
+// The files are read one after the other through the line reader and fed to the whole
+// recording pipeline in virtual time (VirtualReplay: ten lines a virtual second, "Full auto
+// recording", recording on), whatever the window's mode, on copies of the settings and of the
+// current polar's table. A LogRecording is built on the user-interface thread, run() on a
+// worker thread, and its results read back on the user-interface thread once the worker has
+// ended; while it runs, progress() and cancel() may be called from any thread and nothing
+// else is shared. A cancelled run stops at the next line and keeps what it recorded.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/virtualreplay.h"
+#include "polar/polartable.h"
+#include "types/settings.h"
+
+namespace halvane {
+
+// How far a run has come.
+struct LogRecordingProgress {
+  std::size_t file = 0;          // index of the file being read; the file count once all are
+  std::uint64_t bytesRead = 0;   // of all the files together
+  std::uint64_t totalBytes = 0;  // their sizes together; 0 when one has no size known
+  std::uint64_t lines = 0;
+  std::uint64_t points = 0;      // cells written
+};
+
+class LogRecording {
+ public:
+  // Records into a copy of `table` with these settings (the speed source the sentence choice
+  // leaves, as at a start).
+  LogRecording(const Settings &settings, const PolarTable &table,
+               std::vector<std::filesystem::path> files);
+
+  // The worker's part: every file in turn, until the last or a cancel.
+  void run();
+
+  // Any thread.
+  void cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+  LogRecordingProgress progress() const;
+  const std::vector<std::filesystem::path> &files() const { return files_; }
+
+  // Once run() has returned.
+  const PolarTable &table() const { return table_; }
+  const ReplayCounts &counts() const { return replay_.counts(); }
+  bool wasCancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+  // A file that could not be opened or broke off while it was read: nothing is to be saved.
+  const std::optional<std::string> &problem() const { return problem_; }
+
+ private:
+  void publish(std::size_t file, std::uint64_t bytesRead);
+
+  Settings settings_;
+  PolarTable table_;
+  std::vector<std::filesystem::path> files_;
+  VirtualReplay replay_;
+  std::optional<std::string> problem_;
+  std::uint64_t totalBytes_ = 0;
+
+  std::atomic<bool> cancelled_{false};
+  std::atomic<std::size_t> file_{0};
+  std::atomic<std::uint64_t> bytesRead_{0};
+  std::atomic<std::uint64_t> lines_{0};
+  std::atomic<std::uint64_t> points_{0};
+};
+
+// The one line that tells what a run did, for instance "Recorded 163 points from 36000 lines
+// of demo.txt in 0.4 s"; `seconds` is how long it took, as the window measured it.
+std::string logRecordingSummary(const LogRecording &recording, double seconds);
+
+}  // namespace halvane

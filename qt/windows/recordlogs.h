@@ -1,0 +1,57 @@
+// "Record from logs..." of the configuration window: the session's LogRecording run on a
+// worker thread while a progress dialog shows the file, the share of its bytes read, the lines
+// a second, the points written and the time left, with Cancel. The windows stay responsive:
+// the worker only touches the recording's own copies, the dialog reads its progress every tenth
+// of a second, and the end (save, reload, summary) runs back on the user-interface thread.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QString>
+#include <QThread>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "control/session.h"
+
+class QWidget;
+
+namespace halvane {
+
+class LogRecordingRun : public QObject {
+  Q_OBJECT
+
+ public:
+  LogRecordingRun(Session &session, QWidget *dialogParent);
+  // A run still going is cancelled and waited for.
+  ~LogRecordingRun() override;
+
+  // Starts recording the files into the current polar; false (nothing started) without files,
+  // without a current polar or while a run is on. Returns at once; finished() tells the end.
+  bool start(std::vector<std::filesystem::path> files);
+  bool running() const { return recording_ != nullptr; }
+  // The progress dialog of the run going on (its Cancel stops the run), or null.
+  QProgressDialog *progressDialog() const { return dialog_; }
+
+ signals:
+  void finished(const QString &summary);
+
+ private:
+  void showProgress();
+  void end();
+
+  Session &session_;
+  QPointer<QWidget> dialogParent_;
+  std::unique_ptr<LogRecording> recording_;
+  QThread *worker_ = nullptr;
+  QPointer<QProgressDialog> dialog_;
+  QTimer poll_;
+  QElapsedTimer clock_;
+};
+
+}  // namespace halvane
