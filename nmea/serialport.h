@@ -33,7 +33,8 @@ class SerialPort {
   // A link that reconnects by itself (a network link) stays started after a failed open and
   // after a loss, and tries again on its own schedule, telling its owner when it connects;
   // only close() stops it. Callers then leave it to itself instead of closing it. A serial
-  // port does not: it is closed when it fails and opened again by the data watchdog.
+  // port does not (unless its owner asks for it, as a recorder without a window does): it is
+  // closed when it fails and opened again by the data watchdog.
   virtual bool reconnectsByItself() const { return false; }
 };
 

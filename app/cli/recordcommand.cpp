@@ -95,6 +95,7 @@ class HeadlessPlatform final : public Platform {
   std::string shortDate() const override {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
   }
+  // Only a first start without a boat name ends the program, and that start needs a window.
   void quitApplication() override {}
 };
 

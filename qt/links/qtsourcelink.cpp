@@ -33,15 +33,27 @@ LinkSchedule::Millis QtSourceLink::now() {
       std::chrono::steady_clock::now().time_since_epoch());
 }
 
+namespace {
+
+bool reconnects(const SourceName &source, bool serialReconnects) {
+  switch (source.kind) {
+    case SourceKind::Serial: return serialReconnects;
+    case SourceKind::StandardInput: return false;  // no link reads it
+    default: return true;
+  }
+}
+
+}  // namespace
+
 bool QtSourceLink::reconnecting() const {
-  return source_ && (source_->kind != SourceKind::Serial || serialReconnects_);
+  return source_ && reconnects(*source_, serialReconnects_);
 }
 
 bool QtSourceLink::reconnectsByItself() const {
   if (reconnecting()) return true;
   // Before the first open: what the name will be.
   const SourceNameResult parsed = parseSourceName(name_);
-  return parsed.source && (parsed.source->kind != SourceKind::Serial || serialReconnects_);
+  return parsed.source && reconnects(*parsed.source, serialReconnects_);
 }
 
 bool QtSourceLink::open(std::string &errorText) {
