@@ -7,13 +7,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
@@ -38,6 +36,7 @@
 #include "polarfiles/polarfile.h"
 #include "polarfiles/polarname.h"
 #include "qt/links/qtsourcelink.h"
+#include "qt/links/terminationsignals.h"
 
 namespace halvane::cli {
 
@@ -59,15 +58,6 @@ constexpr const char *kUsage =
 
 constexpr std::chrono::milliseconds kRecordingTick{1000};
 constexpr std::chrono::milliseconds kWatchdogTick{3000};
-
-// The write end of the pipe that turns SIGINT and SIGTERM into an event of the loop.
-int signalPipeWrite = -1;
-
-extern "C" void onStopSignal(int) {
-  const char byte = 1;
-  // Nothing to do when the pipe is full: a stop is pending already.
-  [[maybe_unused]] const auto written = write(signalPipeWrite, &byte, 1);
-}
 
 // The platform of a session without windows: no dialog is ever shown; messages go to
 // standard error.
@@ -253,8 +243,9 @@ struct Counts {
   std::size_t points = 0;
 };
 
-void writeOut(const std::string &text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+// Output that a reader follows live: written out at once.
+void writeNow(std::string_view text) {
+  writeOut(text);
   std::fflush(stdout);
 }
 
@@ -302,30 +293,44 @@ int runRecord(int argc, char **argv) {
     seconds = value;
   }
 
-  const Settings settings = readSettingsAtStart(*home);
+  const Settings settings = readSettingsWithWarnings("record", *home);
   const std::string polarName = polar ? *polar : settings.boatName;
   if (polarName.empty()) {
     printError("record: no polar to record into: give --polar NAME or set a boat name in " +
                (std::filesystem::path(*home) / "config" / "confnom.nom").string());
     return kExitUsage;
   }
+  // The polar is chosen and checked as replay chooses and checks it.
+  PolarStore store = makePolarStore(*home);
+  store.polarName = polarName;
   if (auto problem = polarNameProblem(polarName)) {
     printError("record: polar '" + polarName + "': " + *problem);
     return kExitUsage;
+  }
+  std::error_code statusError;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(polarFilePath(store, polarName),
+                                                               statusError))) {
+    if (auto problem = newPolarNameProblem(polarName)) {
+      printError("record: polar '" + polarName + "': " + *problem);
+      return kExitUsage;
+    }
   }
   if (auto problem = ensureHomeFolders(*home)) {
     printError("record: cannot create " + problem->path.string() + ": " + problem->reason);
     return kExitWriteFailed;
   }
   {
-    PolarStore store = makePolarStore(*home);
-    store.polarName = polarName;
     PolarTable table;
-    const ReadResult read = lire1(store, table);
+    const ReadResult read = loadPolarToRecord(store, table);
     if (read.problem) {
-      // Recording on top of a polar that could not be read would overwrite it.
-      printError("record: cannot read " + read.problem->path.string() + ": " +
+      // Recording on top of a file that could not be read, or that is no polar, would replace
+      // it with the recording.
+      printError("record: cannot record into " + read.problem->path.string() + ": " +
                  read.problem->reason);
+      return kExitUsage;
+    }
+    if (auto problem = saveTargetProblem(store, settings, {})) {
+      printError("record: " + writeProblemText(*problem));
       return kExitUsage;
     }
   }
@@ -334,19 +339,6 @@ int runRecord(int argc, char **argv) {
   char programName[] = "halvane-cli";
   char *qtArgv[] = {programName, nullptr};
   QCoreApplication application(qtArgc, qtArgv);
-
-  int signalPipe[2];
-  if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    printError("record: cannot make the signal pipe");
-    return kExitWriteFailed;
-  }
-  signalPipeWrite = signalPipe[1];
-  struct sigaction action {};
-  action.sa_handler = onStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
 
   const std::string sourceName = sourceNameText(*source.source);
   const bool standardInput = source.source->kind == SourceKind::StandardInput;
@@ -405,14 +397,12 @@ int runRecord(int argc, char **argv) {
     link.close();
     input.stop();
     const SaveResult saved = session.saveCurrentPolar();
-    writeOut("lines=" + std::to_string(session.sources().packetsReceived()) +
+    writeNow("lines=" + std::to_string(session.sources().packetsReceived()) +
              " ticks=" + std::to_string(counts.ticks) +
              " averages=" + std::to_string(counts.averages) +
              " points=" + std::to_string(counts.points) + " polar=" + polarName + "\n");
-    for (const auto &failure : saved.failures) {
-      printError("record: cannot write " + failure.path.string() + ": " + failure.reason);
-    }
-    exitCode = saved.ok() ? kExitOk : kExitWriteFailed;
+    for (const auto &failure : saved.failures) printError("record: " + writeProblemText(failure));
+    exitCode = saved.ok() ? kExitOk : saved.refused() ? kExitUsage : kExitWriteFailed;
     QCoreApplication::exit(exitCode);
   };
 
@@ -428,7 +418,7 @@ int runRecord(int argc, char **argv) {
       if (report->wrote) {
         ++counts.points;
         if (trace) {
-          writeOut(std::to_string(second) + '\t' + std::to_string(columnTws(report->column)) +
+          writeNow(std::to_string(second) + '\t' + std::to_string(columnTws(report->column)) +
                    '\t' + std::to_string(rowAngle(report->row)) + '\t' + report->oldText + '\t' +
                    report->newText + '\n');
         }
@@ -439,14 +429,12 @@ int runRecord(int argc, char **argv) {
   });
   watchdog.setInterval(kWatchdogTick);
   QObject::connect(&watchdog, &QTimer::timeout, [&session] { session.timer2Tick(); });
-  QSocketNotifier stopNotifier(signalPipe[0], QSocketNotifier::Read);
-  QObject::connect(&stopNotifier, &QSocketNotifier::activated, [&] {
-    char bytes[16];
-    while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
-    }
-    finish();
-  });
-
+  // SIGINT and SIGTERM end the recording from the event loop, at once.
+  TerminationSignals stopSignals([&finish](int) { finish(); });
+  if (!stopSignals.active()) {
+    printError("record: cannot catch SIGINT and SIGTERM");
+    return kExitWriteFailed;
+  }
   finishRecording = finish;
 
   session.startWithoutWindows(sourceName, polarName);
@@ -459,11 +447,6 @@ int runRecord(int argc, char **argv) {
   watchdog.start();
   QCoreApplication::exec();
 
-  signal(SIGINT, SIG_DFL);
-  signal(SIGTERM, SIG_DFL);
-  signalPipeWrite = -1;
-  close(signalPipe[0]);
-  close(signalPipe[1]);
   return exitCode;
 }
 

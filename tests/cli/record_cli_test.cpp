@@ -65,6 +65,18 @@ TEST(RecordCli, RefusesBadArgumentsWithOneLineBeforeWritingAnything) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("--polar NAME"), std::string::npos) << run.err;
 
+  // A .pl that is no polar is refused as replay refuses it, and left as it is.
+  TemporaryFolder notAPolar;
+  std::filesystem::create_directories(notAPolar.path() / "polaires");
+  std::ofstream(notAPolar.path() / "polaires/Notes.pl", std::ios::binary) << "hello world\n";
+  const CliRun refused = runCli({"record", "--source", "udp://:10110", "--home",
+                                 notAPolar.path().string(), "--polar", "Notes"});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.err, "halvane-cli: record: cannot record into " +
+                             (notAPolar.path() / "polaires/Notes.pl").string() +
+                             ": not a polar file: none of its lines holds a boat speed\n");
+  EXPECT_EQ(readFile(notAPolar.path() / "polaires/Notes.pl"), "hello world\n");
+
   const CliRun help = runCli({"record", "--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out.rfind("usage: halvane-cli record --source SOURCE --home DIR", 0), 0u);
