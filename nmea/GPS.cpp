@@ -353,6 +353,34 @@ std::uint64_t bytesBlank(std::uint64_t word) { return (word - kOnes * 33) & ~wor
 
 int firstFlagged(std::uint64_t mask) { return std::countr_zero(mask) / 8; }
 
+// One bit per byte equal to c, bit i for byte i, exact for every byte.
+unsigned exactBytesEqual(std::uint64_t word, char c) {
+  constexpr std::uint64_t kLows = ~kHighs;
+  const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+  const std::uint64_t zero = ~(((x & kLows) + kLows) | x) & kHighs;  // high bit of each 0 byte
+  return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080u) >> 56);
+}
+
+// The commas of [from, to) as bits, bit i for from[i]; to - from is at most 64 and the
+// sentence, which ends at end, holds at least 8 bytes from its start at or before from.
+std::uint64_t commaBits(const char *from, const char *to, const char *end) {
+  std::uint64_t bits = 0;
+  const char *p = from;
+  for (; to - p >= 8; p += 8) {
+    bits |= std::uint64_t{exactBytesEqual(loadWord(p), ',')} << (p - from);
+  }
+  if (p < to) {
+    const auto left = static_cast<int>(to - p);
+    // The last bytes: a word from p when the sentence holds one, else the word that ends the
+    // sentence, shifted so that they come first.
+    const std::uint64_t word =
+        end - p >= 8 ? loadWord(p) : loadWord(end - 8) >> (8 * (8 - (end - p)));
+    const unsigned found = exactBytesEqual(word, ',') & ((1u << left) - 1);
+    bits |= std::uint64_t{found} << (p - from);
+  }
+  return bits;
+}
+
 }  // namespace
 
 namespace {
@@ -453,16 +481,34 @@ bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 class SentenceFields {
  public:
   // `commasOnlyUpTo`: no blank stands before it, so up to there commas alone end the fields.
+  // When that part is short enough (as every real sentence is), all its commas are found at
+  // once, as bits, before the first field is read.
   SentenceFields(std::string_view s, const char *commasOnlyUpTo)
       : p_(s.data()), end_(s.data() + s.size()), commasOnlyUpTo_(commasOnlyUpTo) {
     skipBlanks();
+    if constexpr (kWordAtATime) {
+      if (p_ == s.data() && commasOnlyUpTo_ - p_ <= 64 && s.size() >= 8) {
+        commaBits_ = commaBits(p_, commasOnlyUpTo_, end_);
+        bitsFrom_ = p_;
+        haveBits_ = true;
+      }
+    }
   }
 
   // The next field, or false when the sentence has no more. Inlined into each handler: the
   // call would cost as much as reading a short field.
   [[gnu::always_inline]] bool next(std::string_view &field) {
     if (p_ < commasOnlyUpTo_) {
-      if (const char *comma = findComma(p_)) {
+      const char *comma = nullptr;
+      if (haveBits_) {
+        if (commaBits_ != 0) {
+          comma = bitsFrom_ + __builtin_ctzll(commaBits_);
+          commaBits_ &= commaBits_ - 1;
+        }
+      } else {
+        comma = findComma(p_);
+      }
+      if (comma != nullptr) {
         field = std::string_view(p_, static_cast<std::size_t>(comma - p_));
         p_ = comma + 1;
         return true;
@@ -532,6 +578,10 @@ class SentenceFields {
   const char *p_;
   const char *end_;
   const char *commasOnlyUpTo_;
+  // The commas from p_ up to commasOnlyUpTo_, as bits counted from bitsFrom_, once found.
+  std::uint64_t commaBits_ = 0;
+  const char *bitsFrom_ = nullptr;
+  bool haveBits_ = false;
   bool emptyLast_ = false;  // a comma ended the sentence: one empty field is still to come
 };
 
