@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/cli/clicommon.h"
+#include "nmea/calchaine.h"
 
 namespace halvane::cli {
 
@@ -51,22 +52,7 @@ std::size_t FdByteSource::read(char *buffer, std::size_t size) {
 }
 
 std::string shownInputName(std::string_view name) {
-  if (isStandardInput(name)) return "standard input";
-  // Control bytes would reach the terminal as they are: shown as \xNN instead.
-  std::string shown;
-  shown.reserve(name.size());
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      shown += "\\x";
-      shown.push_back(kHex[byte >> 4]);
-      shown.push_back(kHex[byte & 0xF]);
-    } else {
-      shown.push_back(c);
-    }
-  }
-  return shown;
+  return isStandardInput(name) ? "standard input" : escapeControlBytes(name);
 }
 
 bool checkInputs(const std::vector<std::string> &names) {
