@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -36,15 +37,22 @@ class PtyPair {
 
   static bool available() { return !QStandardPaths::findExecutable("socat").isEmpty(); }
 
+  // Starts socat and waits until it carries bytes: its links can appear before it has set the
+  // ptys raw, and a write then would come out with its line ends translated.
   bool start() {
     if (folder_.empty()) return false;
     removeLinks();
+    log_.clear();
     process_.start("socat", {"-d", "-d", linkArgument(a_), linkArgument(b_)});
     if (!process_.waitForStarted(5000)) return false;
-    return processEventsUntil([&] {
-      return QFileInfo::exists(QString::fromStdString(a_.string())) &&
-             QFileInfo::exists(QString::fromStdString(b_.string()));
-    });
+    return processEventsUntil(
+        [&] {
+          log_ += process_.readAllStandardError().toStdString();
+          return log_.find("starting data transfer loop") != std::string::npos &&
+                 QFileInfo::exists(QString::fromStdString(a_.string())) &&
+                 QFileInfo::exists(QString::fromStdString(b_.string()));
+        },
+        std::chrono::seconds(20));
   }
 
   // The cable pulled: socat dies at once, without tidying up; its links go with it.
@@ -80,6 +88,7 @@ class PtyPair {
   }
 
   std::filesystem::path folder_;
+  std::string log_;  // what socat has said so far
   std::filesystem::path a_;
   std::filesystem::path b_;
   QProcess process_;
