@@ -107,9 +107,12 @@ void LogRecordingRun::end() {
   const double elapsed = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
   const std::unique_ptr<LogRecording> recording = std::move(recording_);
   const QString summary = qtText(session_.endLogRecording(*recording, elapsed));
+  // Deleted at once rather than later: the run is over when this returns, and nothing of it,
+  // the dialog included, may outlive it. The dialog is not on the stack here (this runs from
+  // the worker's queued end), so a direct delete is safe.
   if (dialog_) {
     dialog_->close();
-    dialog_->deleteLater();
+    delete dialog_;
   }
   emit finished(summary);
 }
