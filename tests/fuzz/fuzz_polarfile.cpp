@@ -1,5 +1,5 @@
 // Any bytes as a .pl file: read into a table, mirrored, written again and read back, which
-// must give the same cells.
+// must give the same cells; bytes accepted as a polar file are still accepted once written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       if (again.cellText(c, r) != table.cellText(c, r)) std::abort();
     }
   }
+  // What every load accepts stays acceptable once saved again.
+  if (!halvane::polarTextProblem(bytes) && halvane::polarTextProblem(written)) std::abort();
   for (std::uint8_t type = 0; type < 3; ++type) halvane::exportText(table, type);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "control/settingsstore.h"
 
@@ -80,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   store.enregistreecartawaspd();
   store.writeBoatName();
   store.saveColours();
-  halvane::readSettingsAtStart(home());
+  std::vector<std::string> warnings;
+  halvane::readSettingsAtStart(home(), warnings);
   std::filesystem::remove_all(home(), ignored);
   return 0;
 }
