@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "control/evidencesettings.h"
 #include "control/sourcechoice.h"
 #include "nmea/GPS.h"
 #include "nmea/windows1252.h"
@@ -574,6 +575,10 @@ SettingsFileFailures readAtConfigurationCreation(SettingsStore &store) {
       &SettingsStore::lireecartvvent, &SettingsStore::lireecartdirvent, &SettingsStore::liremoyenne,
       &SettingsStore::lirekpourcent, &SettingsStore::lireknew, &SettingsStore::lirekcourant);
   sequence.run(&SettingsStore::readFillExports, &SettingsStore::readInterpolateImport);
+  for (const auto &failure :
+       readEvidenceSettings(store.paths().configFolder, store.settings().evidence)) {
+    sequence.note(failure);
+  }
   return sequence.failures();
 }
 
@@ -595,6 +600,10 @@ SettingsFileFailures readAtConfigurationActivation(SettingsStore &store) {
                &SettingsStore::lirekpourcent, &SettingsStore::lirerangesw,
                &SettingsStore::lirerangeaw, &SettingsStore::lireknew, &SettingsStore::lirekrmcvtg,
                &SettingsStore::lirekcourant, &SettingsStore::lireenrphases);
+  for (const auto &failure :
+       readEvidenceSettings(store.paths().configFolder, store.settings().evidence)) {
+    sequence.note(failure);
+  }
   return sequence.failures();
 }
 
@@ -620,6 +629,10 @@ SettingsFileFailures writeAtConfigurationClose(SettingsStore &store) {
                &SettingsStore::enregistrerangesw, &SettingsStore::enregistrerangeaw,
                &SettingsStore::enregistreenrphases);
   sequence.run(&SettingsStore::writeFillExports);
+  for (const auto &failure :
+       writeEvidenceSettings(store.paths().configFolder, store.settings().evidence)) {
+    sequence.note(failure);
+  }
   return sequence.failures();
 }
 

@@ -36,6 +36,10 @@
 //                                 missing: checked, as at every start without the file)
 //   confremplir         byte      fillExports, 0 or 1
 //   confinterpol        byte      interpolateImport, 0 or 1
+//   confpoints, confsteady, confestimate, confsteadylimits: the recording options beyond
+//                                 the recording rule (evidencesettings.h), read with the
+//                                 configuration window's creation and activation reads and
+//                                 written with its close writes
 //
 // A missing folder or file is not an error: a read keeps the value, a write does nothing, and
 // the folder is never created here. A file shorter than its layout gives the records it holds

@@ -64,15 +64,24 @@ void VirtualReplay::runSecond() {
   NeverAsked prompt;
   Host host;
   NoRegattaSink regatta;
+  if (options_ != nullptr) options_->setTime(static_cast<std::int64_t>(counts_.ticks));
   const TickReport report = enregistrerlesnouveaupoint(
-      {settings_, instruments_, /*recordingOn=*/true, currentIsLow(current_)}, recorder_, table_,
-      mode_, prompt, host, regatta);
+      {settings_, instruments_, /*recordingOn=*/true, currentIsLow(current_), options_},
+      recorder_, table_, mode_, prompt, host, regatta);
   if (report.fullAverage) ++counts_.averages;
+  if (report.leftOut) ++counts_.leftOut;
   if (report.wrote) {
     ++counts_.points;
     if (pointListener_) {
       pointListener_({counts_.ticks, columnTws(report.column), rowAngle(report.row),
                       report.oldText, report.newText});
+    }
+  }
+  for (const CellChange &change : report.alsoWritten) {
+    ++counts_.points;
+    if (pointListener_) {
+      pointListener_({counts_.ticks, columnTws(change.column), rowAngle(change.row),
+                      change.oldText, change.newText});
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "control/evidencerecorder.h"
 #include "displays/current.h"
 #include "nmea/GPS.h"
 #include "polar/polartable.h"
@@ -24,6 +25,7 @@ struct ReplayCounts {
   std::size_t ticks = 0;
   std::size_t averages = 0;  // ticks whose measurement steps gave all three averages
   std::size_t points = 0;    // cells written
+  std::size_t leftOut = 0;   // averages the recording options did not count
 };
 
 // One written cell: the tick (virtual seconds from 1), the cell's wind speed and angle, and
@@ -45,6 +47,10 @@ class VirtualReplay {
   VirtualReplay(const Settings &settings, PolarTable &table);
 
   void onPoint(PointListener listener) { pointListener_ = std::move(listener); }
+
+  // The recording options beyond the rule, or nullptr (the default) for the rule alone. Each
+  // tick stamps its points with its virtual second. The recorder must outlive the replay.
+  void useOptions(EvidenceRecorder *options) { options_ = options; }
 
   // One recorded line, as read from the file (not yet realigned on "$"). Returns whether it
   // held a sentence (its checksum passed).
@@ -76,6 +82,7 @@ class VirtualReplay {
   std::size_t linesThisSecond_ = 0;
   std::string scratch_;
   PointListener pointListener_;
+  EvidenceRecorder *options_ = nullptr;
 };
 
 }  // namespace halvane

@@ -749,6 +749,7 @@ void decodeHdg(SentenceFields &f, const Settings &settings, InstrumentState &sta
   if (!settings.sentenceEnabled[kHdg]) return;
   std::string_view field;
   if (!f.skip(1) || !f.next(field)) return;
+  if (!field.empty()) assign(state.headingText, field);
   // Unlike the other columns, a full heading column takes no further value at all.
   auto &count = state.sampleCounts[kHeadingColumn];
   if (!field.empty() && count < kSampleSlots) {

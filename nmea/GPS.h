@@ -70,6 +70,7 @@ struct InstrumentState {
   std::string twaText;  // true wind angle given by the instrument, folded, plus the offset
   std::string stwText;  // speed through water times the speedo coefficient, 4 digits
   double stw = 0;
+  std::string headingText;  // heading of the latest HDG sentence, as received
 
   // Slots 1..50 of the spoken rules are indexes 0..49 here.
   std::array<CourseSpeedSample, kSampleSlots> courseSpeedSamples{};

@@ -1,5 +1,7 @@
 #include "polar/recordingtick.h"
 
+#include <utility>
+
 namespace halvane {
 
 namespace {
@@ -14,6 +16,18 @@ void tail(const TickInputs &inputs, RecorderState &state, RecordingTickHost &hos
   if (inputs.recordingOn) state.timer1Enabled = true;
   host.tickTail();
 }
+
+// Tells the options, on every way out of the decision, whether the point was written.
+struct PointDone {
+  TickOptions *options = nullptr;
+  bool written = false;
+  PointDone() = default;
+  PointDone(const PointDone &) = delete;
+  PointDone &operator=(const PointDone &) = delete;
+  ~PointDone() {
+    if (options != nullptr) options->pointDone(written);
+  }
+};
 
 }  // namespace
 
@@ -44,6 +58,9 @@ TickReport enregistrerlesnouveaupoint(const TickInputs &inputs, RecorderState &s
   }
   bool allowed = mode != RecordingMode::AutoWithConfirmation;
 
+  TickOptions *const options = inputs.options;
+  if (options != nullptr) options->tickStarted(inputs.settings, inputs.instruments);
+  const double previousBlend = state.measurement.mixedBoatSpeed;
   const MeasurementStepsResult steps =
       runMeasurementSteps(inputs.settings, inputs.instruments, state.measurement, state.wind,
                           state.labels, regatta);
@@ -53,6 +70,14 @@ TickReport enregistrerlesnouveaupoint(const TickInputs &inputs, RecorderState &s
     return report;
   }
   report.fullAverage = true;
+  if (options != nullptr && !options->averageCounts(steps.average)) {
+    state.measurement.mixedBoatSpeed = previousBlend;
+    state.labels.vmoypourcentText.clear();
+    emptyRecordedSlots(state.measurement);
+    report.leftOut = true;
+    tail(inputs, state, host);
+    return report;
+  }
 
   const CellIndex cell = findCell(steps.point.columnTws, steps.point.rowTwa);
   if (!cell.found()) {
@@ -65,20 +90,37 @@ TickReport enregistrerlesnouveaupoint(const TickInputs &inputs, RecorderState &s
   const double oldValue = textToReal(cellText);
   emptyRecordedSlots(state.measurement);
 
-  const double newValue = state.measurement.mixedBoatSpeed;
+  // An estimate, when the options give one, replaces the cell whenever its text differs,
+  // higher or lower; otherwise the blended speed follows the recording rule. The point may
+  // also change the estimates of the cells around it, which follow the cell's write.
+  PointDone done;
+  std::optional<double> estimate;
+  std::vector<CellEstimate> around;
+  if (options != nullptr && inputs.recordingOn) {
+    done.options = options;
+    estimate = options->pointFound({steps.average, steps.point, cell.column, cell.row}, around);
+  }
+  const std::string newText =
+      estimate ? realToText(*estimate, 3, 1) : state.labels.vmoypourcentText;
+  const double newValue = estimate ? *estimate : state.measurement.mixedBoatSpeed;
   const bool onlyIfHigher = inputs.settings.onlyIfHigher != 0;
-  enum class Case { Higher, Any } decision;
-  if (newValue > oldValue && onlyIfHigher && inputs.recordingOn) {
+  enum class Case { None, Higher, Any } decision = Case::None;
+  if (estimate) {
+    if (!newText.empty() && newText != cellText) {
+      decision = newValue > oldValue ? Case::Higher : Case::Any;
+    }
+  } else if (newValue > oldValue && onlyIfHigher && inputs.recordingOn) {
     decision = Case::Higher;
   } else if (!onlyIfHigher && inputs.recordingOn) {
     decision = Case::Any;  // the cell is replaced even by a lower value
-  } else {
+  }
+  if (decision == Case::None && around.empty()) {
     tail(inputs, state, host);
     return report;
   }
 
-  if (!allowed) {
-    const std::string &boatSpeed = state.measurement.boatSpeedText;
+  if (!allowed && decision != Case::None) {
+    const std::string &boatSpeed = estimate ? newText : state.measurement.boatSpeedText;
     const std::string question = decision == Case::Higher
                                      ? higherValueQuestion(cellText, boatSpeed, steps.point.rowTwa)
                                      : anyValueQuestion(cellText, boatSpeed, steps.point.rowTwa);
@@ -99,13 +141,25 @@ TickReport enregistrerlesnouveaupoint(const TickInputs &inputs, RecorderState &s
 
   const bool onlyIfLowCurrent = inputs.settings.onlyIfLowCurrent != 0;
   if (allowed && inputs.recordingOn && (!onlyIfLowCurrent || inputs.currentIsLow)) {
-    host.selectCell(cell.column, cell.row);
-    report.oldText = cellText;
-    report.newText = state.labels.vmoypourcentText;
-    table.setCellText(cell.column, cell.row, report.newText);
-    report.wrote = true;
-    report.save = host.savePolar(table);
-    host.refreshDiagram();
+    if (decision != Case::None) {
+      host.selectCell(cell.column, cell.row);
+      report.oldText = cellText;
+      report.newText = newText;
+      table.setCellText(cell.column, cell.row, report.newText);
+      report.wrote = true;
+      done.written = true;
+    }
+    for (const CellEstimate &other : around) {
+      std::string text = realToText(other.speed, 3, 1);
+      const std::string &old = table.cellText(other.column, other.row);
+      if (text.empty() || text == old) continue;
+      report.alsoWritten.push_back({other.column, other.row, old, text});
+      table.setCellText(other.column, other.row, std::move(text));
+    }
+    if (report.wrote || !report.alsoWritten.empty()) {
+      report.save = host.savePolar(table);
+      host.refreshDiagram();
+    }
   }
   tail(inputs, state, host);
   return report;

@@ -6,7 +6,9 @@
 // the window (or halvane-cli's virtual clock) calls run() each second while it is enabled.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "measure/averaging.h"
 #include "measure/regattasink.h"
@@ -55,15 +57,69 @@ struct RecorderState {
   bool timer1Enabled = false;
 };
 
+// A cell and the boat speed the options estimate for it.
+struct CellEstimate {
+  int column = 0;
+  int row = 0;
+  double speed = 0;  // knots
+};
+
+// A cell the tick wrote: its old text and the new one.
+struct CellChange {
+  int column = 0;
+  int row = 0;
+  std::string oldText;
+  std::string newText;
+};
+
 // What one tick did, for the caller and for halvane-cli's trace.
 struct TickReport {
   bool fullAverage = false;  // the measurement steps produced all three averages non-zero
+  bool leftOut = false;      // the options did not count that average
   bool wrote = false;        // a cell received the blended speed
   int column = 0;            // the target cell, 0 until found
   int row = 0;
   std::string oldText;       // the cell's text before the write
   std::string newText;       // the text written
+  std::vector<CellChange> alsoWritten;  // other cells whose estimates the point changed
   SaveResult save;           // the save that followed the write
+};
+
+// An averaged point that found its cell.
+struct AveragedPoint {
+  MeasurementAverage average;  // the averaged wind and boat speed, before the blend
+  PolarPoint point;            // the wind snapped onto the grid
+  int column = 0;              // its cell
+  int row = 0;
+};
+
+// What the tick asks, at fixed places, of the options that go beyond the recording rule
+// (keeping the points behind each cell, steady sailing only, cells estimated at their grid
+// point). A tick without options records by the rule alone and calls nothing.
+class TickOptions {
+ public:
+  virtual ~TickOptions() = default;
+  // Each tick that runs the measurement steps, before them.
+  virtual void tickStarted(const Settings &settings, const InstrumentState &instruments) {
+    (void)settings, (void)instruments;
+  }
+  // Whether a full average counts. One that does not is left out: the blend is undone,
+  // vmoypourcent emptied, no cell is looked at and the next average starts afresh.
+  virtual bool averageCounts(const MeasurementAverage &average) {
+    (void)average;
+    return true;
+  }
+  // While recording is on, each point that found its cell, before the decision. Returns the
+  // value the cell takes in place of the blended speed, or nothing for the recording rule.
+  // May add to `around` the new estimates of other cells that the point bears on: they are
+  // written, without a question, whenever the cell itself may be written.
+  virtual std::optional<double> pointFound(const AveragedPoint &point,
+                                           std::vector<CellEstimate> &around) {
+    (void)point, (void)around;
+    return std::nullopt;
+  }
+  // After pointFound, once the decision is made: whether the cell was written.
+  virtual void pointDone(bool written) { (void)written; }
 };
 
 // Everything the tick reads besides its own state.
@@ -72,6 +128,7 @@ struct TickInputs {
   const InstrumentState &instruments;
   bool recordingOn;
   bool currentIsLow;  // the current verdict is green
+  TickOptions *options = nullptr;
 };
 
 // The caption and texts of the question; the point's angle is written as an integer.

@@ -47,6 +47,19 @@ struct RegattaSettings {
   bool operator==(const RegattaSettings &) const = default;
 };
 
+// The recording options beyond the recording rule. Off, the recorder works by the rule alone.
+struct EvidenceSettings {
+  std::uint8_t keepPoints = 1;     // the points behind each cell are kept beside the polar
+  std::uint8_t steadyOnly = 0;     // only averages taken in steady sailing count
+  std::uint8_t estimateCells = 0;  // a cell takes the estimate at its grid point
+  // The limits of steady sailing.
+  double maxTurnRate = 3;      // degrees a second
+  double maxSpeedSpread = 10;  // percent of the mean boat speed
+  int settleSeconds = 5;      // seconds after a manoeuvre still left out
+
+  bool operator==(const EvidenceSettings &) const = default;
+};
+
 struct Settings {
   std::string portName;
   std::string baudRate;  // empty: the port runs at 9600 baud
@@ -87,6 +100,7 @@ struct Settings {
 
   ColourSlots colours;
   RegattaSettings regatta;
+  EvidenceSettings evidence;
 
   bool operator==(const Settings &) const = default;
 };

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/cli/cellscommand.h"
 #include "app/cli/clicommon.h"
 #include "app/cli/decodecommand.h"
 #include "app/cli/exportcommand.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr const char *kUsage =
     "usage: halvane-cli COMMAND [OPTIONS] ...\n"
     "Commands:\n"
+    "  cells     print the points behind each cell of a polar\n"
     "  decode    decode sentence files and print the instrument values\n"
     "  plot      draw a polar file as an SVG picture of the diagram\n"
     "  export    write a polar file in one export dialect, holes filled on request\n"
@@ -40,6 +42,7 @@ int runCommand(int argc, char **argv) {
     std::fputs(kUsage, stdout);
     return kExitOk;
   }
+  if (command == "cells") return runCells(argc - 2, argv + 2);
   if (command == "decode") return runDecode(argc - 2, argv + 2);
   if (command == "plot") return runPlot(argc - 2, argv + 2);
   if (command == "export") return runExport(argc - 2, argv + 2);

@@ -9,10 +9,12 @@
 #include "app/cli/clicommon.h"
 #include "app/cli/inputs.h"
 #include "app/cli/progress.h"
+#include "control/evidencerecorder.h"
 #include "control/sentencechoice.h"
 #include "control/settingsstore.h"
 #include "control/virtualreplay.h"
 #include "nmea/replayreader.h"
+#include "polarfiles/evidencefile.h"
 #include "polarfiles/polarfile.h"
 #include "polarfiles/polarname.h"
 
@@ -21,20 +23,29 @@ namespace halvane::cli {
 namespace {
 
 constexpr const char *kUsage =
-    "usage: halvane-cli replay --home DIR [--polar NAME] [--trace] FILE...\n"
+    "usage: halvane-cli replay --home DIR [--polar NAME] [--steady] [--estimate] [--trace]\n"
+    "                          FILE...\n"
     "Replays the sentence files through the whole recording pipeline in \"Full auto recording\",\n"
     "ten lines per virtual second, and saves the polar DIR/polaires/NAME.pl with its export\n"
     "(FILE - is standard input, recorded from as it arrives).\n"
     "  --home DIR    the program's home folder: settings in DIR/config, polars in DIR/polaires\n"
     "  --polar NAME  the polar to record into (default: the boat name of DIR/config)\n"
+    "  --steady      only averages taken in steady sailing count (limits from DIR/config)\n"
+    "  --estimate    each cell with enough points takes the estimate at its grid point\n"
     "  --trace       one line per written point: tick, wind speed, angle, old text, new text\n"
-    "Prints a summary line: lines=N ticks=N averages=N points=N polar=NAME\n";
+    "The points behind each cell are kept in DIR/polaires/NAME.samples, unless DIR/config says\n"
+    "not to (and always with --estimate); see 'halvane-cli cells'.\n"
+    "Prints a summary line: lines=N ticks=N averages=N points=N polar=NAME, with unsteady=N\n"
+    "(the averages left out) before polar= when only steady sailing counts.\n";
+
+constexpr std::size_t kPointsPerAppend = 4096;
 
 }  // namespace
 
 int runReplay(int argc, char **argv) {
   const ParsedCommandLine parsed =
-      parseCommandLine("replay", argc, argv, {"--home", "--polar"}, {"--trace"}, kUsage);
+      parseCommandLine("replay", argc, argv, {"--home", "--polar"},
+                       {"--trace", "--steady", "--estimate"}, kUsage);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
   const std::optional<std::string> home = arguments.value("--home");
@@ -53,6 +64,8 @@ int runReplay(int argc, char **argv) {
 
   Settings settings = readSettingsWithWarnings("replay", *home);
   settings.speedSource = speedSourceForSentences(settings);
+  if (arguments.has("--steady")) settings.evidence.steadyOnly = 1;
+  if (arguments.has("--estimate")) settings.evidence.estimateCells = 1;
 
   const std::string polarName = polar ? *polar : settings.boatName;
   if (polarName.empty()) {
@@ -98,7 +111,18 @@ int runReplay(int argc, char **argv) {
     return kExitUsage;
   }
 
+  // The points file is read with the polar, before anything is replayed.
+  EvidenceRecorder options(settings);
+  const bool withOptions = anyEvidenceOption(settings.evidence);
+  if (withOptions && keepsPoints(settings.evidence)) {
+    if (auto problem = options.follow(evidenceFilePath(store, polarName))) {
+      printError("replay: cannot read " + problem->path.string() + ": " + problem->reason);
+      return kExitUsage;
+    }
+  }
+
   VirtualReplay replay(settings, table);
+  if (withOptions) replay.useOptions(&options);
   std::string out;
   if (trace) {
     replay.onPoint([&out](const ReplayPoint &p) {
@@ -110,11 +134,18 @@ int runReplay(int argc, char **argv) {
       }
     });
   }
+  // The points go to their file as they come: when the input pauses, and at least every few
+  // thousand points.
+  std::optional<FileProblem> pointsProblem;
+  const auto flushPoints = [&] {
+    if (auto problem = options.evidence().flush()) pointsProblem = std::move(problem);
+  };
   Progress progress("replay", trace);
   const std::uint64_t totalBytes = progress.enabled() ? inputsSize(files) : 0;
   std::uint64_t bytesRead = 0;
   const auto onLine = [&](std::string_view line) {
     const bool sentence = replay.feedLine(line);
+    if (options.evidence().waiting() >= kPointsPerAppend) flushPoints();
     progress.step([&] {
       const ReplayCounts &counts = replay.counts();
       return linesRead(counts.lines, bytesRead, totalBytes) + ", " +
@@ -124,14 +155,17 @@ int runReplay(int argc, char **argv) {
   };
   // The points written so far are shown before the tool waits for more input.
   const auto flushOut = [&] {
+    flushPoints();
     if (out.empty()) return;
     writeOut(out);
     out.clear();
     std::fflush(stdout);
   };
   if (!streamInputs(files, "replay", onLine, flushOut, progress.enabled() ? &bytesRead : nullptr)) {
-    // Nothing is saved from a stream that broke off: the polar file keeps what it had.
+    // Nothing is saved from a stream that broke off: the polar file keeps what it had, and the
+    // points file what was appended before.
     progress.finish();
+    options.evidence().close();
     flushOut();
     return kExitUsage;
   }
@@ -140,11 +174,15 @@ int runReplay(int argc, char **argv) {
 
   // The program saves a polar when it loads it and after every point; saving once at the end
   // leaves the same files.
-  const SaveResult saved = enregistrer1(store, table, settings, inputs);
+  SaveResult saved = enregistrer1(store, table, settings, inputs);
+  flushPoints();
+  if (pointsProblem) saved.failures.push_back(*pointsProblem);
   const ReplayCounts &counts = replay.counts();
   out += "lines=" + std::to_string(counts.lines) + " ticks=" + std::to_string(counts.ticks) +
-         " averages=" + std::to_string(counts.averages) + " points=" + std::to_string(counts.points) +
-         " polar=" + polarName + "\n";
+         " averages=" + std::to_string(counts.averages) +
+         " points=" + std::to_string(counts.points);
+  if (settings.evidence.steadyOnly != 0) out += " unsteady=" + std::to_string(counts.leftOut);
+  out += " polar=" + polarName + "\n";
   writeOut(out);
   if (!saved.ok()) {
     for (const auto &failure : saved.failures) printError("replay: " + writeProblemText(failure));

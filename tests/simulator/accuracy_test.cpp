@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "control/evidencerecorder.h"
 #include "control/virtualreplay.h"
 #include "polarfiles/polarfile.h"
 #include "simulator/boatsimulator.h"
+#include "support/runcli.h"
 
 namespace halvane {
 namespace {
@@ -39,20 +42,26 @@ std::pair<double, double> windowRange(const PolarSpeeds &polar, int column, int 
   return {low, high};
 }
 
-Recovery recordDay(const SimulatorOptions &options, int hours) {
-  PolarTable truth;
-  EXPECT_TRUE(readPolarFile(kDemoPolar, truth).read);
-  BoatSimulator simulator(polarSpeedsFrom(truth), options);
-  std::string log;
-  simulator.run(hours * 3600, log);
-
+// Replays a log with the recording options of `evidence` (none: the rule alone), keeping the
+// points in a file of a fresh folder.
+PolarTable replayLog(const std::string &log, const EvidenceSettings *evidence = nullptr) {
   Settings settings;  // RMC, MWV, VHW and HDG; the speedo speed; the instrument's true wind
   settings.sentenceEnabled = {1, 1, 1, 0, 1};
+  if (evidence != nullptr) settings.evidence = *evidence;
   PolarTable recorded;
   VirtualReplay replay(settings, recorded);
+  EvidenceRecorder options(settings);
+  testing::TemporaryFolder folder;
+  if (evidence != nullptr) {
+    EXPECT_FALSE(options.follow(folder.path() / "day.samples"));
+    replay.useOptions(&options);
+  }
   replay.feedText(log);
   replay.finish();
+  return recorded;
+}
 
+Recovery compare(const PolarTable &truth, const PolarTable &recorded) {
   Recovery recovery;
   for (int c = 1; c <= kPolarColumns; ++c) {
     for (int r = 1; r <= kPolarRows; ++r) {
@@ -69,6 +78,25 @@ Recovery recordDay(const SimulatorOptions &options, int hours) {
     }
   }
   return recovery;
+}
+
+std::string simulate(const SimulatorOptions &options, int hours) {
+  PolarTable truth;
+  EXPECT_TRUE(readPolarFile(kDemoPolar, truth).read);
+  BoatSimulator simulator(polarSpeedsFrom(truth), options);
+  std::string log;
+  simulator.run(hours * 3600, log);
+  return log;
+}
+
+PolarTable demoTruth() {
+  PolarTable truth;
+  EXPECT_TRUE(readPolarFile(kDemoPolar, truth).read);
+  return truth;
+}
+
+Recovery recordDay(const SimulatorOptions &options, int hours) {
+  return compare(demoTruth(), replayLog(simulate(options, hours)));
 }
 
 double quantileOfMagnitude(std::vector<double> errors, double q) {
@@ -118,6 +146,37 @@ TEST(RecordingAccuracy, SteadySailingRecordsTheTrueSpeeds) {
   EXPECT_LT(median, 0.05);
   EXPECT_LT(p90, 0.12);
   EXPECT_LT(windowP90, 0.02);
+}
+
+// The day of `halvane-cli simulate --minutes 1440 --seed 7` on the demo polar, recorded by the
+// rule alone, with steady sailing only, with the cells estimated, and with both.
+TEST(RecordingAccuracy, SteadySailingAndEstimatedCellsComeCloserToTheTruth) {
+  SimulatorOptions options;
+  options.seed = 7;
+  const std::string log = simulate(options, 24);
+  const PolarTable truth = demoTruth();
+  const auto figures = [&](const char *legend, const EvidenceSettings *evidence) {
+    const Recovery day = compare(truth, replayLog(log, evidence));
+    const double median = quantileOfMagnitude(day.errors, 0.5);
+    const double p90 = quantileOfMagnitude(day.errors, 0.9);
+    int high = 0;
+    for (double e : day.errors) high += e > 0;
+    std::printf("%-19s %d of %d cells; |error| median %.2f %%, 90th percentile %.2f %%; "
+                "%d too high\n", legend, day.recorded, day.cells, 100 * median, 100 * p90, high);
+    return std::tuple{day.recorded, median, p90};
+  };
+  EvidenceSettings steady, estimate, both;
+  steady.steadyOnly = 1;
+  estimate.estimateCells = 1;
+  both.steadyOnly = both.estimateCells = 1;
+  const auto [ruleCells, ruleMedian, ruleP90] = figures("rule alone", nullptr);
+  figures("steady sailing", &steady);
+  figures("estimated cells", &estimate);
+  const auto [cells, median, p90] = figures("steady, estimated", &both);
+  EXPECT_GE(cells * 10, ruleCells * 9);
+  EXPECT_LE(median, 0.012);
+  EXPECT_LE(p90, 0.03);
+  EXPECT_LT(p90, ruleP90 / 2);
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+// Prints the evidence behind each cell of a polar: how many averaged points found it, how
+// they spread, and the estimate they give at the cell's grid point.
+#include "app/cli/cellscommand.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/cli/clicommon.h"
+#include "nmea/GPS.h"
+#include "polar/cellestimate.h"
+#include "polar/polartable.h"
+#include "polarfiles/evidencefile.h"
+#include "polarfiles/polarfile.h"
+
+namespace halvane::cli {
+
+namespace {
+
+constexpr const char *kUsage =
+    "usage: halvane-cli cells FILE.pl\n"
+    "Prints, for every cell that holds a value or has points behind it, the points kept in\n"
+    "the points file beside the polar (FILE.samples), TAB-separated:\n"
+    "  tws twa value points written median spread estimate\n"
+    "tws and twa: the cell's wind speed and angle; value: the cell's text in FILE.pl; points:\n"
+    "the averaged points kept for the cell, written: how many of them the recorder wrote;\n"
+    "median: their median boat speed; spread: their robust spread (1.4826 times the median\n"
+    "absolute deviation), knots; estimate: the boat speed at the grid point from the points of\n"
+    "the cell and of the cells around it (empty when there are too few).\n"
+    "Ends with a summary line: cells=N points=N ignored=N (cells with points, points kept, lines\n"
+    "of the points file that were not points).\n";
+
+// A speed as the cells show them, 3 significant digits; "0" rather than nothing.
+std::string speedText(double value) {
+  const std::string text = realToText(value, 3, 1);
+  return text.empty() ? "0" : text;
+}
+
+}  // namespace
+
+int runCells(int argc, char **argv) {
+  const ParsedCommandLine parsed = parseCommandLine("cells", argc, argv, {}, {}, kUsage);
+  if (!parsed.commandLine) return parsed.exitCode;
+  const CommandLine &arguments = *parsed.commandLine;
+  if (arguments.files.size() != 1) {
+    printError("cells: give one polar file (see halvane-cli cells --help)");
+    return kExitUsage;
+  }
+  const std::filesystem::path polarFile = arguments.files.front();
+  PolarTable table;
+  const ReadResult read = readPolarFile(polarFile, table);
+  if (!read.read) {
+    const std::string reason = read.problem ? read.problem->reason : "no such file";
+    printError("cells: cannot read " + polarFile.string() + ": " + reason);
+    return kExitUsage;
+  }
+  PolarEvidence evidence;
+  if (auto problem = evidence.open(evidenceFileBeside(polarFile))) {
+    printError("cells: cannot read " + problem->path.string() + ": " + problem->reason);
+    return kExitUsage;
+  }
+
+  std::string out = "tws\ttwa\tvalue\tpoints\twritten\tmedian\tspread\testimate\n";
+  std::size_t cells = 0;
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) {
+      const CellSummary summary = evidence.cells().summary(c, r);
+      const std::string &value = table.cellText(c, r);
+      if (summary.points == 0 && value.empty()) continue;
+      out += std::to_string(columnTws(c)) + '\t' + std::to_string(rowAngle(r)) + '\t' + value +
+             '\t' + std::to_string(summary.points) + '\t' + std::to_string(summary.written) +
+             '\t';
+      if (summary.points > 0) {
+        ++cells;
+        out += speedText(summary.median) + '\t' + speedText(summary.spread) + '\t';
+        if (const auto estimate = estimateCell(evidence.cells(), c, r)) {
+          out += speedText(*estimate);
+        }
+      } else {
+        out += "\t\t";
+      }
+      out += '\n';
+    }
+  }
+  out += "cells=" + std::to_string(cells) + " points=" + std::to_string(evidence.cells().size()) +
+         " ignored=" + std::to_string(evidence.readStats().ignored) + "\n";
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return kExitOk;
+}
+
+}  // namespace halvane::cli

@@ -1,0 +1,75 @@
+#include "control/evidencerecorder.h"
+
+#include "polar/cellestimate.h"
+
+namespace halvane {
+
+bool anyEvidenceOption(const EvidenceSettings &settings) {
+  return settings.keepPoints != 0 || settings.steadyOnly != 0 || settings.estimateCells != 0;
+}
+
+bool keepsPoints(const EvidenceSettings &settings) {
+  return settings.keepPoints != 0 || settings.estimateCells != 0;
+}
+
+EvidenceRecorder::EvidenceRecorder(const Settings &settings) : settings_(settings) {}
+
+std::optional<FileProblem> EvidenceRecorder::follow(const std::filesystem::path &pointsFile) {
+  if (evidence_.isOpen() && evidence_.path() == pointsFile) return std::nullopt;
+  std::optional<FileProblem> problem = evidence_.flush();
+  evidence_.close();
+  if (!pointsFile.empty()) {
+    if (auto opened = evidence_.open(pointsFile)) problem = std::move(opened);
+  }
+  return problem;
+}
+
+void EvidenceRecorder::tickStarted(const Settings &settings, const InstrumentState &instruments) {
+  if (settings.evidence.steadyOnly == 0) return;
+  steady_.sample(steadyHeading(settings, instruments), steadyBoatSpeed(settings, instruments),
+                 steadyLimitsOf(settings.evidence));
+}
+
+bool EvidenceRecorder::averageCounts(const MeasurementAverage &) {
+  const EvidenceSettings &options = settings_.evidence;
+  if (options.steadyOnly == 0) return true;
+  if (steady_.steady(settings_.averageSeconds, steadyLimitsOf(options))) return true;
+  ++leftOut_;
+  return false;
+}
+
+std::optional<double> EvidenceRecorder::pointFound(const AveragedPoint &point,
+                                                   std::vector<CellEstimate> &around) {
+  pointAdded_ = false;
+  const EvidenceSettings &options = settings_.evidence;
+  if (!keepsPoints(options) || !evidence_.isOpen()) return std::nullopt;
+  EvidencePoint evidence;
+  evidence.time = time_;
+  evidence.windSpeed = point.average.windSpeed;
+  const int angle = point.average.windAngle;
+  evidence.windAngle = angle > 180 ? 360 - angle : angle;
+  evidence.boatSpeed = point.average.boatSpeed;
+  evidence.column = point.column;
+  evidence.row = point.row;
+  pointAdded_ = evidence_.add(evidence);
+  if (options.estimateCells == 0 || !pointAdded_) return std::nullopt;
+  // The point is evidence for the cells around its own too.
+  for (int c = point.column - 1; c <= point.column + 1; ++c) {
+    for (int r = point.row - 1; r <= point.row + 1; ++r) {
+      if ((c == point.column && r == point.row) || evidence_.cells().pointsOf(c, r).empty()) {
+        continue;
+      }
+      if (const auto speed = estimateCell(evidence_.cells(), c, r)) {
+        around.push_back({c, r, *speed});
+      }
+    }
+  }
+  return estimateCell(evidence_.cells(), point.column, point.row);
+}
+
+void EvidenceRecorder::pointDone(bool written) {
+  if (written && pointAdded_) evidence_.markLastWritten();
+  pointAdded_ = false;
+}
+
+}  // namespace halvane

@@ -1,0 +1,92 @@
+#include "control/evidencesettings.h"
+
+#include <cmath>
+#include <vector>
+
+#include "measure/steadysailing.h"
+#include "nmea/GPS.h"
+
+namespace halvane {
+
+namespace {
+
+constexpr std::size_t kLimitsFileBytes = 4096;
+
+void note(SettingsFileFailures &failures, const SettingsFileResult &result) {
+  if (result.failed()) failures.push_back(result);
+}
+
+void readFlag(const std::filesystem::path &path, std::uint8_t &flag,
+              SettingsFileFailures &failures) {
+  SettingsFileResult result;
+  const auto bytes = readSettingsFile(path, 1, result);
+  note(failures, result);
+  if (bytes && !bytes->empty() && ((*bytes)[0] == 0 || (*bytes)[0] == 1)) {
+    flag = static_cast<std::uint8_t>((*bytes)[0]);
+  }
+}
+
+// A line that reads as a number, or nothing.
+std::optional<double> numberOn(const std::vector<std::string> &lines, std::size_t index) {
+  if (index >= lines.size() || lines[index].empty()) return std::nullopt;
+  const double value = textToReal(lines[index]);
+  if (value == 0 && lines[index].find_first_not_of("0.") != std::string::npos) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+EvidenceSettingPaths evidenceSettingPaths(const std::filesystem::path &configFolder) {
+  return {configFolder / "confpoints", configFolder / "confsteady", configFolder / "confestimate",
+          configFolder / "confsteadylimits"};
+}
+
+SettingsFileFailures readEvidenceSettings(const std::filesystem::path &configFolder,
+                                          EvidenceSettings &settings) {
+  const EvidenceSettingPaths paths = evidenceSettingPaths(configFolder);
+  SettingsFileFailures failures;
+  readFlag(paths.keepPoints, settings.keepPoints, failures);
+  readFlag(paths.steadyOnly, settings.steadyOnly, failures);
+  readFlag(paths.estimateCells, settings.estimateCells, failures);
+
+  SettingsFileResult result;
+  const auto bytes = readSettingsFile(paths.steadyLimits, kLimitsFileBytes, result);
+  note(failures, result);
+  if (bytes) {
+    const std::vector<std::string> lines = textFileLines(*bytes);
+    if (const auto turn = numberOn(lines, 0)) settings.maxTurnRate = *turn;
+    if (const auto spread = numberOn(lines, 1)) settings.maxSpeedSpread = *spread;
+    if (const auto settle = numberOn(lines, 2)) {
+      settings.settleSeconds = static_cast<int>(std::lround(std::fmin(std::fmax(*settle, 0), 1e6)));
+    }
+    const SteadyLimits limits = steadyLimitsOf(settings);
+    settings.maxTurnRate = limits.maxTurnRate;
+    settings.maxSpeedSpread = limits.maxSpeedSpread;
+    settings.settleSeconds = limits.settleSeconds;
+  }
+  return failures;
+}
+
+SettingsFileFailures writeEvidenceSettings(const std::filesystem::path &configFolder,
+                                           const EvidenceSettings &settings) {
+  const EvidenceSettingPaths paths = evidenceSettingPaths(configFolder);
+  SettingsFileFailures failures;
+  const auto flag = [](std::uint8_t value) {
+    return std::string(1, static_cast<char>(value != 0 ? 1 : 0));
+  };
+  note(failures, writeSettingsFile(paths.keepPoints, flag(settings.keepPoints)));
+  note(failures, writeSettingsFile(paths.steadyOnly, flag(settings.steadyOnly)));
+  note(failures, writeSettingsFile(paths.estimateCells, flag(settings.estimateCells)));
+  note(failures, writeSettingsFile(paths.steadyLimits,
+                                   textFileBytes({steadyLimitText(settings.maxTurnRate),
+                                                  steadyLimitText(settings.maxSpeedSpread),
+                                                  std::to_string(settings.settleSeconds)})));
+  return failures;
+}
+
+std::string steadyLimitText(double value) {
+  const std::string text = realToText(value, 3, 1);
+  return text.empty() ? "0" : text;
+}
+
+}  // namespace halvane

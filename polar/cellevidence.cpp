@@ -1,0 +1,110 @@
+#include "polar/cellevidence.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace halvane {
+
+namespace {
+
+// The median of the values, which it reorders; 0 for none.
+double medianOf(std::vector<double> &values) {
+  if (values.empty()) return 0;
+  const std::size_t middle = values.size() / 2;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle),
+                   values.end());
+  const double upper = values[middle];
+  if (values.size() % 2 == 1) return upper;
+  const double lower =
+      *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle));
+  return (lower + upper) / 2;
+}
+
+bool sameMeasurement(const EvidencePoint &a, const EvidencePoint &b) {
+  return a.time == b.time && a.windSpeed == b.windSpeed && a.windAngle == b.windAngle &&
+         a.boatSpeed == b.boatSpeed;
+}
+
+}  // namespace
+
+CellEvidence::CellEvidence() : cells_(static_cast<std::size_t>(kPolarCells)) {}
+
+bool CellEvidence::inTable(int column, int row) {
+  return column >= 1 && column <= kPolarColumns && row >= 1 && row <= kPolarRows;
+}
+
+std::size_t CellEvidence::indexOf(int column, int row) {
+  return static_cast<std::size_t>((column - 1) * kPolarRows + (row - 1));
+}
+
+bool CellEvidence::add(const EvidencePoint &point) {
+  if (!inTable(point.column, point.row)) return false;
+  Kept &cell = cells_[indexOf(point.column, point.row)];
+  for (const EvidencePoint &kept : cell.points) {
+    if (sameMeasurement(kept, point)) return false;
+  }
+  if (cell.points.size() >= kPointsKeptPerCell) {
+    cell.points.erase(cell.points.begin());
+    cell.order.erase(cell.order.begin());
+    --size_;
+  }
+  cell.points.push_back(point);
+  cell.order.push_back(sequence_++);
+  ++size_;
+  return true;
+}
+
+std::span<const EvidencePoint> CellEvidence::pointsOf(int column, int row) const {
+  if (!inTable(column, row)) return {};
+  return cells_[indexOf(column, row)].points;
+}
+
+EvidencePoint *CellEvidence::newestOf(int column, int row) {
+  if (!inTable(column, row)) return nullptr;
+  auto &points = cells_[indexOf(column, row)].points;
+  return points.empty() ? nullptr : &points.back();
+}
+
+CellSummary CellEvidence::summary(int column, int row) const {
+  CellSummary summary;
+  const auto points = pointsOf(column, row);
+  summary.points = points.size();
+  if (points.empty()) return summary;
+  std::vector<double> speeds;
+  speeds.reserve(points.size());
+  for (const EvidencePoint &point : points) {
+    speeds.push_back(point.boatSpeed);
+    if (point.written) ++summary.written;
+  }
+  summary.median = medianOf(speeds);
+  for (double &speed : speeds) speed = std::fabs(speed - summary.median);
+  summary.spread = 1.4826 * medianOf(speeds);
+  return summary;
+}
+
+std::vector<EvidencePoint> CellEvidence::inOrder() const {
+  std::vector<std::pair<std::uint64_t, const EvidencePoint *>> all;
+  all.reserve(size_);
+  for (const Kept &cell : cells_) {
+    for (std::size_t i = 0; i < cell.points.size(); ++i) {
+      all.emplace_back(cell.order[i], &cell.points[i]);
+    }
+  }
+  std::sort(all.begin(), all.end(),
+            [](const auto &a, const auto &b) { return a.first < b.first; });
+  std::vector<EvidencePoint> points;
+  points.reserve(all.size());
+  for (const auto &entry : all) points.push_back(*entry.second);
+  return points;
+}
+
+void CellEvidence::clear() {
+  for (Kept &cell : cells_) {
+    cell.points.clear();
+    cell.order.clear();
+  }
+  size_ = 0;
+  sequence_ = 0;
+}
+
+}  // namespace halvane

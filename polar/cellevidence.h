@@ -1,0 +1,83 @@
+// The evidence behind the cells of a polar: the averaged points that found each cell.
+//
+// Every average that snaps onto a cell is one point: the averaged wind as it was (not the
+// cell's grid values), the averaged boat speed, the cell it found and whether the recorder
+// wrote it. A cell keeps its newest points only, so the evidence of a whole season stays
+// small: once a cell holds kPointsKeptPerCell points, each new one pushes the oldest out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "polar/polartable.h"
+
+namespace halvane {
+
+inline constexpr std::size_t kPointsKeptPerCell = 256;
+
+// One averaged point that found its cell.
+struct EvidencePoint {
+  // When it was averaged: UTC seconds since 1970 when recorded live, the virtual second of
+  // the replay (from 1) when recorded from a log.
+  std::int64_t time = 0;
+  double windSpeed = 0;  // knots, the averaged wind
+  int windAngle = 0;     // degrees, 0..180, the averaged wind angle folded as the grid folds it
+  double boatSpeed = 0;  // knots, the averaged boat speed (not blended with earlier averages)
+  int column = 0;        // the cell: 1..18
+  int row = 0;           //           1..40
+  bool written = false;  // the recorder wrote a value into the cell for this point
+
+  bool operator==(const EvidencePoint &) const = default;
+};
+
+// What stands behind one cell.
+struct CellSummary {
+  std::size_t points = 0;   // points kept
+  std::size_t written = 0;  // of those, points the recorder wrote
+  double median = 0;        // median boat speed of the points, knots; 0 without points
+  // Robust spread of their boat speeds: 1.4826 times the median absolute deviation from the
+  // median, which is the standard deviation for normal scatter but ignores a few wild points.
+  double spread = 0;
+};
+
+class CellEvidence {
+ public:
+  CellEvidence();
+
+  // Adds a point to its cell, the oldest point of a full cell leaving. A point outside the
+  // table, or one that the cell already holds (the same time, wind and boat speed, as when
+  // the same log is replayed again), is not added; returns whether it was.
+  bool add(const EvidencePoint &point);
+
+  // The points of a cell, oldest first; none outside the table.
+  std::span<const EvidencePoint> pointsOf(int column, int row) const;
+  // The newest point of a cell, to mark it written; nullptr when the cell holds none.
+  EvidencePoint *newestOf(int column, int row);
+
+  CellSummary summary(int column, int row) const;
+
+  // Points kept in all cells.
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  // Every point kept, in the order they were added (oldest first).
+  std::vector<EvidencePoint> inOrder() const;
+
+  void clear();
+
+ private:
+  struct Kept {
+    std::vector<EvidencePoint> points;  // oldest first
+    std::vector<std::uint64_t> order;   // the sequence number of each point
+  };
+  static bool inTable(int column, int row);
+  static std::size_t indexOf(int column, int row);
+
+  std::vector<Kept> cells_;  // column by column, as the table
+  std::size_t size_ = 0;
+  std::uint64_t sequence_ = 0;
+};
+
+}  // namespace halvane

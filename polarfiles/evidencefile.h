@@ -1,0 +1,105 @@
+// The points file beside a polar: the evidence behind its cells, kept from run to run.
+//
+// <polarFolder>/<name>.samples is plain ASCII text, one averaged point a line, appended as
+// points come, so that the evidence builds up over a season:
+//
+//   # points behind the cells: time, wind speed, wind angle, ...
+//   1718445610<TAB>12.35<TAB>45<TAB>6.21<TAB>12<TAB>44<TAB>1<CR><LF>
+//
+// Fields, separated by one TAB: the time (whole seconds, see EvidencePoint), the averaged
+// wind speed (knots, at most 3 decimals), the averaged wind angle (whole degrees, 0..180),
+// the averaged boat speed (knots, at most 3 decimals), the cell as its grid wind speed
+// (2..36) and angle (24..180), and 1 when the recorder wrote the cell for this point, else 0.
+// Lines starting with '#' are comments. A line that does not read as a point is ignored, and
+// so is a last line without its line end: a run killed in the middle of an append, or a full
+// disk, loses that one point and nothing before it. The next append then starts on a line of
+// its own.
+//
+// The file stays bounded: a cell keeps its newest kPointsKeptPerCell points, and once the
+// file holds more than twice the lines kept (and some slack), it is rewritten whole, through
+// a temporary file renamed over it, with only the points kept.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "polar/cellevidence.h"
+#include "polarfiles/polarfile.h"
+#include "types/fileresult.h"
+
+namespace halvane {
+
+inline constexpr std::string_view kEvidenceFileExtension = ".samples";
+inline constexpr std::string_view kEvidenceFileHeader =
+    "# points behind the cells: time, wind speed, wind angle, boat speed, cell wind speed, "
+    "cell angle, written";
+
+// The points file of a polar: <polarFolder>/<name>.samples.
+std::filesystem::path evidenceFilePath(const PolarStore &store, std::string_view name);
+// The points file beside a polar file: its name with the final ".pl" replaced by ".samples"
+// (or ".samples" added when it has no ".pl").
+std::filesystem::path evidenceFileBeside(const std::filesystem::path &polarFile);
+
+// The line of a point, without its line end.
+std::string encodeEvidenceLine(const EvidencePoint &point);
+// A point from a line without its line end (a trailing CR is allowed); nothing for a comment
+// or for anything that is not a point.
+std::optional<EvidencePoint> decodeEvidenceLine(std::string_view line);
+
+// What reading points found.
+struct EvidenceReadStats {
+  std::size_t lines = 0;    // whole lines, comments included
+  std::size_t points = 0;   // lines that read as points (duplicates included)
+  std::size_t ignored = 0;  // whole lines that were neither comments nor points
+  bool tornTail = false;    // the text ended inside a line, which was ignored
+};
+
+// Adds the points of a file's bytes to the evidence, in file order.
+EvidenceReadStats decodeEvidenceText(std::string_view bytes, CellEvidence &evidence);
+
+// The evidence of one polar and its points file.
+class PolarEvidence {
+ public:
+  // Empties the evidence and reads the points file at path, when there is one. A missing
+  // file is no problem: the evidence starts empty and the file is created by the first
+  // flush. A file that exists but cannot be read (or is no plain file) is left alone: the
+  // evidence stays closed, nothing is ever written to it, and its problem is returned.
+  std::optional<FileProblem> open(const std::filesystem::path &path);
+  // Forgets the file and the points: nothing is written until the next open.
+  void close();
+
+  bool isOpen() const { return !path_.empty(); }
+  const std::filesystem::path &path() const { return path_; }
+  const CellEvidence &cells() const { return cells_; }
+  const EvidenceReadStats &readStats() const { return read_; }
+
+  // Adds a point to its cell and to the lines waiting for the next flush, its speeds rounded
+  // as its line will hold them; a point the cell holds already is not added. Returns whether
+  // it was.
+  bool add(const EvidencePoint &point);
+  // The point added last was written into its cell.
+  void markLastWritten();
+
+  // Appends the waiting lines to the file, then rewrites the file with only the points kept
+  // when it has grown to more than twice their number. Returns the problem of a write that
+  // failed; the waiting lines are then dropped, the points stay in memory.
+  std::optional<FileProblem> flush();
+  std::size_t waiting() const { return waiting_.size(); }
+
+ private:
+  std::optional<FileProblem> compact();
+
+  std::filesystem::path path_;
+  CellEvidence cells_;
+  EvidenceReadStats read_;
+  std::vector<EvidencePoint> waiting_;
+  bool lastAddedWaits_ = false;
+  std::size_t linesOnDisk_ = 0;   // whole lines the file holds, header and bad lines included
+  bool needsLineEnd_ = false;     // the file ends inside a line
+};
+
+}  // namespace halvane
