@@ -13,7 +13,8 @@ constexpr double kReach = 2.0;            // cells: where the distance weight re
 constexpr double kHuber = 1.345;          // tuning constants for 95 % efficiency
 constexpr double kBiweight = 4.685;
 constexpr int kHuberSteps = 3;
-constexpr int kMostSteps = 30;
+constexpr int kMostSteps = 20;
+constexpr double kSettled = 1e-6;           // knots: a step that changes the fit less is the last
 constexpr double kSmallestScale = 0.01;   // knots: residuals below this are all as good
 constexpr double kSmallestSpread = 0.05;  // cells: less spread than this fixes no slope
 constexpr std::size_t kSidePoints = 3;    // points that fix the slope of one side
@@ -208,7 +209,7 @@ std::optional<double> fitAtGridPoint(std::span<const FitPoint> points, double gr
     double change = 0;
     for (std::size_t t = 0; t < kTerms; ++t) change = std::max(change, std::fabs(next[t] - b[t]));
     b = next;
-    if (change < 1e-9 && step >= kHuberSteps) break;
+    if (change < kSettled && step >= kHuberSteps) break;
   }
   if (!std::isfinite(b[0])) return std::nullopt;
   return b[0];
