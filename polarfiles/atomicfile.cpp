@@ -269,6 +269,36 @@ std::optional<FileProblem> AtomicFileWriter::commit() {
   return std::nullopt;
 }
 
+std::optional<FileProblem> appendToFile(const std::filesystem::path &path, std::string_view bytes,
+                                        std::span<const std::filesystem::path> inputs) {
+  int folder = -1;
+  Target target;
+  std::optional<FileProblem> problem = checkTarget(path, inputs, folder, target);
+  if (!problem && target.exists && S_ISLNK(target.status.st_mode)) {
+    problem = problemAt(path, "it is a symbolic link", FileProblemKind::refused);
+  }
+  if (problem) {
+    if (folder >= 0) ::close(folder);
+    return problem;
+  }
+  const int file = ::openat(folder, target.name.c_str(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  ::close(folder);
+  if (file < 0) return problemAt(path, errnoText(errno), FileProblemKind::cannotCreate);
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(file, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(file);
+      return problemAt(path, errnoText(error), FileProblemKind::failed);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (::close(file) != 0) return problemAt(path, errnoText(errno), FileProblemKind::failed);
+  return std::nullopt;
+}
+
 std::optional<FileProblem> writeFileAtomically(const std::filesystem::path &path,
                                                std::string_view bytes,
                                                std::span<const std::filesystem::path> inputs) {

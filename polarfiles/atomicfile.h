@@ -77,4 +77,12 @@ std::optional<FileProblem> writeFileAtomically(const std::filesystem::path &path
                                                std::string_view bytes,
                                                std::span<const std::filesystem::path> inputs = {});
 
+// Appends bytes at the end of path, creating it when missing, for a file that grows line by
+// line. The target is checked as for a whole write, and a symbolic link at its name is
+// refused rather than followed. A write cut short (a kill, a full disk) leaves the bytes
+// before it in place and part of the new ones: readers of such files ignore a last line
+// without its line end.
+std::optional<FileProblem> appendToFile(const std::filesystem::path &path, std::string_view bytes,
+                                        std::span<const std::filesystem::path> inputs = {});
+
 }  // namespace halvane

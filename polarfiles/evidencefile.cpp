@@ -4,15 +4,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <system_error>
-
-#if __has_include(<fcntl.h>) && __has_include(<unistd.h>)
-#include <fcntl.h>
-#include <unistd.h>
-#define HALVANE_HAVE_POSIX_APPEND 1
-#endif
 
 #include "polarfiles/atomicfile.h"
 
@@ -100,34 +93,6 @@ void forEachLine(std::string_view bytes, LineFunction &&line) {
     line(bytes.substr(start, end - start), true);
     start = end + 1;
   }
-}
-
-// Appends bytes at the end of the file, creating it when missing, never through a link.
-std::optional<FileProblem> appendToFile(const std::filesystem::path &path, std::string_view bytes) {
-#ifdef HALVANE_HAVE_POSIX_APPEND
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return FileProblem{path, errnoText(errno)};
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return FileProblem{path, errnoText(error)};
-    }
-    done += static_cast<std::size_t>(written);
-  }
-  if (::close(fd) != 0) return FileProblem{path, errnoText(errno)};
-  return std::nullopt;
-#else
-  std::FILE *file = std::fopen(path.string().c_str(), "ab");
-  if (file == nullptr) return FileProblem{path, errnoText(errno)};
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int error = errno;
-  if (std::fclose(file) != 0 || !ok) return FileProblem{path, errnoText(ok ? errno : error)};
-  return std::nullopt;
-#endif
 }
 
 }  // namespace

@@ -115,7 +115,12 @@ int runReplay(int argc, char **argv) {
   EvidenceRecorder options(settings);
   const bool withOptions = anyEvidenceOption(settings.evidence);
   if (withOptions && keepsPoints(settings.evidence)) {
-    if (auto problem = options.follow(evidenceFilePath(store, polarName))) {
+    const std::filesystem::path pointsFile = evidenceFilePath(store, polarName);
+    if (auto problem = writeTargetProblem(pointsFile, inputs)) {
+      printError("replay: " + writeProblemText(*problem));
+      return kExitUsage;
+    }
+    if (auto problem = options.follow(pointsFile)) {
       printError("replay: cannot read " + problem->path.string() + ": " + problem->reason);
       return kExitUsage;
     }

@@ -75,6 +75,17 @@ TEST(EvidenceCli, SteadySailingAndEstimatesChangeWhatIsRecorded) {
             readFile(plain.path() / "polaires/Aria.pl"));
 }
 
+TEST(EvidenceCli, APointsFileThatIsAnInputIsNeverWritten) {
+  TemporaryFolder home;
+  writeRecordingConfig(home.path());
+  const auto points = home.path() / "polaires/Aria.samples";
+  writeBytes(points, readFile(kLog));
+  const CliRun run = runCli({"replay", "--home", home.path().string(), points.string()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("Aria.samples"), std::string::npos) << run.err;
+  EXPECT_EQ(readFile(points), readFile(kLog));
+}
+
 TEST(EvidenceCli, NoPointsFileWhenTheConfigurationSaysNot) {
   TemporaryFolder home;
   writeRecordingConfig(home.path());

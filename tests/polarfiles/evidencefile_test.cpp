@@ -166,6 +166,13 @@ TEST(EvidenceFile, LeavesAFileItCannotReadAlone) {
     EXPECT_FALSE(evidence.flush());
   }
   EXPECT_EQ(readBytes(target), "not points\n");
+  // Nor is anything appended through a link, nor to a file that is an input.
+  ASSERT_TRUE(appendToFile(link, "x\r\n"));
+  const std::filesystem::path inputs[] = {target};
+  ASSERT_TRUE(appendToFile(target, "x\r\n", inputs));
+  EXPECT_EQ(readBytes(target), "not points\n");
+  ASSERT_FALSE(appendToFile(target, "x\r\n"));
+  EXPECT_EQ(readBytes(target), "not points\nx\r\n");
 }
 
 }  // namespace
