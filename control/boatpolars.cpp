@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "nmea/windows1252.h"
+#include "polarfiles/evidencefile.h"
 #include "polarfiles/polarname.h"
 
 namespace halvane {
@@ -303,6 +304,14 @@ RenameResult renamePolarFiles(const PolarStore &polars, const Settings &settings
   result.renamed = rename(polarFilePath(polars, oldName), newPolar);
   rename(exportFilePath(polars, oldName, settings.exportType),
          exportFilePath(polars, newName, settings.exportType));
+  // The points behind the cells follow the polar. No polar has the new name, so a points file
+  // already there belongs to none: it is replaced rather than left to a polar it never saw.
+  const auto oldPoints = evidenceFilePath(polars, oldName);
+  if (result.renamed && fileExists(oldPoints)) {
+    std::error_code error;
+    std::filesystem::rename(oldPoints, evidenceFilePath(polars, newName), error);
+    if (error) result.skipped.push_back(oldPoints);
+  }
   if (alsoSendTo && !settings.sendToFolder.empty()) {
     const std::filesystem::path folder = copyFolderFor(polars, settings);
     rename(folder / (std::string(oldName) + ".pol"), folder / (std::string(newName) + ".pol"));

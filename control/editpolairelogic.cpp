@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "nmea/windows1252.h"
+#include "polarfiles/evidencefile.h"
 #include "polarfiles/polarname.h"
 
 namespace halvane {
@@ -375,8 +376,9 @@ std::vector<std::filesystem::path> deletePolarFiles(const PolarStore &polars,
                                                     std::string_view name) {
   std::vector<std::filesystem::path> removed;
   if (polarNameProblem(name)) return removed;
-  for (const auto &path :
-       {polarFilePath(polars, name), exportFilePath(polars, name, settings.exportType)}) {
+  for (const auto &path : {polarFilePath(polars, name),
+                           exportFilePath(polars, name, settings.exportType),
+                           evidenceFilePath(polars, name)}) {
     std::error_code error;
     if (std::filesystem::remove(path, error)) removed.push_back(path);
   }

@@ -1,5 +1,6 @@
 #include "control/evidencerecorder.h"
 
+#include "nmea/GPS.h"
 #include "polar/cellestimate.h"
 
 namespace halvane {
@@ -10,6 +11,22 @@ bool anyEvidenceOption(const EvidenceSettings &settings) {
 
 bool keepsPoints(const EvidenceSettings &settings) {
   return settings.keepPoints != 0 || settings.estimateCells != 0;
+}
+
+std::string cellEvidenceText(const CellEvidence &evidence, int column, int row) {
+  const CellSummary summary = evidence.summary(column, row);
+  if (summary.points == 0) return {};
+  const auto knots = [](double value) {
+    const std::string text = realToText(value, 3, 1);
+    return (text.empty() ? std::string("0") : text) + " kn";
+  };
+  std::string text = std::to_string(summary.points) + (summary.points == 1 ? " point" : " points") +
+                     " (" + std::to_string(summary.written) + " written), median " +
+                     knots(summary.median) + ", spread " + knots(summary.spread);
+  if (const auto estimate = estimateCell(evidence, column, row)) {
+    text += ", " + knots(*estimate) + " at the grid point";
+  }
+  return text;
 }
 
 EvidenceRecorder::EvidenceRecorder(const Settings &settings) : settings_(settings) {}

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "measure/steadysailing.h"
 #include "polar/recordingtick.h"
@@ -26,6 +27,11 @@ namespace halvane {
 bool anyEvidenceOption(const EvidenceSettings &settings);
 // Whether points are kept: for themselves, or for the estimate.
 bool keepsPoints(const EvidenceSettings &settings);
+
+// What stands behind a cell, in one line for the diagram's hover and the table: "12 points
+// (3 written), median 6.21 kn, spread 0.08 kn, 6.18 kn at the grid point" (the last part only
+// when the cell has enough points for an estimate); empty when no point stands behind it.
+std::string cellEvidenceText(const CellEvidence &evidence, int column, int row);
 
 class EvidenceRecorder final : public TickOptions {
  public:

@@ -84,6 +84,41 @@ SettingsFileFailures writeEvidenceSettings(const std::filesystem::path &configFo
   return failures;
 }
 
+EvidenceControls evidenceControlsOf(const EvidenceSettings &settings) {
+  EvidenceControls controls;
+  controls.estimateCells = settings.estimateCells != 0;
+  controls.keepPoints = settings.keepPoints != 0 || controls.estimateCells;
+  controls.keepPointsEnabled = !controls.estimateCells;
+  controls.steadyOnly = settings.steadyOnly != 0;
+  controls.limitsEnabled = controls.steadyOnly;
+  return controls;
+}
+
+void setEvidenceOption(EvidenceSettings &settings, EvidenceOption option, bool on) {
+  const std::uint8_t value = on ? 1 : 0;
+  switch (option) {
+    case EvidenceOption::KeepPoints: settings.keepPoints = value; break;
+    case EvidenceOption::SteadyOnly: settings.steadyOnly = value; break;
+    case EvidenceOption::EstimateCells: settings.estimateCells = value; break;
+  }
+}
+
+void setSteadyLimit(EvidenceSettings &settings, SteadyLimit limit, double value) {
+  switch (limit) {
+    case SteadyLimit::TurnRate: settings.maxTurnRate = value; break;
+    case SteadyLimit::SpeedSpread: settings.maxSpeedSpread = value; break;
+    case SteadyLimit::SettleSeconds:
+      settings.settleSeconds = std::isfinite(value) ? static_cast<int>(std::lround(
+                                                          std::fmin(std::fmax(value, 0), 1e6)))
+                                                    : settings.settleSeconds;
+      break;
+  }
+  const SteadyLimits limits = steadyLimitsOf(settings);
+  settings.maxTurnRate = limits.maxTurnRate;
+  settings.maxSpeedSpread = limits.maxSpeedSpread;
+  settings.settleSeconds = limits.settleSeconds;
+}
+
 std::string steadyLimitText(double value) {
   const std::string text = realToText(value, 3, 1);
   return text.empty() ? "0" : text;

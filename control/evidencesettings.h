@@ -11,6 +11,7 @@
 // limit that is not a number, is ignored; a limit outside its bounds is brought within them.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -35,5 +36,25 @@ SettingsFileFailures writeEvidenceSettings(const std::filesystem::path &configFo
 
 // A limit as the configuration window and its file show it: at most 3 significant digits.
 std::string steadyLimitText(double value);
+
+// The configuration window's boxes and edits of the options.
+enum class EvidenceOption : std::uint8_t { KeepPoints, SteadyOnly, EstimateCells };
+enum class SteadyLimit : std::uint8_t { TurnRate, SpeedSpread, SettleSeconds };
+
+// What they show: the estimate works from the points, so while it is ticked "Keep the points"
+// shows ticked and cannot be cleared; the limits can be changed while steady sailing is ticked.
+struct EvidenceControls {
+  bool keepPoints = true;
+  bool keepPointsEnabled = true;
+  bool steadyOnly = false;
+  bool limitsEnabled = false;
+  bool estimateCells = false;
+};
+EvidenceControls evidenceControlsOf(const EvidenceSettings &settings);
+
+// A box ticked or cleared.
+void setEvidenceOption(EvidenceSettings &settings, EvidenceOption option, bool on);
+// A limit changed in its edit, brought within its bounds (the settle time to whole seconds).
+void setSteadyLimit(EvidenceSettings &settings, SteadyLimit limit, double value);
 
 }  // namespace halvane

@@ -52,14 +52,24 @@ Settings atStart(Settings settings) {
 }  // namespace
 
 LogRecording::LogRecording(const Settings &settings, const PolarTable &table,
-                           std::vector<std::filesystem::path> files)
+                           std::vector<std::filesystem::path> files,
+                           std::filesystem::path pointsFile)
     : settings_(atStart(settings)),
       table_(table),
       files_(std::move(files)),
       replay_(settings_, table_),
-      totalBytes_(sizeOf(files_)) {}
+      pointsFile_(std::move(pointsFile)),
+      totalBytes_(sizeOf(files_)) {
+  if (anyEvidenceOption(settings_.evidence)) replay_.useOptions(&options_);
+}
 
 void LogRecording::run() {
+  if (keepsPoints(settings_.evidence) && !pointsFile_.empty()) {
+    if (auto problem = options_.follow(pointsFile_)) {
+      problem_ = "cannot read " + pathToUtf8(problem->path) + ": " + problem->reason;
+      return;
+    }
+  }
   std::uint64_t before = 0;  // the bytes of the files already read
   std::size_t index = 0;
   for (; index < files_.size() && !wasCancelled(); ++index) {
@@ -91,6 +101,7 @@ void LogRecording::run() {
   }
   // The lines read make their last tick, also after a cancel.
   replay_.finish();
+  pointsProblem_ = options_.evidence().flush();
   publish(index, before);
 }
 

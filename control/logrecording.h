@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "control/evidencerecorder.h"
 #include "control/virtualreplay.h"
 #include "polar/polartable.h"
 #include "types/settings.h"
@@ -35,9 +36,11 @@ struct LogRecordingProgress {
 class LogRecording {
  public:
   // Records into a copy of `table` with these settings (the speed source the sentence choice
-  // leaves, as at a start).
+  // leaves, as at a start), with the recording options of the settings; the points behind the
+  // cells are read from and added to `pointsFile` (none: not kept) by the worker, and only
+  // when the run ends without a problem.
   LogRecording(const Settings &settings, const PolarTable &table,
-               std::vector<std::filesystem::path> files);
+               std::vector<std::filesystem::path> files, std::filesystem::path pointsFile = {});
 
   // The worker's part: every file in turn, until the last or a cancel.
   void run();
@@ -53,6 +56,9 @@ class LogRecording {
   bool wasCancelled() const { return cancelled_.load(std::memory_order_relaxed); }
   // A file that could not be opened or broke off while it was read: nothing is to be saved.
   const std::optional<std::string> &problem() const { return problem_; }
+  // The points behind the cells could not be added to their file (the polar is saved all the
+  // same).
+  const std::optional<FileProblem> &pointsProblem() const { return pointsProblem_; }
 
  private:
   void publish(std::size_t file, std::uint64_t bytesRead);
@@ -61,7 +67,10 @@ class LogRecording {
   PolarTable table_;
   std::vector<std::filesystem::path> files_;
   VirtualReplay replay_;
+  EvidenceRecorder options_{settings_};
+  std::filesystem::path pointsFile_;
   std::optional<std::string> problem_;
+  std::optional<FileProblem> pointsProblem_;
   std::uint64_t totalBytes_ = 0;
 
   std::atomic<bool> cancelled_{false};

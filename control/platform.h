@@ -57,6 +57,10 @@ class Platform : public SourcePrompts {
   // Today's date in the system's short date format, for the sentence record file name.
   virtual std::string shortDate() const = 0;
 
+  // Now, in UTC seconds since 1970, to stamp the points kept behind the cells; 0 when the
+  // platform keeps no time.
+  virtual std::int64_t utcSeconds() const { return 0; }
+
   // Tells the application to end once the current event has been handled. Code after the call
   // still runs.
   virtual void quitApplication() = 0;

@@ -4,6 +4,8 @@
 
 #include "nmea/calchaine.h"
 #include "nmea/windows1252.h"
+#include "polarfiles/evidencefile.h"
+#include "polarfiles/polarname.h"
 
 namespace halvane {
 
@@ -424,6 +426,7 @@ void Session::rename1Click(bool textSelected) {
   const ConfigWindowView &config = config_.view();
   const RenameClickResult result = renameClicked(links, renameWindow_, textSelected,
                                                  config.CheckBox1);
+  evidence_.follow({});  // the points file may have moved with the polar
   if (result.load) reportLoad(*result.load);
 }
 
@@ -523,9 +526,42 @@ std::optional<TickReport> Session::timer1TickReport() {
   TickHost host(*this);
   NoRegattaSink noRegatta;
   RegattaSink &regatta = regattaSink_ ? *regattaSink_ : noRegatta;
-  return enregistrerlesnouveaupoint(
-      {settings_, instruments_, recordingRuns(), currentIsLow(current_)}, recorder_, table_, mode,
-      prompt, host, regatta);
+  TickOptions *const options = tickOptions();
+  TickReport report = enregistrerlesnouveaupoint(
+      {settings_, instruments_, recordingRuns(), currentIsLow(current_), options}, recorder_,
+      table_, mode, prompt, host, regatta);
+  // The points go to their file as they come.
+  if (options != nullptr) {
+    if (auto problem = evidence_.evidence().flush()) {
+      controls_.problemText = problemLine("Could not keep the points in", problem->path,
+                                          problem->reason);
+    }
+  }
+  return report;
+}
+
+TickOptions *Session::tickOptions() {
+  if (!anyEvidenceOption(settings_.evidence)) return nullptr;
+  followEvidence();
+  evidence_.setTime(platform_.utcSeconds());
+  return &evidence_;
+}
+
+void Session::followEvidence() {
+  // The points file of the current polar; none for a name the polar folder cannot hold.
+  const std::string &name = polars_.polarName;
+  const std::filesystem::path file = name.empty() || polarNameProblem(name)
+                                         ? std::filesystem::path()
+                                         : evidenceFilePath(polars_, name);
+  if (auto problem = evidence_.follow(file)) {
+    controls_.problemText =
+        problemLine("Could not read the points in", problem->path, problem->reason);
+  }
+}
+
+std::string Session::cellEvidenceText(int column, int row) {
+  followEvidence();
+  return halvane::cellEvidenceText(evidence_.evidence().cells(), column, row);
 }
 
 void Session::timer2Tick() {
@@ -571,7 +607,14 @@ std::unique_ptr<LogRecording> Session::beginLogRecording(
     std::vector<std::filesystem::path> files) {
   if (files.empty() || polars_.polarName.empty() || logRecordingRuns_) return nullptr;
   logRecordingRuns_ = true;
-  return std::make_unique<LogRecording>(settings_, table_, std::move(files));
+  // The run reads the points file itself and adds to it; the points held here are read again
+  // afterwards.
+  std::filesystem::path pointsFile;
+  if (!polarNameProblem(polars_.polarName)) {
+    pointsFile = evidenceFilePath(polars_, polars_.polarName);
+  }
+  evidence_.follow({});
+  return std::make_unique<LogRecording>(settings_, table_, std::move(files), pointsFile);
 }
 
 std::string Session::endLogRecording(const LogRecording &recording, double seconds) {
@@ -581,6 +624,10 @@ std::string Session::endLogRecording(const LogRecording &recording, double secon
     const SaveResult saved = enregistrer1(polars_, table_, settings_);
     reportSave(saved);
     if (saved.ok()) reportRead(lire1(polars_, table_));
+    if (const auto &problem = recording.pointsProblem()) {
+      controls_.problemText =
+          problemLine("Could not keep the points in", problem->path, problem->reason);
+    }
     if (diagramRefresh_) diagramRefresh_();
   }
   recordLogsSummary = logRecordingSummary(recording, seconds);
@@ -728,6 +775,7 @@ void Session::editorInitialiserClick() {
 void Session::editorSupprimerClick() {
   withEditorLinks([this](EditorLinks &links) {
     const EditorDeleteResult result = editorDelete(editorWindow_, links);
+    evidence_.follow({});  // the points file went with the polar
     if (result.load) reportLoad(*result.load);
   });
 }
@@ -735,6 +783,7 @@ void Session::editorSupprimerClick() {
 void Session::editorRenampClick() {
   withEditorLinks([this](EditorLinks &links) {
     const EditorRenameResult result = editorRename(editorWindow_, links);
+    evidence_.follow({});  // the points file moved with the polar
     if (result.load) reportLoad(*result.load);
   });
 }

@@ -30,6 +30,7 @@
 #include "control/configcontrols.h"
 #include "control/configwindow.h"
 #include "control/editpolairelogic.h"
+#include "control/evidencerecorder.h"
 #include "control/logrecording.h"
 #include "control/mainwindow.h"
 #include "control/platform.h"
@@ -241,6 +242,12 @@ class Session : public EditorSession {
   std::optional<RecordingMode> mode() const { return controls_.RadioGroup2; }
   bool modeIs(RecordingMode mode) const { return controls_.RadioGroup2 == mode; }
 
+  // What stands behind a cell of the current polar (cellEvidenceText), for the diagram's hover
+  // and the table; the points file of the current polar is read first when it is another.
+  std::string cellEvidenceText(int column, int row);
+  // The recording options beyond the rule and the points of the polar they follow.
+  EvidenceRecorder &evidence() { return evidence_; }
+
   // Where the recorder hands its averaged points: the regatta window's display by default.
   void setRegattaSink(RegattaSink *sink) { regattaSink_ = sink; }
   // What the regatta window shows, refreshed by the recorder and opened by "Regate mode".
@@ -283,6 +290,9 @@ class Session : public EditorSession {
   void reportBoatName(const BoatNameSaveResult &result);
   bool portOpenOrReplay() const;
   bool enronofShowsRunningCaption() const;
+  // The recording options for a tick (nullptr when all are off), following the current polar.
+  TickOptions *tickOptions();
+  void followEvidence();
   SentenceContext sentenceContext();
   void reportSettingsFailures(const SettingsFileFailures &failures);
 
@@ -315,6 +325,7 @@ class Session : public EditorSession {
   RegattaDisplay regatta_{table_, settings_};
   RegattaSink *regattaSink_ = &regatta_;
   std::function<void()> diagramRefresh_;
+  EvidenceRecorder evidence_{settings_};
 
   // Activation: nested activations (a dialog closing inside one) run once it has ended, and
   // "No port COM !" shows again only after its condition cleared.

@@ -38,7 +38,9 @@ void Diagram::showLegend(int column, int row) {
     state_.awaoutwa.clear();
     state_.awsoutws.clear();
     state_.stwousog.clear();
+    state_.evidenceText.clear();
   } else {
+    state_.evidenceText = host_.cellEvidenceText(column, row);
     const PolarTable &table = links_.table;
     const bool apparent = links_.settings.windData == kApparentWind;
     state_.awaoutwa = std::string(apparent ? "AWA : " : "TWA : ") + table.headerText(0, row);

@@ -53,6 +53,9 @@ struct DiagramWindowState {
   std::string awsoutws = "AWS : ";
   std::string stwousog = "STW : ";
   std::optional<Colour> legendColour;
+  // What stands behind the cell of the legend (how many points and their spread), shown as
+  // the hover text; empty when no point stands behind it.
+  std::string evidenceText;
 
   DiagramCursor cursor = DiagramCursor::Arrow;
 
@@ -90,6 +93,12 @@ class DiagramHost {
   // Opens the colour window modally on the graphic background only, then takes the colours
   // back from what they colour.
   virtual void editGraphBackground() {}
+  // What stands behind a cell: how many averaged points, their spread.
+  virtual std::string cellEvidenceText(int column, int row) {
+    (void)column;
+    (void)row;
+    return {};
+  }
   // The outcome of the save after a dragged point, for the window to show a failure.
   virtual void polarSaved(const SaveResult &result) { (void)result; }
 };
@@ -127,7 +136,8 @@ class Diagram {
   // otherwise the row's angle, the column's wind speed and the cell's text, labelled after
   // the wind choice ("TWA : "/"TWS :" for the real wind, "AWA : "/"AWS :" for the apparent
   // wind, the speed followed by " nds") and the speed choice ("SOG : " for the GPS speed,
-  // "STW : " otherwise). The main table's selection becomes the cell either way.
+  // "STW : " otherwise), and the points behind the cell as the hover text. The main table's
+  // selection becomes the cell either way.
   void showLegend(int column, int row);
 
   // The mouse, in surface pixels. Moving shows the point under the pointer while recording is

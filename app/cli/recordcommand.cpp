@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QTimer>
 
@@ -43,7 +44,8 @@ namespace halvane::cli {
 namespace {
 
 constexpr const char *kUsage =
-    "usage: halvane-cli record --source SOURCE --home DIR [--polar NAME] [--seconds N] [--trace]\n"
+    "usage: halvane-cli record --source SOURCE --home DIR [--polar NAME] [--seconds N]\n"
+    "                          [--steady] [--estimate] [--trace]\n"
     "Records a polar live from SOURCE as the program does in \"Full auto recording\", without a\n"
     "window: every written point is saved at once in DIR/polaires/NAME.pl with its export.\n"
     "Ends after N seconds, or on SIGINT or SIGTERM, saving the polar.\n"
@@ -52,9 +54,13 @@ constexpr const char *kUsage =
     "  --home DIR       the program's home folder: settings in DIR/config, polars in DIR/polaires\n"
     "  --polar NAME     the polar to record into (default: the boat name of DIR/config)\n"
     "  --seconds N      stop after N seconds, 1..2147483647 (default: until stopped)\n"
+    "  --steady         only averages taken in steady sailing count (limits from DIR/config)\n"
+    "  --estimate       each cell with enough points takes the estimate at its grid point\n"
     "  --trace          one line per written point: second, wind speed, angle, old text, new text\n"
     "A link that goes away is tried again by itself; each change is told on standard error.\n"
-    "Prints a summary line: lines=N ticks=N averages=N points=N polar=NAME\n";
+    "The points behind each cell are kept in DIR/polaires/NAME.samples, as replay keeps them.\n"
+    "Prints a summary line: lines=N ticks=N averages=N points=N polar=NAME, with unsteady=N\n"
+    "(the averages left out) before polar= when only steady sailing counts.\n";
 
 constexpr std::chrono::milliseconds kRecordingTick{1000};
 constexpr std::chrono::milliseconds kWatchdogTick{3000};
@@ -85,6 +91,7 @@ class HeadlessPlatform final : public Platform {
   std::string shortDate() const override {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
   }
+  std::int64_t utcSeconds() const override { return QDateTime::currentSecsSinceEpoch(); }
   // Only a first start without a boat name ends the program, and that start needs a window.
   void quitApplication() override {}
 };
@@ -241,6 +248,7 @@ struct Counts {
   std::size_t ticks = 0;
   std::size_t averages = 0;
   std::size_t points = 0;
+  std::size_t leftOut = 0;  // averages steady sailing left out
 };
 
 // Output that a reader follows live: written out at once.
@@ -253,7 +261,8 @@ void writeNow(std::string_view text) {
 
 int runRecord(int argc, char **argv) {
   const ParsedCommandLine parsed = parseCommandLine(
-      "record", argc, argv, {"--source", "--home", "--polar", "--seconds"}, {"--trace"}, kUsage);
+      "record", argc, argv, {"--source", "--home", "--polar", "--seconds"},
+      {"--trace", "--steady", "--estimate"}, kUsage);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
   const std::optional<std::string> sourceText = arguments.value("--source");
@@ -400,7 +409,11 @@ int runRecord(int argc, char **argv) {
     writeNow("lines=" + std::to_string(session.sources().packetsReceived()) +
              " ticks=" + std::to_string(counts.ticks) +
              " averages=" + std::to_string(counts.averages) +
-             " points=" + std::to_string(counts.points) + " polar=" + polarName + "\n");
+             " points=" + std::to_string(counts.points) +
+             (session.settings().evidence.steadyOnly != 0
+                  ? " unsteady=" + std::to_string(counts.leftOut)
+                  : std::string()) +
+             " polar=" + polarName + "\n");
     for (const auto &failure : saved.failures) printError("record: " + writeProblemText(failure));
     exitCode = saved.ok() ? kExitOk : saved.refused() ? kExitUsage : kExitWriteFailed;
     QCoreApplication::exit(exitCode);
@@ -415,12 +428,22 @@ int runRecord(int argc, char **argv) {
     if (const auto report = session.timer1TickReport()) {
       ++counts.ticks;
       if (report->fullAverage) ++counts.averages;
+      if (report->leftOut) ++counts.leftOut;
       if (report->wrote) {
         ++counts.points;
         if (trace) {
           writeNow(std::to_string(second) + '\t' + std::to_string(columnTws(report->column)) +
                    '\t' + std::to_string(rowAngle(report->row)) + '\t' + report->oldText + '\t' +
                    report->newText + '\n');
+        }
+      }
+      // The cells around it whose estimates the point changed.
+      for (const CellChange &change : report->alsoWritten) {
+        ++counts.points;
+        if (trace) {
+          writeNow(std::to_string(second) + '\t' + std::to_string(columnTws(change.column)) +
+                   '\t' + std::to_string(rowAngle(change.row)) + '\t' + change.oldText + '\t' +
+                   change.newText + '\n');
         }
       }
     }
@@ -438,6 +461,8 @@ int runRecord(int argc, char **argv) {
   finishRecording = finish;
 
   session.startWithoutWindows(sourceName, polarName);
+  if (arguments.has("--steady")) session.settings().evidence.steadyOnly = 1;
+  if (arguments.has("--estimate")) session.settings().evidence.estimateCells = 1;
   if (standardInput && !input.start()) {
     printError("record: cannot read standard input: " + std::string(std::strerror(errno)));
     return kExitUsage;

@@ -19,6 +19,7 @@
 #include "control/configwindow.h"
 #include "control/sourcechoice.h"
 #include "nmea/windows1252.h"
+#include "qt/windows/evidencegroup.h"
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
 #include "qt/windows/recordlogs.h"
@@ -360,6 +361,8 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   left->addWidget(portGroup);
   left->addWidget(exportGroup);
   left->addWidget(optionGroup);
+  evidenceGroup = new EvidenceGroup(session_, [this] { changed(); }, this);
+  left->addWidget(evidenceGroup);
   left->addWidget(BitBtn1);
   left->addWidget(BitBtn2);
   left->addStretch();
@@ -448,6 +451,10 @@ void Tconfport::render() {
   CheckBox2->setChecked(controls.CheckBox2);
   CheckBox5->setChecked(controls.CheckBox5);
   CheckBox5->setVisible(view.CheckBox5Visible);
+  if (evidenceGroup != nullptr) {
+    evidenceGroup->setVisible(view.dataFiltersGroupVisible);
+    evidenceGroup->render();
+  }
   CheckBox1->setChecked(view.CheckBox1);
   fillExports->setChecked(controls.fillExports);
   Label1->setText(qtText(controls.Label1));

@@ -21,6 +21,8 @@ class QButtonGroup;
 
 namespace halvane {
 
+class EvidenceGroup;
+
 class LogRecordingRun;
 
 class Tconfport : public QDialog {
@@ -65,6 +67,7 @@ class Tconfport : public QDialog {
   QGroupBox *optionGroup = nullptr;
   QCheckBox *CheckBox2 = nullptr;
   QCheckBox *CheckBox5 = nullptr;
+  EvidenceGroup *evidenceGroup = nullptr;  // the options beyond the recording rule
   QGroupBox *sentencesGroup = nullptr;
   QListWidget *CheckListBox1 = nullptr;
   QListWidget *CheckListBox2 = nullptr;

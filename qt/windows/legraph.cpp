@@ -164,6 +164,7 @@ void Tgraph::render() {
                                          : colourFromBgr(session_.settings().colours.graphBackground));
   GroupBox1->setPalette(palette);
   setCursor(state.cursor == DiagramCursor::PointingHand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  setToolTip(qtText(state.evidenceText));
   placeLabels();
   fitTexts(this);
 }
@@ -297,6 +298,10 @@ void Tgraph::editGraphBackground() {
 }
 
 void Tgraph::polarSaved(const SaveResult &result) { session_.reportSave(result); }
+
+std::string Tgraph::cellEvidenceText(int column, int row) {
+  return session_.cellEvidenceText(column, row);
+}
 
 void Tgraph::mainWindowChanged() {
   if (links_.mainWindowChanged) links_.mainWindowChanged();

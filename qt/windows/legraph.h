@@ -75,6 +75,7 @@ class Tgraph : public QWidget, private DiagramHost {
   bool askYesNo(std::string_view text) override;
   void editGraphBackground() override;
   void polarSaved(const SaveResult &result) override;
+  std::string cellEvidenceText(int column, int row) override;
 
   DiagramSize surfaceSize() const;
   void draw();

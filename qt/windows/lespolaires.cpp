@@ -450,6 +450,11 @@ void Tpolairedubateau::buildRightPanel() {
   }
   connect(StringGrid1, &QTableWidget::cellDoubleClicked, this,
           [this](int, int) { forward(&Session::stringGrid1DblClick); });
+  // A cell's hover text tells how many points stand behind it, taken when the pointer comes.
+  StringGrid1->setMouseTracking(true);
+  connect(StringGrid1, &QTableWidget::itemEntered, this, [this](QTableWidgetItem *item) {
+    item->setToolTip(qtText(session_.cellEvidenceText(item->column(), item->row())));
+  });
 
   nompolaire = new ClickableLabel(Panel4);
   nompolaire->setObjectName("nompolaire");

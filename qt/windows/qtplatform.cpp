@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -148,6 +149,8 @@ bool QtPlatform::windowVisible(WindowId id) const {
 std::string QtPlatform::shortDate() const {
   return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
 }
+
+std::int64_t QtPlatform::utcSeconds() const { return QDateTime::currentSecsSinceEpoch(); }
 
 void QtPlatform::quitApplication() {
   quitRequested_ = true;

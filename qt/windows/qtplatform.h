@@ -60,6 +60,7 @@ class QtPlatform : public Platform {
   bool windowVisible(WindowId window) const override;
   void browseExportFiles(const std::string &folder) override;
   std::string shortDate() const override;
+  std::int64_t utcSeconds() const override;
   void quitApplication() override;
 
   bool quitRequested() const { return quitRequested_; }

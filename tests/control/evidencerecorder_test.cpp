@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "control/boatpolars.h"
+#include "control/editpolairelogic.h"
 #include "control/virtualreplay.h"
 #include "nmea/replayreader.h"
 #include "polarfiles/polarfile.h"
@@ -177,6 +179,30 @@ TEST(EvidenceRecorder, SteadySailingAloneAllocatesNothing) {
   EXPECT_EQ(testing::allocationsSoFar() - before, 0u);
   EXPECT_GT(replay.counts().points, 10u);
   EXPECT_GT(replay.counts().leftOut, 0u);
+}
+
+TEST(EvidenceRecorder, ThePointsFileFollowsThePolarWhenItIsRenamedOrDeleted) {
+  testing::TempFolder home;
+  ASSERT_FALSE(ensureHomeFolders(home.path()));
+  PolarStore store = makePolarStore(home.path());
+  const Settings settings;
+  PolarTable table;
+  store.polarName = "Trials";
+  ASSERT_TRUE(enregistrer1(store, table, settings).ok());
+  testing::writeBytes(evidenceFilePath(store, "Trials"), "trial points\r\n");
+  // A points file left by a polar that no longer exists.
+  testing::writeBytes(evidenceFilePath(store, "Race"), "old points\r\n");
+  listPolars(store);
+
+  const RenameResult renamed = renamePolarFiles(store, settings, "Trials", "Race", false);
+  ASSERT_TRUE(renamed.renamed) << renamed.refusal;
+  EXPECT_FALSE(std::filesystem::exists(evidenceFilePath(store, "Trials")));
+  EXPECT_EQ(testing::readBytes(evidenceFilePath(store, "Race")), "trial points\r\n");
+
+  listPolars(store);
+  deletePolarFiles(store, settings, "Race");
+  EXPECT_FALSE(std::filesystem::exists(polarFilePath(store, "Race")));
+  EXPECT_FALSE(std::filesystem::exists(evidenceFilePath(store, "Race")));
 }
 
 }  // namespace

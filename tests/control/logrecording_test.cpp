@@ -70,6 +70,35 @@ TEST(LogRecording, RecordsTwoLogsAsTheReplayCommandDoes) {
                 std::to_string(counts.lines) + " lines of 2 files in 0.42 s");
 }
 
+TEST(LogRecording, SteadySailingAndEstimatesAsTheReplayCommandHasThem) {
+  TemporaryFolder folder;
+  const fs::path cliHome = folder.path() / "cli";
+  const fs::path home = folder.path() / "window";
+  writeHome(cliHome);
+  writeHome(home);
+  const auto cli = runCli({"replay", "--home", cliHome.string(), "--polar", "Aria", "--steady",
+                           "--estimate", kLog.string()});
+  ASSERT_EQ(cli.exitCode, 0) << cli.err;
+
+  Settings settings = readSettingsAtStart(home);
+  settings.evidence.steadyOnly = 1;
+  settings.evidence.estimateCells = 1;
+  ASSERT_FALSE(ensureHomeFolders(home));
+  LogRecording recording(settings, PolarTable{}, {kLog}, home / "polaires/Aria.samples");
+  recording.run();
+  ASSERT_FALSE(recording.problem());
+  ASSERT_FALSE(recording.pointsProblem());
+  EXPECT_NE(cli.out.find(" points=" + std::to_string(recording.counts().points) + " unsteady=" +
+                         std::to_string(recording.counts().leftOut) + " polar=Aria\n"),
+            std::string::npos)
+      << cli.out;
+  PolarStore store = makePolarStore(home);
+  store.polarName = "Aria";
+  ASSERT_TRUE(enregistrer1(store, recording.table(), settings).ok());
+  EXPECT_EQ(readFile(home / "polaires/Aria.pl"), readFile(cliHome / "polaires/Aria.pl"));
+  EXPECT_EQ(readFile(home / "polaires/Aria.samples"), readFile(cliHome / "polaires/Aria.samples"));
+}
+
 TEST(LogRecording, AFileThatCannotBeReadStopsTheRunWithNothingToSave) {
   TemporaryFolder folder;
   PolarTable table;

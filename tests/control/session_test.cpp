@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -89,6 +90,7 @@ class FakePlatform : public Platform {
   void hideWindow(WindowId window) override { shown.erase(window); }
   bool windowVisible(WindowId window) const override { return shown.count(window) > 0; }
   std::string shortDate() const override { return "26/12/2026"; }
+  std::int64_t utcSeconds() const override { return now; }
   void quitApplication() override { quit = true; }
 
   std::vector<std::string> messages;
@@ -101,6 +103,7 @@ class FakePlatform : public Platform {
   bool yes = true;
   PromptAnswer answer = PromptAnswer::Yes;
   bool quit = false;
+  std::int64_t now = 0;
 };
 
 void writeBytes(const fs::path &path, const std::string &bytes) {
@@ -633,6 +636,38 @@ TEST(SessionCurrent, TheTickSetsTheVerdictTheRecorderReads) {
   f.s().currentTick();
   EXPECT_EQ(f.view().ecourantFontColour, kColourGreen);
   EXPECT_TRUE(currentIsLow(f.s().current()));
+}
+
+TEST(SessionEvidence, ThePointsBehindEachCellAreKeptBesideTheCurrentPolar) {
+  SessionFixture f;
+  f.s().formActivate();
+  f.sailing();
+  for (int second = 0; second < 3; ++second) {
+    f.platform.now = 1718445600 + second;
+    f.s().timer1Tick();
+  }
+  const fs::path points = f.home.path() / "polaires/Aria.samples";
+  const std::string kept = testing::readFile(points);
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 4);  // the header and three points
+  EXPECT_NE(kept.find("\n1718445601\t12\t52\t7.1\t12\t52\t0\r\n"), std::string::npos) << kept;
+  EXPECT_EQ(f.s().cellEvidenceText(6, 8),
+            "3 points (1 written), median 7.1 kn, spread 0 kn");
+  EXPECT_EQ(f.s().cellEvidenceText(6, 9), "");
+
+  // Another polar: its own points, none yet; the first polar's file is left as it was.
+  f.s().polars().polarName = "Aria quiet sea";
+  EXPECT_EQ(f.s().cellEvidenceText(6, 8), "");
+  f.platform.now += 10;
+  f.s().timer1Tick();
+  EXPECT_TRUE(fs::exists(f.home.path() / "polaires/Aria quiet sea.samples"));
+  EXPECT_EQ(testing::readFile(points), kept);
+
+  // Kept off: nothing more is written.
+  f.s().settings().evidence.keepPoints = 0;
+  f.s().polars().polarName = "Aria";
+  f.platform.now += 10;
+  f.s().timer1Tick();
+  EXPECT_EQ(testing::readFile(points), kept);
 }
 
 }  // namespace

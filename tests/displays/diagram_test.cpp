@@ -240,6 +240,9 @@ struct DiagramFixture : ::testing::Test {
     }
     void editGraphBackground() override { events.push_back("editBackground"); }
     void polarSaved(const SaveResult &result) override { saves.push_back(result); }
+    std::string cellEvidenceText(int column, int row) override {
+      return column == 5 && row == 20 ? "12 points" : "";
+    }
     CurveTicks *checks = nullptr;
   };
 
@@ -315,6 +318,7 @@ TEST_F(DiagramFixture, HoverFillsTheLegendAfterTheWindAndSpeedChoices) {
     EXPECT_EQ(diagram.state().awaoutwa, c.line1);
     EXPECT_EQ(diagram.state().awsoutws, c.line2);
     EXPECT_EQ(diagram.state().stwousog, c.line3);
+    EXPECT_EQ(diagram.state().evidenceText, "12 points");  // the hover text
     EXPECT_EQ(host.selection, (CellIndex{5, 20}));
     EXPECT_EQ(diagram.state().cursor, DiagramCursor::PointingHand);
   }
@@ -324,6 +328,7 @@ TEST_F(DiagramFixture, HoverFillsTheLegendAfterTheWindAndSpeedChoices) {
   diagram.formMouseMove(canvas, {point.x + 3, point.y});
   EXPECT_EQ(diagram.state().awaoutwa, "");
   EXPECT_EQ(diagram.state().stwousog, "");
+  EXPECT_EQ(diagram.state().evidenceText, "");
   EXPECT_EQ(host.selection, (CellIndex{-1, -1}));
   EXPECT_EQ(diagram.state().cursor, DiagramCursor::Arrow);
 }

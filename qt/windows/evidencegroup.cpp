@@ -1,0 +1,113 @@
+#include "qt/windows/evidencegroup.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "control/evidencesettings.h"
+#include "measure/steadysailing.h"
+
+namespace halvane {
+
+namespace {
+
+QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption,
+                     const QString &hint) {
+  auto *box = new QCheckBox(caption, parent);
+  box->setObjectName(name);
+  box->setToolTip(hint);
+  return box;
+}
+
+}  // namespace
+
+EvidenceGroup::EvidenceGroup(Session &session, std::function<void()> changed, QWidget *parent)
+    : QGroupBox("Trusted polar", parent), session_(session), changed_(std::move(changed)) {
+  setObjectName("evidenceGroup");
+  CheckBoxPoints = makeCheck(this, "CheckBoxPoints", "Keep the points behind each cell",
+                             "Every average that finds a cell is kept beside the polar, so "
+                             "that the table and the graph can tell how many stand behind it");
+  CheckBoxSteady = makeCheck(this, "CheckBoxSteady", "Steady sailing only",
+                             "An average counts only when the boat held its course and speed "
+                             "over it, and not just after a tack or a gybe");
+  CheckBoxEstimate = makeCheck(this, "CheckBoxEstimate", "Cells estimated at their grid point",
+                               "A cell takes the speed that the points around it give at its "
+                               "wind speed and angle, instead of the single best point");
+
+  EditTurnRate = new QDoubleSpinBox(this);
+  EditTurnRate->setObjectName("EditTurnRate");
+  EditTurnRate->setRange(kLowestTurnRateLimit, kHighestTurnRateLimit);
+  EditTurnRate->setSingleStep(0.5);
+  EditTurnRate->setDecimals(1);
+  EditSpeedSpread = new QSpinBox(this);
+  EditSpeedSpread->setObjectName("EditSpeedSpread");
+  EditSpeedSpread->setRange(static_cast<int>(kLowestSpeedSpreadLimit),
+                            static_cast<int>(kHighestSpeedSpreadLimit));
+  EditSettle = new QSpinBox(this);
+  EditSettle->setObjectName("EditSettle");
+  EditSettle->setRange(0, kHighestSettleSeconds);
+
+  auto *limits = new QGridLayout;
+  limits->setContentsMargins(20, 0, 0, 0);
+  limits->addWidget(new QLabel("turning less than", this), 0, 0);
+  limits->addWidget(EditTurnRate, 0, 1);
+  limits->addWidget(new QLabel(QString::fromUtf8("\u00B0 a second"), this), 0, 2);
+  limits->addWidget(new QLabel("boat speed within", this), 1, 0);
+  limits->addWidget(EditSpeedSpread, 1, 1);
+  limits->addWidget(new QLabel("% of its mean", this), 1, 2);
+  limits->addWidget(new QLabel("left out after a manoeuvre", this), 2, 0);
+  limits->addWidget(EditSettle, 2, 1);
+  limits->addWidget(new QLabel("s", this), 2, 2);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(CheckBoxPoints);
+  layout->addWidget(CheckBoxSteady);
+  layout->addLayout(limits);
+  layout->addWidget(CheckBoxEstimate);
+
+  EvidenceSettings &settings = session_.settings().evidence;
+  const auto option = [this, &settings](QCheckBox *box, EvidenceOption which) {
+    connect(box, &QCheckBox::toggled, this, [this, &settings, which](bool checked) {
+      if (rendering_) return;
+      setEvidenceOption(settings, which, checked);
+      render();
+      if (changed_) changed_();
+    });
+  };
+  option(CheckBoxPoints, EvidenceOption::KeepPoints);
+  option(CheckBoxSteady, EvidenceOption::SteadyOnly);
+  option(CheckBoxEstimate, EvidenceOption::EstimateCells);
+  const auto limitChanged = [this, &settings](SteadyLimit which, double value) {
+    if (rendering_) return;
+    setSteadyLimit(settings, which, value);
+    if (changed_) changed_();
+  };
+  connect(EditTurnRate, &QDoubleSpinBox::valueChanged, this,
+          [limitChanged](double value) { limitChanged(SteadyLimit::TurnRate, value); });
+  connect(EditSpeedSpread, &QSpinBox::valueChanged, this,
+          [limitChanged](int value) { limitChanged(SteadyLimit::SpeedSpread, value); });
+  connect(EditSettle, &QSpinBox::valueChanged, this,
+          [limitChanged](int value) { limitChanged(SteadyLimit::SettleSeconds, value); });
+  render();
+}
+
+void EvidenceGroup::render() {
+  rendering_ = true;
+  const EvidenceSettings &settings = session_.settings().evidence;
+  const EvidenceControls controls = evidenceControlsOf(settings);
+  CheckBoxPoints->setChecked(controls.keepPoints);
+  CheckBoxPoints->setEnabled(controls.keepPointsEnabled);
+  CheckBoxSteady->setChecked(controls.steadyOnly);
+  CheckBoxEstimate->setChecked(controls.estimateCells);
+  EditTurnRate->setEnabled(controls.limitsEnabled);
+  EditSpeedSpread->setEnabled(controls.limitsEnabled);
+  EditSettle->setEnabled(controls.limitsEnabled);
+  EditTurnRate->setValue(settings.maxTurnRate);
+  EditSpeedSpread->setValue(static_cast<int>(std::lround(settings.maxSpeedSpread)));
+  EditSettle->setValue(settings.settleSeconds);
+  rendering_ = false;
+}
+
+}  // namespace halvane
