@@ -44,8 +44,8 @@ bool CellEvidence::add(const EvidencePoint &point) {
     if (sameMeasurement(kept, point)) return false;
   }
   if (cell.points.size() >= kPointsKeptPerCell) {
-    cell.points.erase(cell.points.begin());
-    cell.order.erase(cell.order.begin());
+    cell.points.pop_front();
+    cell.order.pop_front();
     --size_;
   }
   cell.points.push_back(point);
@@ -54,8 +54,9 @@ bool CellEvidence::add(const EvidencePoint &point) {
   return true;
 }
 
-std::span<const EvidencePoint> CellEvidence::pointsOf(int column, int row) const {
-  if (!inTable(column, row)) return {};
+const std::deque<EvidencePoint> &CellEvidence::pointsOf(int column, int row) const {
+  static const std::deque<EvidencePoint> kNone;
+  if (!inTable(column, row)) return kNone;
   return cells_[indexOf(column, row)].points;
 }
 
@@ -67,7 +68,7 @@ EvidencePoint *CellEvidence::newestOf(int column, int row) {
 
 CellSummary CellEvidence::summary(int column, int row) const {
   CellSummary summary;
-  const auto points = pointsOf(column, row);
+  const auto &points = pointsOf(column, row);
   summary.points = points.size();
   if (points.empty()) return summary;
   std::vector<double> speeds;

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <deque>
 #include <vector>
 
 #include "polar/polartable.h"
@@ -52,7 +52,7 @@ class CellEvidence {
   bool add(const EvidencePoint &point);
 
   // The points of a cell, oldest first; none outside the table.
-  std::span<const EvidencePoint> pointsOf(int column, int row) const;
+  const std::deque<EvidencePoint> &pointsOf(int column, int row) const;
   // The newest point of a cell, to mark it written; nullptr when the cell holds none.
   EvidencePoint *newestOf(int column, int row);
 
@@ -68,9 +68,11 @@ class CellEvidence {
   void clear();
 
  private:
+  // A double-ended queue, so that the oldest point of a full cell leaves without moving the
+  // others.
   struct Kept {
-    std::vector<EvidencePoint> points;  // oldest first
-    std::vector<std::uint64_t> order;   // the sequence number of each point
+    std::deque<EvidencePoint> points;  // oldest first
+    std::deque<std::uint64_t> order;   // the sequence number of each point
   };
   static bool inTable(int column, int row);
   static std::size_t indexOf(int column, int row);

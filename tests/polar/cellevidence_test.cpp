@@ -16,7 +16,7 @@ TEST(CellEvidence, ACellKeepsItsNewestPointsInTheirOrder) {
     EXPECT_TRUE(evidence.add(pointAt(static_cast<std::int64_t>(i), 6.0)));
   }
   evidence.add(pointAt(1000, 5.0, 7, 8));
-  const auto kept = evidence.pointsOf(6, 8);
+  const auto &kept = evidence.pointsOf(6, 8);
   ASSERT_EQ(kept.size(), kPointsKeptPerCell);
   EXPECT_EQ(kept.front().time, 10);  // the ten oldest left
   EXPECT_EQ(kept.back().time, static_cast<std::int64_t>(total - 1));

@@ -82,7 +82,7 @@ TEST(EvidenceFile, AppendsAsPointsComeAndReadsThemBack) {
   EXPECT_EQ(again.cells().size(), 4u);
   EXPECT_EQ(again.readStats().ignored, 0u);
   EXPECT_FALSE(again.readStats().tornTail);
-  const auto kept = again.cells().pointsOf(6, 8);
+  const auto &kept = again.cells().pointsOf(6, 8);
   ASSERT_EQ(kept.size(), 3u);
   EXPECT_TRUE(kept.back().written);  // marked before the flush
   EXPECT_DOUBLE_EQ(kept.back().boatSpeed, 6.3);
@@ -112,7 +112,7 @@ TEST(EvidenceFile, SurvivesAKillInTheMiddleOfALine) {
     ASSERT_FALSE(killed.flush());
     PolarEvidence next;
     ASSERT_FALSE(next.open(path));
-    const auto kept = next.cells().pointsOf(6, 8);
+    const auto &kept = next.cells().pointsOf(6, 8);
     ASSERT_GE(kept.size(), 5u);
     EXPECT_EQ(kept.back().time, 6);
     EXPECT_DOUBLE_EQ(kept.back().boatSpeed, 7.5);
@@ -138,7 +138,7 @@ TEST(EvidenceFile, StaysBoundedAndKeepsTheNewestPoints) {
   EXPECT_LE(lines, 2 * kPointsKeptPerCell + 1024 + 100);
   PolarEvidence again;
   again.open(path);
-  const auto kept = again.cells().pointsOf(6, 8);
+  const auto &kept = again.cells().pointsOf(6, 8);
   ASSERT_EQ(kept.size(), kPointsKeptPerCell);
   EXPECT_EQ(kept.front().time, total - static_cast<int>(kPointsKeptPerCell) + 1);
   EXPECT_EQ(kept.back().time, total);
