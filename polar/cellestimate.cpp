@@ -13,7 +13,7 @@ constexpr double kReach = 2.0;            // cells: where the distance weight re
 constexpr double kHuber = 1.345;          // tuning constants for 95 % efficiency
 constexpr double kBiweight = 4.685;
 constexpr int kHuberSteps = 3;
-constexpr int kMostSteps = 20;
+constexpr int kMostSteps = 10;
 constexpr double kSettled = 1e-6;           // knots: a step that changes the fit less is the last
 constexpr double kSmallestScale = 0.01;   // knots: residuals below this are all as good
 constexpr double kSmallestSpread = 0.05;  // cells: less spread than this fixes no slope
@@ -167,8 +167,12 @@ std::array<bool, kTerms> termsInUse(const std::vector<Scaled> &points) {
 
 std::optional<double> fitAtGridPoint(std::span<const FitPoint> points, double gridWind,
                                      double gridAngle) {
-  std::vector<Scaled> scaled;
-  scaled.reserve(points.size());
+  // Working lists kept from fit to fit, so that a fit allocates nothing once they have grown.
+  thread_local std::vector<Scaled> scaled;
+  thread_local std::vector<double> weights;
+  thread_local std::vector<double> residuals;
+  thread_local std::vector<double> magnitudes;
+  scaled.clear();
   for (const FitPoint &p : points) {
     Scaled s;
     s.x = (p.windSpeed - gridWind) / kWindSpeedStep;
@@ -180,13 +184,13 @@ std::optional<double> fitAtGridPoint(std::span<const FitPoint> points, double gr
   if (scaled.empty()) return std::nullopt;
 
   const std::array<bool, kTerms> used = termsInUse(scaled);
-  std::vector<double> weights(scaled.size());
+  weights.resize(scaled.size());
   for (std::size_t i = 0; i < scaled.size(); ++i) weights[i] = scaled[i].near;
   Terms b{};
   if (!weightedFit(scaled, weights, used, b)) return std::nullopt;
 
-  std::vector<double> residuals(scaled.size());
-  std::vector<double> magnitudes(scaled.size());
+  residuals.resize(scaled.size());
+  magnitudes.resize(scaled.size());
   for (int step = 0; step < kMostSteps; ++step) {
     for (std::size_t i = 0; i < scaled.size(); ++i) {
       residuals[i] = scaled[i].speed - predicted(b, scaled[i]);
@@ -219,7 +223,8 @@ std::optional<double> estimateCell(const CellEvidence &evidence, int column, int
   const double gridWind = columnTws(column);
   const double gridAngle = rowAngle(row);
   std::size_t inCell = 0;
-  std::vector<FitPoint> around;
+  thread_local std::vector<FitPoint> around;
+  around.clear();
   for (int c = column - 1; c <= column + 1; ++c) {
     for (int r = row - 1; r <= row + 1; ++r) {
       for (const EvidencePoint &p : evidence.pointsOf(c, r)) {

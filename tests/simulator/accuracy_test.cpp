@@ -149,7 +149,8 @@ TEST(RecordingAccuracy, SteadySailingRecordsTheTrueSpeeds) {
 }
 
 // The day of `halvane-cli simulate --minutes 1440 --seed 7` on the demo polar, recorded by the
-// rule alone, with steady sailing only, with the cells estimated, and with both.
+// rule alone, with steady sailing only, and with steady sailing and the cells estimated (the
+// estimate alone is left to halvane-cli replay --estimate, to keep the test short).
 TEST(RecordingAccuracy, SteadySailingAndEstimatedCellsComeCloserToTheTruth) {
   SimulatorOptions options;
   options.seed = 7;
@@ -165,14 +166,13 @@ TEST(RecordingAccuracy, SteadySailingAndEstimatedCellsComeCloserToTheTruth) {
                 "%d too high\n", legend, day.recorded, day.cells, 100 * median, 100 * p90, high);
     return std::tuple{day.recorded, median, p90};
   };
-  EvidenceSettings steady, estimate, both;
+  EvidenceSettings steady, both;
   steady.steadyOnly = 1;
-  estimate.estimateCells = 1;
   both.steadyOnly = both.estimateCells = 1;
   const auto [ruleCells, ruleMedian, ruleP90] = figures("rule alone", nullptr);
-  figures("steady sailing", &steady);
-  figures("estimated cells", &estimate);
+  const auto [steadyCells, steadyMedian, steadyP90] = figures("steady sailing", &steady);
   const auto [cells, median, p90] = figures("steady, estimated", &both);
+  EXPECT_LT(steadyMedian, ruleMedian);
   EXPECT_GE(cells * 10, ruleCells * 9);
   EXPECT_LE(median, 0.012);
   EXPECT_LE(p90, 0.03);
