@@ -2,8 +2,12 @@
 // they spread, and the estimate they give at the cell's grid point.
 #include "app/cli/cellscommand.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/cli/clicommon.h"
 #include "nmea/GPS.h"
@@ -17,7 +21,7 @@ namespace halvane::cli {
 namespace {
 
 constexpr const char *kUsage =
-    "usage: halvane-cli cells FILE.pl\n"
+    "usage: halvane-cli cells FILE.pl [--truth TRUE.pl]\n"
     "Prints, for every cell that holds a value or has points behind it, the points kept in\n"
     "the points file beside the polar (FILE.samples), TAB-separated:\n"
     "  tws twa value points written median spread estimate\n"
@@ -27,7 +31,12 @@ constexpr const char *kUsage =
     "absolute deviation), knots; estimate: the boat speed at the grid point from the points of\n"
     "the cell and of the cells around it (empty when there are too few).\n"
     "Ends with a summary line: cells=N points=N ignored=N (cells with points, points kept, lines\n"
-    "of the points file that were not points).\n";
+    "of the points file that were not points).\n"
+    "  --truth TRUE.pl  the polar FILE.pl was recorded from (the one a log of halvane-cli\n"
+    "                   simulate was sailed on): a last line tells how close FILE.pl comes,\n"
+    "                   recovered=N of=N median=X% p90=Y% high=N low=N (the cells of TRUE.pl\n"
+    "                   with a value, those FILE.pl holds too, the median and 90th percentile\n"
+    "                   of |FILE.pl / TRUE.pl - 1| over them, and how many are above or below)\n";
 
 // A speed as the cells show them, 3 significant digits; "0" rather than nothing.
 std::string speedText(double value) {
@@ -35,10 +44,42 @@ std::string speedText(double value) {
   return text.empty() ? "0" : text;
 }
 
+// How close a recorded polar comes to the polar it was recorded from.
+std::string closenessLine(const PolarTable &recorded, const PolarTable &truth) {
+  std::vector<double> errors;
+  std::size_t cells = 0;
+  std::size_t high = 0;
+  std::size_t low = 0;
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) {
+      const double expected = truth.cellSpeed(c, r);
+      if (!(expected > 0)) continue;
+      ++cells;
+      const double got = recorded.cellSpeed(c, r);
+      if (!(got > 0)) continue;
+      const double error = got / expected - 1;
+      high += error > 0;
+      low += error < 0;
+      errors.push_back(std::fabs(error));
+    }
+  }
+  std::sort(errors.begin(), errors.end());
+  const auto quantile = [&errors](double q) {
+    if (errors.empty()) return 0.0;
+    return errors[static_cast<std::size_t>(q * static_cast<double>(errors.size() - 1))];
+  };
+  char figures[64];
+  std::snprintf(figures, sizeof figures, " median=%.2f%% p90=%.2f%%", 100 * quantile(0.5),
+                100 * quantile(0.9));
+  return "recovered=" + std::to_string(errors.size()) + " of=" + std::to_string(cells) + figures +
+         " high=" + std::to_string(high) + " low=" + std::to_string(low) + "\n";
+}
+
 }  // namespace
 
 int runCells(int argc, char **argv) {
-  const ParsedCommandLine parsed = parseCommandLine("cells", argc, argv, {}, {}, kUsage);
+  const ParsedCommandLine parsed =
+      parseCommandLine("cells", argc, argv, {"--truth"}, {}, kUsage);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
   if (arguments.files.size() != 1) {
@@ -52,6 +93,16 @@ int runCells(int argc, char **argv) {
     const std::string reason = read.problem ? read.problem->reason : "no such file";
     printError("cells: cannot read " + polarFile.string() + ": " + reason);
     return kExitUsage;
+  }
+  std::optional<PolarTable> truth;
+  if (const auto truthFile = arguments.value("--truth")) {
+    truth.emplace();
+    const ReadResult truthRead = readPolarFile(*truthFile, *truth);
+    if (!truthRead.read) {
+      const std::string reason = truthRead.problem ? truthRead.problem->reason : "no such file";
+      printError("cells: cannot read " + *truthFile + ": " + reason);
+      return kExitUsage;
+    }
   }
   PolarEvidence evidence;
   if (auto problem = evidence.open(evidenceFileBeside(polarFile))) {
@@ -83,6 +134,7 @@ int runCells(int argc, char **argv) {
   }
   out += "cells=" + std::to_string(cells) + " points=" + std::to_string(evidence.cells().size()) +
          " ignored=" + std::to_string(evidence.readStats().ignored) + "\n";
+  if (truth) out += closenessLine(table, *truth);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return kExitOk;
 }

@@ -99,6 +99,23 @@ TEST(EvidenceCli, NoPointsFileWhenTheConfigurationSaysNot) {
   EXPECT_NE(cells.out.find("cells=0 points=0 ignored=0\n"), std::string::npos);
 }
 
+TEST(EvidenceCli, CellsTellsHowCloseAPolarComesToTheOneItWasRecordedFrom) {
+  TemporaryFolder folder;
+  std::string truth, recorded;
+  for (int i = 0; i < 720; ++i) {
+    truth += i < 4 ? "5\r\n" : "\r\n";
+    recorded += i == 0 ? "5.5\r\n" : i == 1 ? "4.5\r\n" : i == 2 ? "5\r\n" : "\r\n";
+  }
+  writeBytes(folder.path() / "truth.pl", truth);
+  writeBytes(folder.path() / "recorded.pl", recorded);
+  const CliRun run = runCli({"cells", (folder.path() / "recorded.pl").string(), "--truth",
+                             (folder.path() / "truth.pl").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // Errors 10 %, 10 % and 0 over three of the four true cells.
+  EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1),
+            "recovered=3 of=4 median=10.00% p90=10.00% high=1 low=1\n");
+}
+
 TEST(EvidenceCli, CellsRefusesWhatItCannotRead) {
   TemporaryFolder folder;
   writeBytes(folder.path() / "Aria.pl", "");
@@ -112,6 +129,8 @@ TEST(EvidenceCli, CellsRefusesWhatItCannotRead) {
       {"two files", {"cells", "a.pl", "b.pl"}, "one polar file"},
       {"a missing polar", {"cells", (folder.path() / "Missing.pl").string()}, "Missing.pl"},
       {"points that are no file", {"cells", (folder.path() / "Aria.pl").string()}, "Aria.samples"},
+      {"a missing truth", {"cells", (folder.path() / "Aria.pl").string(), "--truth", "/no.pl"},
+       "/no.pl"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);
