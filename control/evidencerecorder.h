@@ -5,7 +5,7 @@
 //
 // With every option off (keepPoints, steadyOnly and estimateCells all 0) the owner hands no
 // recorder to the tick at all, and the recording is exactly the rule's. The points file is
-// written while points are kept: keepPoints on (the default), or estimateCells on, which works
+// written while points are kept: keepPoints on (off by default), or estimateCells on, which works
 // from the points. Points are taken only while recording is on.
 #pragma once
 

@@ -1,6 +1,7 @@
 // The files of the recording options beyond the recording rule, in the config folder:
 //
-//   confpoints          byte   keepPoints: 1 keeps the points behind each cell (the default)
+//   confpoints          byte   keepPoints: 1 keeps the points behind each cell (0, the default,
+//                              keeps none unless the estimate is on)
 //   confsteady          byte   steadyOnly: 1 lets only averages of steady sailing count
 //   confestimate        byte   estimateCells: 1 gives each cell its estimate
 //   confsteadylimits    text   three lines: maxTurnRate (degrees a second), maxSpeedSpread
@@ -44,7 +45,7 @@ enum class SteadyLimit : std::uint8_t { TurnRate, SpeedSpread, SettleSeconds };
 // What they show: the estimate works from the points, so while it is ticked "Keep the points"
 // shows ticked and cannot be cleared; the limits can be changed while steady sailing is ticked.
 struct EvidenceControls {
-  bool keepPoints = true;
+  bool keepPoints = false;
   bool keepPointsEnabled = true;
   bool steadyOnly = false;
   bool limitsEnabled = false;

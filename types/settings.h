@@ -49,7 +49,7 @@ struct RegattaSettings {
 
 // The recording options beyond the recording rule. Off, the recorder works by the rule alone.
 struct EvidenceSettings {
-  std::uint8_t keepPoints = 1;     // the points behind each cell are kept beside the polar
+  std::uint8_t keepPoints = 0;     // the points behind each cell are kept beside the polar
   std::uint8_t steadyOnly = 0;     // only averages taken in steady sailing count
   std::uint8_t estimateCells = 0;  // a cell takes the estimate at its grid point
   // The limits of steady sailing.

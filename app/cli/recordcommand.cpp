@@ -45,7 +45,7 @@ namespace {
 
 constexpr const char *kUsage =
     "usage: halvane-cli record --source SOURCE --home DIR [--polar NAME] [--seconds N]\n"
-    "                          [--steady] [--estimate] [--trace]\n"
+    "                          [--points] [--steady] [--estimate] [--trace]\n"
     "Records a polar live from SOURCE as the program does in \"Full auto recording\", without a\n"
     "window: every written point is saved at once in DIR/polaires/NAME.pl with its export.\n"
     "Ends after N seconds, or on SIGINT or SIGTERM, saving the polar.\n"
@@ -54,11 +54,12 @@ constexpr const char *kUsage =
     "  --home DIR       the program's home folder: settings in DIR/config, polars in DIR/polaires\n"
     "  --polar NAME     the polar to record into (default: the boat name of DIR/config)\n"
     "  --seconds N      stop after N seconds, 1..2147483647 (default: until stopped)\n"
+    "  --points         keep the points behind each cell in DIR/polaires/NAME.samples\n"
     "  --steady         only averages taken in steady sailing count (limits from DIR/config)\n"
     "  --estimate       each cell with enough points takes the estimate at its grid point\n"
     "  --trace          one line per written point: second, wind speed, angle, old text, new text\n"
     "A link that goes away is tried again by itself; each change is told on standard error.\n"
-    "The points behind each cell are kept in DIR/polaires/NAME.samples, as replay keeps them.\n"
+    "The points are also kept when DIR/config says so, and always with --estimate.\n"
     "Prints a summary line: lines=N ticks=N averages=N points=N polar=NAME, with unsteady=N\n"
     "(the averages left out) before polar= when only steady sailing counts.\n";
 
@@ -262,7 +263,7 @@ void writeNow(std::string_view text) {
 int runRecord(int argc, char **argv) {
   const ParsedCommandLine parsed = parseCommandLine(
       "record", argc, argv, {"--source", "--home", "--polar", "--seconds"},
-      {"--trace", "--steady", "--estimate"}, kUsage);
+      {"--trace", "--points", "--steady", "--estimate"}, kUsage);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
   const std::optional<std::string> sourceText = arguments.value("--source");
@@ -461,6 +462,7 @@ int runRecord(int argc, char **argv) {
   finishRecording = finish;
 
   session.startWithoutWindows(sourceName, polarName);
+  if (arguments.has("--points")) session.settings().evidence.keepPoints = 1;
   if (arguments.has("--steady")) session.settings().evidence.steadyOnly = 1;
   if (arguments.has("--estimate")) session.settings().evidence.estimateCells = 1;
   if (standardInput && !input.start()) {

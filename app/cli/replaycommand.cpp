@@ -23,18 +23,19 @@ namespace halvane::cli {
 namespace {
 
 constexpr const char *kUsage =
-    "usage: halvane-cli replay --home DIR [--polar NAME] [--steady] [--estimate] [--trace]\n"
-    "                          FILE...\n"
+    "usage: halvane-cli replay --home DIR [--polar NAME] [--points] [--steady] [--estimate]\n"
+    "                          [--trace] FILE...\n"
     "Replays the sentence files through the whole recording pipeline in \"Full auto recording\",\n"
     "ten lines per virtual second, and saves the polar DIR/polaires/NAME.pl with its export\n"
     "(FILE - is standard input, recorded from as it arrives).\n"
     "  --home DIR    the program's home folder: settings in DIR/config, polars in DIR/polaires\n"
     "  --polar NAME  the polar to record into (default: the boat name of DIR/config)\n"
+    "  --points      keep the points behind each cell in DIR/polaires/NAME.samples\n"
     "  --steady      only averages taken in steady sailing count (limits from DIR/config)\n"
     "  --estimate    each cell with enough points takes the estimate at its grid point\n"
     "  --trace       one line per written point: tick, wind speed, angle, old text, new text\n"
-    "The points behind each cell are kept in DIR/polaires/NAME.samples, unless DIR/config says\n"
-    "not to (and always with --estimate); see 'halvane-cli cells'.\n"
+    "The points are also kept when DIR/config says so, and always with --estimate; see\n"
+    "'halvane-cli cells'.\n"
     "Prints a summary line: lines=N ticks=N averages=N points=N polar=NAME, with unsteady=N\n"
     "(the averages left out) before polar= when only steady sailing counts.\n";
 
@@ -45,7 +46,7 @@ constexpr std::size_t kPointsPerAppend = 4096;
 int runReplay(int argc, char **argv) {
   const ParsedCommandLine parsed =
       parseCommandLine("replay", argc, argv, {"--home", "--polar"},
-                       {"--trace", "--steady", "--estimate"}, kUsage);
+                       {"--trace", "--points", "--steady", "--estimate"}, kUsage);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
   const std::optional<std::string> home = arguments.value("--home");
@@ -64,6 +65,7 @@ int runReplay(int argc, char **argv) {
 
   Settings settings = readSettingsWithWarnings("replay", *home);
   settings.speedSource = speedSourceForSentences(settings);
+  if (arguments.has("--points")) settings.evidence.keepPoints = 1;
   if (arguments.has("--steady")) settings.evidence.steadyOnly = 1;
   if (arguments.has("--estimate")) settings.evidence.estimateCells = 1;
 

@@ -32,7 +32,7 @@ void writeRecordingConfig(const std::filesystem::path &home) {
 TEST(EvidenceCli, ReplayKeepsThePointsBesideThePolarAndCellsPrintsThem) {
   TemporaryFolder home;
   writeRecordingConfig(home.path());
-  const CliRun run = runCli({"replay", "--home", home.path().string(), kLog});
+  const CliRun run = runCli({"replay", "--home", home.path().string(), "--points", kLog});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto points = home.path() / "polaires/Aria.samples";
   const std::string kept = readFile(points);
@@ -40,7 +40,7 @@ TEST(EvidenceCli, ReplayKeepsThePointsBesideThePolarAndCellsPrintsThem) {
   EXPECT_EQ(kept.rfind("# points behind the cells", 0), 0u);
 
   // The same log again adds no point.
-  ASSERT_EQ(runCli({"replay", "--home", home.path().string(), kLog}).exitCode, 0);
+  ASSERT_EQ(runCli({"replay", "--home", home.path().string(), "--points", kLog}).exitCode, 0);
   EXPECT_EQ(readFile(points), kept);
 
   const CliRun cells = runCli({"cells", (home.path() / "polaires/Aria.pl").string()});
@@ -80,7 +80,7 @@ TEST(EvidenceCli, APointsFileThatIsAnInputIsNeverWritten) {
   writeRecordingConfig(home.path());
   const auto points = home.path() / "polaires/Aria.samples";
   writeBytes(points, readFile(kLog));
-  const CliRun run = runCli({"replay", "--home", home.path().string(), points.string()});
+  const CliRun run = runCli({"replay", "--home", home.path().string(), "--points", points.string()});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("Aria.samples"), std::string::npos) << run.err;
   EXPECT_EQ(readFile(points), readFile(kLog));

@@ -131,7 +131,8 @@ TEST(EvidenceRecorder, KeepingPointsLeavesThePolarAsTheRuleRecordsIt) {
   std::string log;
   BoatSimulator simulator(demoPolar(), SimulatorOptions{});
   simulator.run(2 * 3600, log);
-  const Settings settings = recordingSettings();  // keepPoints is on by default
+  Settings settings = recordingSettings();
+  settings.evidence.keepPoints = 1;
 
   PolarTable byRule;
   VirtualReplay plain(settings, byRule);

@@ -640,6 +640,7 @@ TEST(SessionCurrent, TheTickSetsTheVerdictTheRecorderReads) {
 
 TEST(SessionEvidence, ThePointsBehindEachCellAreKeptBesideTheCurrentPolar) {
   SessionFixture f;
+  f.s().settings().evidence.keepPoints = 1;
   f.s().formActivate();
   f.sailing();
   for (int second = 0; second < 3; ++second) {

@@ -40,8 +40,8 @@ TEST(TrustedPolarGroup, TheOptionsAndTheirLimitsAreKeptAtTheClose) {
   auto *spread = configuration.findChild<QSpinBox *>("EditSpeedSpread");
   auto *settle = configuration.findChild<QSpinBox *>("EditSettle");
   ASSERT_TRUE(points && steady && estimate && turn && spread && settle);
-  // As without any file: points kept, the rest off, the limits at their defaults.
-  EXPECT_TRUE(points->isChecked());
+  // As without any file: every option off, the limits at their defaults.
+  EXPECT_FALSE(points->isChecked());
   EXPECT_FALSE(steady->isChecked());
   EXPECT_FALSE(estimate->isChecked());
   EXPECT_FALSE(turn->isEnabled());
@@ -55,6 +55,8 @@ TEST(TrustedPolarGroup, TheOptionsAndTheirLimitsAreKeptAtTheClose) {
   settle->setValue(99);  // beyond its bounds: kept at the highest
   EXPECT_EQ(windows.session.settings().evidence.maxTurnRate, 4.5);
   EXPECT_EQ(windows.session.settings().evidence.settleSeconds, 60);
+  points->click();
+  EXPECT_EQ(windows.session.settings().evidence.keepPoints, 1);
   points->click();
   EXPECT_EQ(windows.session.settings().evidence.keepPoints, 0);
   // The estimate works from the points: they are kept while it is ticked.
