@@ -5,14 +5,14 @@
 #   bash bench/throughput.sh [path/to/halvane-cli]     (default build/release/halvane-cli)
 #
 # The inputs are made in a temporary folder and removed at the end: about 100 MB of the real logs
-# concatenated (HALVANE_NMEA_LOGS, default /work/shared/data/nmea), a simulated day of the demo
-# boat, and 1 GB of the real logs. Each command runs RUNS times (default 5), in turn with its
-# md5sum, and the medians are printed with the median of the pairwise ratios: a ratio to md5sum
-# of the same file holds from machine to machine, an absolute time does not.
+# concatenated (HALVANE_NMEA_LOGS, default ../shared/data/nmea beside the project), a simulated
+# day of the demo boat, and 1 GB of the real logs. Each command runs RUNS times (default 5), in
+# turn with its md5sum, and the medians are printed with the median of the pairwise ratios: a
+# ratio to md5sum of the same file holds from machine to machine, an absolute time does not.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cli=$(realpath "${1:-$root/build/release/halvane-cli}")
-logs=${HALVANE_NMEA_LOGS:-/work/shared/data/nmea}
+logs=${HALVANE_NMEA_LOGS:-$root/../shared/data/nmea}
 runs=${RUNS:-5}
 [ -x "$cli" ] || { echo "no halvane-cli at $cli: build it first" >&2; exit 2; }
 [ -x /usr/bin/time ] || {
