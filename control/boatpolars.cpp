@@ -4,6 +4,7 @@
 #include <array>
 #include <system_error>
 
+#include "files/atomicfile.h"
 #include "nmea/windows1252.h"
 #include "polarfiles/evidencefile.h"
 #include "polarfiles/polarname.h"
@@ -48,11 +49,14 @@ bool polarExists(const PolarChoiceLinks &links, std::string_view name) {
   return inList(links.polars.polarList, name) || fileExists(polarFilePath(links.polars, name));
 }
 
-// A new empty polar under name, saved with its export.
+// A new empty polar under name, saved with its export; points that a former polar of its name
+// left behind are set aside.
 SaveResult createEmptyPolar(PolarChoiceLinks &links, const std::string &name) {
   links.polars.polarName = name;
   links.table.tableau1vide();
-  return enregistrer1(links.polars, links.table, links.store.settings());
+  SaveResult saved = enregistrer1(links.polars, links.table, links.store.settings());
+  setEvidenceAsideOnceSaved(links.polars, name, saved);
+  return saved;
 }
 
 void showPolarName(PolarChoice &choice, std::string_view boatName) {
@@ -280,37 +284,44 @@ RenameResult renamePolarFiles(const PolarStore &polars, const Settings &settings
     return result;
   }
   const auto newPolar = polarFilePath(polars, newName);
+  const std::string taken =
+      "A polar named \"" + std::string(newName) + "\" already exists; it is not replaced.";
   if (fileExists(newPolar) || std::find(polars.polarList.begin(), polars.polarList.end(),
                                         newName) != polars.polarList.end()) {
-    result.refusal = "A polar named \"" + std::string(newName) +
-                     "\" already exists; it is not replaced.";
+    result.refusal = taken;
     return result;
   }
 
-  // A rename that cannot be done is skipped; an existing target is never replaced.
+  // Each rename gives the file its new name only while nothing bears it, in one step: a file
+  // that appears there after the check above is never replaced. A rename that cannot be done
+  // (missing source, existing target) is skipped.
   auto rename = [&result](const std::filesystem::path &from, const std::filesystem::path &to) {
-    std::error_code error;
-    if (fileExists(to) || !fileExists(from)) {
-      result.skipped.push_back(from);
-      return false;
-    }
-    std::filesystem::rename(from, to, error);
-    if (error) {
-      result.skipped.push_back(from);
-      return false;
-    }
-    return true;
+    const auto problem = renameWithoutReplacing(from, to);
+    if (problem) result.skipped.push_back(from);
+    return problem;
   };
-  result.renamed = rename(polarFilePath(polars, oldName), newPolar);
+  const auto polarProblem = rename(polarFilePath(polars, oldName), newPolar);
+  if (polarProblem && polarProblem->kind == FileProblemKind::refused) {
+    // A polar of the new name came in the meantime: it is kept, and nothing is renamed.
+    result.skipped.clear();
+    result.refusal = taken;
+    return result;
+  }
+  result.renamed = !polarProblem;
   rename(exportFilePath(polars, oldName, settings.exportType),
          exportFilePath(polars, newName, settings.exportType));
   // The points behind the cells follow the polar. No polar has the new name, so a points file
   // already there belongs to none: it is replaced rather than left to a polar it never saw.
-  const auto oldPoints = evidenceFilePath(polars, oldName);
-  if (result.renamed && fileExists(oldPoints)) {
-    std::error_code error;
-    std::filesystem::rename(oldPoints, evidenceFilePath(polars, newName), error);
-    if (error) result.skipped.push_back(oldPoints);
+  if (result.renamed) {
+    for (const auto &[from, to] :
+         {std::pair{evidenceFilePath(polars, oldName), evidenceFilePath(polars, newName)},
+          std::pair{setAsideEvidencePath(polars, oldName),
+                    setAsideEvidencePath(polars, newName)}}) {
+      if (!fileExists(from)) continue;
+      std::error_code error;
+      std::filesystem::rename(from, to, error);
+      if (error) result.skipped.push_back(from);
+    }
   }
   if (alsoSendTo && !settings.sendToFolder.empty()) {
     const std::filesystem::path folder = copyFolderFor(polars, settings);

@@ -4,6 +4,7 @@
 
 #include "control/sourcechoice.h"
 #include "measure/averaging.h"
+#include "nmea/windows1252.h"
 
 namespace halvane {
 
@@ -229,14 +230,19 @@ void ConfigWindow::fillExportsClicked(bool isChecked) {
   links_.store.settings().fillExports = isChecked ? 1 : 0;
 }
 
-void ConfigWindow::seeExportFiles() {
-  links_.host.browseExportFiles(links_.store.controls().Label1);
+std::string ConfigWindow::exportCopyFolder() const {
+  // The home folder holds the settings folder; a relative folder is taken from it, as the
+  // saves take it.
+  const std::filesystem::path home = links_.store.paths().configFolder.parent_path();
+  return pathToUtf8(copyFolderFor(home, links_.store.controls().Label1));
 }
+
+void ConfigWindow::seeExportFiles() { links_.host.browseExportFiles(exportCopyFolder()); }
 
 std::optional<SaveResult> ConfigWindow::changeSendToFolder() {
   std::string &folder = links_.store.controls().Label1;
   // A cancelled chooser keeps the folder as it was.
-  if (const auto chosen = links_.prompts.chooseFolder(folder)) folder = *chosen;
+  if (const auto chosen = links_.prompts.chooseFolder(exportCopyFolder())) folder = *chosen;
   useSendToFolder();
   if (view_.CheckBox1 && !folder.empty()) return links_.host.saveCurrentPolar();
   return std::nullopt;

@@ -179,9 +179,12 @@ class ConfigWindow : public SettingsListener {
   // "Fill holes in exports" ticked or cleared: from the next save on, every export (and its
   // copy) is written with its holes filled, or as the table holds it; stored at the close.
   void fillExportsClicked(bool checked);
-  // "See the files in that directory" of the folder label's menu.
+  // The folder of the exported copies as the saves write into it (copyFolderFor: a relative
+  // folder is taken from the home folder), UTF-8; empty for none.
+  std::string exportCopyFolder() const;
+  // "See the files in that directory" of the folder label's menu, on exportCopyFolder.
   void seeExportFiles();
-  // "Change this directory": the folder chooser from the current folder; cancelling keeps the
+  // "Change this directory": the folder chooser from exportCopyFolder; cancelling keeps the
   // folder. With the box ticked and a folder, the current polar is saved.
   std::optional<SaveResult> changeSendToFolder();
 

@@ -197,7 +197,8 @@ void oktypeClick(EditorWindow &window, EditorLinks &links) {
     window.OpenDialog1InitialDir.clear();
   } else {
     window.OpenDialog1Filter = kTableFileFilter;
-    window.OpenDialog1InitialDir = settings.sendToFolder;
+    // The folder the exports' copies are saved into, a relative one taken from the home folder.
+    window.OpenDialog1InitialDir = pathToUtf8(copyFolderFor(links.polarChoice.polars, settings));
   }
   // The grid keeps what it shows until a file has been read: a cancelled dialog or a refused
   // file leaves it as it was.
@@ -330,6 +331,10 @@ EditorSaveResult editorSave(EditorWindow &window, EditorLinks &links) {
     pc.host.showMessage(result.refusal);
     return result;
   }
+  // The points behind a polar's cells stay only while the editor saves the cells it took from
+  // that very polar; a polar made afresh, or one whose cells are replaced by others, loses
+  // the points of its former cells.
+  const bool sameCells = window.editsCurrentPolar() && name == polars.polarName;
   if (!polarExists(polars, name) || window.editsCurrentPolar()) {
     if (!inList(polars.polarList, name)) polars.polarList.push_back(name);
     pc.choice.ComboBox1Text = name;
@@ -340,6 +345,7 @@ EditorSaveResult editorSave(EditorWindow &window, EditorLinks &links) {
     polars.polarName = name;
     copyIntoMainTable(window, pc.table);
     result.saves.push_back(enregistrer1(polars, pc.table, settings));
+    if (!sameCells) setEvidenceAsideOnceSaved(polars, name, result.saves.back());
     lire1(polars, pc.table);
     result.saved = true;
   } else {
@@ -350,6 +356,7 @@ EditorSaveResult editorSave(EditorWindow &window, EditorLinks &links) {
       polars.polarName = name;
       copyIntoMainTable(window, pc.table);
       result.saves.push_back(enregistrer1(polars, pc.table, settings));
+      setEvidenceAsideOnceSaved(polars, name, result.saves.back());
       lire1(polars, pc.table);
       result.saved = true;
     }
@@ -365,6 +372,7 @@ std::optional<SaveResult> editorInitialise(EditorWindow &window, EditorLinks &li
   if (!pc.host.askYesNo("Delete all the value of this polar ?")) return std::nullopt;
   pc.table.tableau1vide();
   SaveResult saved = enregistrer1(pc.polars, pc.table, settingsOf(links));
+  setEvidenceAsideOnceSaved(pc.polars, pc.polars.polarName, saved);
   for (int c = 1; c < window.StringGrid1.columnCount(); ++c) {
     for (int r = 1; r < window.StringGrid1.rowCount(); ++r) window.StringGrid1.setText(c, r, "");
   }
@@ -378,7 +386,7 @@ std::vector<std::filesystem::path> deletePolarFiles(const PolarStore &polars,
   if (polarNameProblem(name)) return removed;
   for (const auto &path : {polarFilePath(polars, name),
                            exportFilePath(polars, name, settings.exportType),
-                           evidenceFilePath(polars, name)}) {
+                           evidenceFilePath(polars, name), setAsideEvidencePath(polars, name)}) {
     std::error_code error;
     if (std::filesystem::remove(path, error)) removed.push_back(path);
   }

@@ -202,15 +202,20 @@ struct EditorSaveResult {
 // name that exists asks "A polar file with the same name exist !, replace the polar <name>
 // with this one imported ?": Yes writes the edited cells into that polar, No drops them;
 // either way that polar is loaded. The curve lists are refreshed and the window closes.
+// The points file of the saved polar is set aside (setEvidenceAside) once its file holds the
+// edited cells, unless they are the cells the editor took from that same polar: a new polar
+// and a polar whose cells are replaced by others keep no points of their former cells.
 EditorSaveResult editorSave(EditorWindow &window, EditorLinks &links);
 
 // "Init": after "Delete all the value of this polar ?" is answered Yes, the main table is
-// emptied and saved and the editor's cells are emptied. Nothing when answered No.
+// emptied and saved, its points file set aside once the file is empty, and the editor's cells
+// are emptied. Nothing when answered No.
 std::optional<SaveResult> editorInitialise(EditorWindow &window, EditorLinks &links);
 
-// Deletes <polarFolder>/name.pl and its export <polarFolder>/<exportFolder>/name.pol (not the
-// copy in sendToFolder). Failures are ignored; returns the files that were removed. A name
-// that could leave the polar folder removes nothing.
+// Deletes <polarFolder>/name.pl, its export <polarFolder>/<exportFolder>/name.pol (not the
+// copy in sendToFolder) and its points files (name.samples and the one set aside).
+// Failures are ignored; returns the files that were removed. A name that could leave the
+// polar folder removes nothing.
 std::vector<std::filesystem::path> deletePolarFiles(const PolarStore &polars,
                                                     const Settings &settings,
                                                     std::string_view name);

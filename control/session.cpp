@@ -215,6 +215,7 @@ void Session::runActivation() {
       quitting_ = true;
     }
     reportSave(createBoatPolars(polars_, table_, settings_.boatName, settings_));
+    forgetEvidence();
     polars_.polarName = settings_.boatName;
     controls_.RadioGroup2 = RecordingMode::ManualEdit;
     modeChange();
@@ -397,6 +398,8 @@ void Session::reportLoad(const LoadResult &result) {
 }
 
 void Session::reportBoatName(const BoatNameSaveResult &result) {
+  // The polars made afresh have had their former points set aside.
+  forgetEvidence();
   for (const SaveResult &save : result.saves) reportSave(save);
   if (result.nameFile.failed()) reportSettingsFailures({result.nameFile});
 }
@@ -545,6 +548,11 @@ TickOptions *Session::tickOptions() {
   followEvidence();
   evidence_.setTime(platform_.utcSeconds());
   return &evidence_;
+}
+
+void Session::forgetEvidence() {
+  // Without a flush: between ticks no point waits, and the file may no longer be the polar's.
+  evidence_.evidence().close();
 }
 
 void Session::followEvidence() {
@@ -761,6 +769,7 @@ void Session::editorTransformClick() {
 void Session::editorSaveClick() {
   withEditorLinks([this](EditorLinks &links) {
     const EditorSaveResult result = editorSave(editorWindow_, links);
+    forgetEvidence();  // the saved polar's points may have been set aside
     if (result.load) reportLoad(*result.load);
     for (const SaveResult &save : result.saves) reportSave(save);
   });
@@ -768,7 +777,10 @@ void Session::editorSaveClick() {
 
 void Session::editorInitialiserClick() {
   withEditorLinks([this](EditorLinks &links) {
-    if (const auto saved = editorInitialise(editorWindow_, links)) reportSave(*saved);
+    if (const auto saved = editorInitialise(editorWindow_, links)) {
+      forgetEvidence();  // the emptied polar's points have been set aside
+      reportSave(*saved);
+    }
   });
 }
 

@@ -293,6 +293,9 @@ class Session : public EditorSession {
   // The recording options for a tick (nullptr when all are off), following the current polar.
   TickOptions *tickOptions();
   void followEvidence();
+  // Forgets the points held for the current polar, after its cells were replaced wholesale;
+  // the next use reads its points file again.
+  void forgetEvidence();
   SentenceContext sentenceContext();
   void reportSettingsFailures(const SettingsFileFailures &failures);
 

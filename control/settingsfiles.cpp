@@ -6,8 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "files/atomicfile.h"
 #include "nmea/windows1252.h"
-#include "polarfiles/atomicfile.h"
 
 namespace halvane {
 

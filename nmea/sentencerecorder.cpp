@@ -1,8 +1,6 @@
 #include "nmea/sentencerecorder.h"
 
-#include <cerrno>
-#include <cstring>
-
+#include "files/atomicfile.h"
 #include "nmea/calchaine.h"
 #include "nmea/windows1252.h"
 
@@ -15,8 +13,6 @@ std::filesystem::path sentenceRecordPath(std::string_view folder, std::string_vi
 }
 
 void SentenceRecorder::configure(std::string_view folder, std::string_view shortDate) {
-  if (file_.is_open()) file_.close();
-  file_.clear();
   path_ = sentenceRecordPath(folder, shortDate);
   failed_ = false;
 }
@@ -26,19 +22,9 @@ void SentenceRecorder::record(std::string_view sentence) {
   while (!sentence.empty() && (sentence.back() == '\n' || sentence.back() == '\r')) {
     sentence.remove_suffix(1);
   }
-  if (!file_.is_open()) {
-    errno = 0;
-    file_.open(path_, std::ios::binary | std::ios::app);
-    if (!file_.is_open()) {
-      fail(errno != 0 ? std::strerror(errno) : "the file cannot be opened");
-      return;
-    }
-  }
-  errno = 0;
-  file_.write(sentence.data(), static_cast<std::streamsize>(sentence.size()));
-  file_.write("\r\n", 2);
-  file_.flush();
-  if (!file_) fail(errno != 0 ? std::strerror(errno) : "the write failed");
+  std::string line(sentence);
+  line += "\r\n";
+  if (const auto problem = appendToFile(path_, line)) fail(problem->reason);
 }
 
 std::optional<std::string> SentenceRecorder::takeMessage() {
@@ -49,8 +35,6 @@ std::optional<std::string> SentenceRecorder::takeMessage() {
 
 void SentenceRecorder::fail(const std::string &reason) {
   failed_ = true;
-  file_.close();
-  file_.clear();
   message_ = "The sentences cannot be recorded in " + pathToUtf8(path_) + ": " + reason;
 }
 

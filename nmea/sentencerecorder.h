@@ -2,13 +2,14 @@
 //
 // When a folder is set, every sentence accepted from the serial port is appended to the file
 // "NMEA du <date>.txt" in that folder, one line each, the sentence without its own line end
-// followed by CR LF. Each line is flushed at once, so a crash loses at most the line being
-// written. A failing write is reported once; then the record stays off until it is configured
-// again, and the sentences go on being shown and decoded as before.
+// followed by CR LF. Each line goes to the file at once (appendToFile), so a crash loses at
+// most the line being written, and the name is checked at every line: a link planted there
+// is never followed, and anything but a regular file is refused. A failing write is reported
+// once; then the record stays off until it is configured again, and the sentences go on being
+// shown and decoded as before.
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,7 @@ std::filesystem::path sentenceRecordPath(std::string_view folder, std::string_vi
 class SentenceRecorder {
  public:
   // Sets the record file from the folder and the date, as the configuration window does when
-  // it is created; an empty folder turns the record off. Closes a file already open and
-  // forgets an earlier failure.
+  // it is created; an empty folder turns the record off. Forgets an earlier failure.
   void configure(std::string_view folder, std::string_view shortDate);
 
   const std::filesystem::path &path() const { return path_; }
@@ -33,7 +33,7 @@ class SentenceRecorder {
   bool recording() const { return !path_.empty() && !failed_; }
 
   // Appends one sentence (a trailing CR or LF of its own is left out). Does nothing while not
-  // recording. The file is opened for appending on the first sentence.
+  // recording. The file is created by the first sentence.
   void record(std::string_view sentence);
 
   // The message of a failed write, once; nothing when there is none to show.
@@ -43,7 +43,6 @@ class SentenceRecorder {
   void fail(const std::string &reason);
 
   std::filesystem::path path_;
-  std::ofstream file_;
   bool failed_ = false;
   std::optional<std::string> message_;
 };

@@ -1,5 +1,6 @@
 #include "polarfiles/evidencefile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -7,7 +8,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "polarfiles/atomicfile.h"
+#include "files/atomicfile.h"
+#include "polarfiles/polarname.h"
 
 namespace halvane {
 
@@ -101,6 +103,36 @@ std::filesystem::path evidenceFilePath(const PolarStore &store, std::string_view
   std::string file(name);
   file.append(kEvidenceFileExtension);
   return store.polarFolder / file;
+}
+
+std::filesystem::path setAsideEvidencePath(const PolarStore &store, std::string_view name) {
+  std::string file(name);
+  file.append(kSetAsideEvidenceExtension);
+  return store.polarFolder / file;
+}
+
+std::optional<FileProblem> setEvidenceAside(const PolarStore &store, std::string_view name) {
+  if (name.empty() || polarNameProblem(name)) return std::nullopt;
+  const std::filesystem::path points = evidenceFilePath(store, name);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(points, error))) {
+    return std::nullopt;
+  }
+  std::filesystem::rename(points, setAsideEvidencePath(store, name), error);
+  if (!error) return std::nullopt;
+  // No room for the longer name, or something else in its place: the points go all the same.
+  std::error_code removeError;
+  std::filesystem::remove(points, removeError);
+  if (!removeError) return std::nullopt;
+  return FileProblem{points,
+                     "it holds the points behind the former cells and can be neither moved "
+                     "aside nor removed (" + removeError.message() + ")"};
+}
+
+void setEvidenceAsideOnceSaved(const PolarStore &store, std::string_view name, SaveResult &saved) {
+  const std::filesystem::path polar = polarFilePath(store, name);
+  if (std::find(saved.written.begin(), saved.written.end(), polar) == saved.written.end()) return;
+  if (auto problem = setEvidenceAside(store, name)) saved.failures.push_back(std::move(*problem));
 }
 
 std::filesystem::path evidenceFileBeside(const std::filesystem::path &polarFile) {

@@ -40,6 +40,25 @@ inline constexpr std::string_view kEvidenceFileHeader =
 
 // The points file of a polar: <polarFolder>/<name>.samples.
 std::filesystem::path evidenceFilePath(const PolarStore &store, std::string_view name);
+
+// Where the points behind a polar's former cells go once its cells are replaced wholesale:
+// <polarFolder>/<name>.samples.old. No name that ends so is ever read as points.
+inline constexpr std::string_view kSetAsideEvidenceExtension = ".samples.old";
+std::filesystem::path setAsideEvidencePath(const PolarStore &store, std::string_view name);
+
+// The polar's cells were replaced wholesale (emptied by Init, replaced by an import, made
+// afresh): the points behind the former cells would bring their values back into the new
+// ones, since the estimate at a cell's grid point works from them. The points file is
+// therefore moved aside to setAsideEvidencePath, replacing the one an earlier replacement left
+// there: the season's points stay at hand, and nothing reads them as points any more. A points
+// file that cannot be moved aside is removed. Only a regular file is moved (nothing else is
+// ever read as points); a name that could leave the polar folder, or no points file, changes
+// nothing. Returns the problem when the points file is still there.
+std::optional<FileProblem> setEvidenceAside(const PolarStore &store, std::string_view name);
+// setEvidenceAside after a save that replaced the polar's cells wholesale, once the save has
+// written the polar's file (before, the file still holds the former cells, which its points
+// stand behind); a problem joins the save's failures.
+void setEvidenceAsideOnceSaved(const PolarStore &store, std::string_view name, SaveResult &saved);
 // The points file beside a polar file: its name with the final ".pl" replaced by ".samples"
 // (or ".samples" added when it has no ".pl").
 std::filesystem::path evidenceFileBeside(const std::filesystem::path &polarFile);

@@ -9,6 +9,7 @@
 #include "nmea/GPS.h"
 #include "nmea/calchaine.h"
 #include "nmea/windows1252.h"
+#include "polarfiles/evidencefile.h"
 #include "polarfiles/exports.h"
 #include "polarfiles/polarname.h"
 
@@ -274,10 +275,15 @@ ReadResult loadPolarToRecord(const PolarStore &store, PolarTable &table) {
 }
 
 std::filesystem::path copyFolderFor(const PolarStore &store, const Settings &settings) {
-  if (settings.sendToFolder.empty()) return {};
-  const std::filesystem::path folder = pathFromUtf8(settings.sendToFolder);
+  return copyFolderFor(store.polarFolder.parent_path(), settings.sendToFolder);
+}
+
+std::filesystem::path copyFolderFor(const std::filesystem::path &homeFolder,
+                                    std::string_view folderText) {
+  if (folderText.empty()) return {};
+  const std::filesystem::path folder = pathFromUtf8(folderText);
   // A relative folder belongs to the home folder, whatever the current folder is.
-  return folder.is_absolute() ? folder : store.polarFolder.parent_path() / folder;
+  return folder.is_absolute() ? folder : homeFolder / folder;
 }
 
 std::optional<FileProblem> saveTargetProblem(const PolarStore &store, const Settings &settings,
@@ -377,6 +383,7 @@ SaveResult createBoatPolars(PolarStore &store, PolarTable &table, const std::str
         store.polarName = boatName + std::string(suffix);
         table.tableau1vide();
         SaveResult saved = enregistrer1(store, table, settings);
+        setEvidenceAsideOnceSaved(store, store.polarName, saved);
         result.written.insert(result.written.end(), saved.written.begin(), saved.written.end());
         result.failures.insert(result.failures.end(), saved.failures.begin(), saved.failures.end());
       }

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/atomicfile.h"
 #include "polar/polartable.h"
-#include "polarfiles/atomicfile.h"
 #include "types/fileresult.h"
 #include "types/settings.h"
 
@@ -95,6 +95,10 @@ ReadResult loadPolarToRecord(const PolarStore &store, PolarTable &table);
 // The folder of the export copies: settings.sendToFolder, where a relative folder is taken
 // from the home folder (the folder that holds the polar folder); empty for no copy.
 std::filesystem::path copyFolderFor(const PolarStore &store, const Settings &settings);
+// The same for a folder text (UTF-8) and the home folder: what saves write into is what the
+// configuration window and the editor's import dialog browse.
+std::filesystem::path copyFolderFor(const std::filesystem::path &homeFolder,
+                                    std::string_view folderText);
 
 // The first of the files that saving the current polar writes (the .pl, its export, the copy)
 // that would be refused (writeTargetProblem: not a file, or one of the inputs), or nothing;
@@ -125,9 +129,9 @@ std::size_t montepol(std::vector<std::string> &polarList, std::size_t selected);
 
 // Creates the four empty polars of a new boat, in this order: boatName + " roughest sea",
 // " rough sea", " quiet sea" and boatName itself (each an empty table and its export,
-// replacing any file of that name), then lists the polars. polarName is left equal to
-// boatName and the table empty. An empty boat name only lists the polars; a boat name that
-// could not be a polar name is refused and only lists the polars.
+// replacing any file of that name, its points file set aside), then lists the polars.
+// polarName is left equal to boatName and the table empty. An empty boat name only lists the
+// polars; a boat name that could not be a polar name is refused and only lists the polars.
 SaveResult createBoatPolars(PolarStore &store, PolarTable &table, const std::string &boatName,
                             const Settings &settings);
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "polarfiles/atomicfile.h"
+#include "files/atomicfile.h"
 
 namespace halvane {
 

@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # From the bottom up.
-floors=(types nmea measure polar polarfiles simulator displays control qt/links qt/windows app)
+floors=(types files nmea measure polar polarfiles simulator displays control qt/links qt/windows
+        app)
 
 floor_of() {
   local path=$1 i

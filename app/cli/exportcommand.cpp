@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/cli/clicommon.h"
+#include "files/atomicfile.h"
 #include "nmea/GPS.h"
 #include "nmea/windows1252.h"
 #include "polar/polartable.h"
-#include "polarfiles/atomicfile.h"
 #include "polarfiles/exports.h"
 #include "polarfiles/importparse.h"
 #include "polarfiles/polarfile.h"

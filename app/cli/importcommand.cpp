@@ -11,6 +11,7 @@
 #include "app/cli/clicommon.h"
 #include "control/settingsstore.h"
 #include "nmea/windows1252.h"
+#include "polarfiles/evidencefile.h"
 #include "polarfiles/importparse.h"
 #include "polarfiles/polarfile.h"
 #include "polarfiles/polarname.h"
@@ -142,7 +143,10 @@ int runImport(int argc, char **argv) {
     printError("import: cannot create " + pathToUtf8(problem->path) + ": " + problem->reason);
     return kExitWriteFailed;
   }
-  const SaveResult saved = enregistrer1(store, imported.table, settings, inputs);
+  SaveResult saved = enregistrer1(store, imported.table, settings, inputs);
+  // The polar's cells are the imported ones now: the points behind its former cells (or those
+  // an earlier polar of the name left) would bring their values back.
+  setEvidenceAsideOnceSaved(store, *name, saved);
   if (!saved.ok()) {
     for (const auto &failure : saved.failures) printError("import: " + writeProblemText(failure));
     return saved.refused() ? kExitUsage : kExitWriteFailed;

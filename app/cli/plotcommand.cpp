@@ -14,11 +14,11 @@
 #include "control/settingsstore.h"
 #include "displays/diagramdrawing.h"
 #include "displays/svgcanvas.h"
+#include "files/atomicfile.h"
 #include "nmea/GPS.h"
 #include "nmea/calchaine.h"
 #include "nmea/windows1252.h"
 #include "polar/polartable.h"
-#include "polarfiles/atomicfile.h"
 #include "polarfiles/polarfile.h"
 #include "types/settings.h"
 

@@ -14,9 +14,9 @@
 
 #include "app/cli/clicommon.h"
 #include "app/cli/progress.h"
+#include "files/atomicfile.h"
 #include "polar/polartable.h"
 #include "nmea/windows1252.h"
-#include "polarfiles/atomicfile.h"
 #include "polarfiles/polarfile.h"
 #include "simulator/boatsimulator.h"
 

@@ -16,7 +16,7 @@
 #include <filesystem>
 
 #include "displays/svgcanvas.h"
-#include "polarfiles/atomicfile.h"
+#include "files/atomicfile.h"
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/textfit.h"
 #include "qt/windows/qtwidgets.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "polarfiles/atomicfile.h"
+#include "files/atomicfile.h"
 
 #include "qt/windows/qtplatform.h"
 

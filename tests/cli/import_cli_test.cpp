@@ -95,6 +95,28 @@ TEST(ImportCli, ReplacesAnExistingPolarOnlyWhenAsked) {
   EXPECT_EQ(polar.cellText(3, 8), "5.1");
 }
 
+// The points behind the former cells would bring their values back through the estimate: a
+// replaced polar, or a new one where an old one left its points, has them set aside.
+TEST(ImportCli, TheFormerPointsAreSetAside) {
+  TemporaryFolder home;
+  const fs::path polars = home.path() / "polaires";
+  const std::string points = "1718445610\t12\t52\t9.9\t12\t52\t1\r\n";
+  writeBytes(polars / "Aria.pl", encodePolarText(PolarTable()));
+  writeBytes(polars / "Aria.samples", points);
+  writeBytes(polars / "Gone.samples", points);
+  // A refused import leaves them.
+  EXPECT_EQ(runImport(home.path(), "maxsea", kImports / "tab-table.txt", "Aria").exitCode, 2);
+  EXPECT_EQ(readFile(polars / "Aria.samples"), points);
+  for (const char *name : {"Aria", "Gone"}) {
+    SCOPED_TRACE(name);
+    const CliRun run = runImport(home.path(), "maxsea", kImports / "tab-table.txt", name, true);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(fs::exists(polars / (std::string(name) + ".samples")));
+    EXPECT_EQ(readFile(polars / (std::string(name) + ".samples.old")), points);
+  }
+}
+
 TEST(ImportCli, BadInputsWriteNothing) {
   struct Case {
     const char *legend;

@@ -218,6 +218,31 @@ TEST_F(BoatPolarsTest, SavingANewBoatNameCreatesItsPolarsAndLoadsIt) {
   EXPECT_EQ(choice.ComboBox1Text, "Bora");
 }
 
+// Points left behind by polars of the new boat's names (their files gone) would bring their
+// values back into the empty polars: they are set aside. An existing polar keeps its own.
+TEST_F(BoatPolarsTest, PolarsMadeAfreshByTheBoatNameWindowKeepNoFormerPoints) {
+  writePolar("Bora rough sea", "8");
+  list();
+  for (const char *name : {"Bora", "Bora quiet sea", "Bora rough sea", "Zed"}) {
+    writeBytes(polars.polarFolder / (std::string(name) + ".samples"), name);
+  }
+  BoatNameWindow window;
+  window.LabeledEdit1 = "Bora";
+  ASSERT_TRUE(boatNameSaved(links, window).saved);
+  for (const char *name : {"Bora", "Bora quiet sea"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(fs::exists(polars.polarFolder / (std::string(name) + ".samples")));
+    EXPECT_EQ(readBytes(polars.polarFolder / (std::string(name) + ".samples.old")), name);
+  }
+  EXPECT_EQ(readBytes(polars.polarFolder / "Bora rough sea.samples"), "Bora rough sea");
+
+  // The typical polar the window's close makes, too.
+  settings.boatName = "Zed";
+  ASSERT_TRUE(boatNameWindowClosed(links).has_value());
+  EXPECT_FALSE(fs::exists(polars.polarFolder / "Zed.samples"));
+  EXPECT_EQ(readBytes(polars.polarFolder / "Zed.samples.old"), "Zed");
+}
+
 TEST_F(BoatPolarsTest, SavingTheSameNameInOtherLettersKeepsTheTypicalPolar) {
   settings.boatName = "aria";
   writePolar("aria", "6.5");
@@ -392,6 +417,34 @@ TEST_F(RenameTest, WindowNotConfirmedRenamesNothingAndKeepsTheName) {
   EXPECT_TRUE(window.Button1Visible);
   renameNameEdited(window, "");
   EXPECT_FALSE(window.Button1Visible);
+}
+
+// What appears at the new name after the check (here a dangling link, which the check does
+// not see as a file) is never replaced: the rename is refused as for an existing polar.
+TEST_F(RenameTest, APolarAppearingAtTheNewNameIsNeverReplaced) {
+  fs::create_symlink(polars.polarFolder / "nowhere.pl", polarPath("Test2"));
+  RenameWindow window;
+  const auto result = renameClicked(links, window, true, true);
+  EXPECT_FALSE(result.rename.renamed);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], "A polar named \"Test2\" already exists; it is not replaced.");
+  EXPECT_TRUE(fs::is_symlink(polarPath("Test2")));
+  EXPECT_FALSE(fs::exists(polars.polarFolder / "nowhere.pl"));
+  for (const auto &path : {polarPath("Test"), exportPath("Test"), copyPath("Test")}) {
+    EXPECT_TRUE(fs::exists(path)) << path;
+  }
+  EXPECT_FALSE(fs::exists(exportPath("Test2")));
+  EXPECT_FALSE(fs::exists(copyPath("Test2")));
+  EXPECT_EQ(choice.ComboBox1Text, "Test");
+
+  // The copy's name taken by a link: that copy is skipped, the rest renamed.
+  fs::remove(polarPath("Test2"));
+  fs::create_symlink(polars.polarFolder / "nowhere.pol", copyPath("Test2"));
+  const auto renamed = renamePolarFiles(polars, settings, "Test", "Test2", true);
+  EXPECT_TRUE(renamed.renamed);
+  EXPECT_EQ(renamed.skipped, std::vector<fs::path>{copyPath("Test")});
+  EXPECT_TRUE(fs::is_symlink(copyPath("Test2")));
+  EXPECT_TRUE(fs::exists(copyPath("Test")));
 }
 
 TEST_F(RenameTest, AnExportAlreadyAtTheNewNameIsNotReplaced) {

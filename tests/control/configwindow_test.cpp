@@ -15,6 +15,7 @@
 namespace halvane {
 namespace {
 
+namespace fs = std::filesystem;
 using halvane::testing::readBytes;
 using halvane::testing::TempFolder;
 using halvane::testing::writeBytes;
@@ -70,8 +71,11 @@ class FakeHost final : public ConfigWindowHost {
     return {};
   }
 
+  void browseExportFiles(const std::string &folder) override { browsed.push_back(folder); }
+
   RecordingMode recordingMode = RecordingMode::FullAuto;
   bool listRed = false;
+  std::vector<std::string> browsed;
   std::vector<std::string> captions;
   std::vector<std::string> savedWithFolder;  // sendToFolder at each save
   std::function<std::string()> sendToFolder;
@@ -538,6 +542,23 @@ TEST_F(ConfigWindowTest, SendThemToFolderChoice) {
   EXPECT_EQ(settings.sendToFolder, "");
   window.close();
   EXPECT_EQ(get("confrecup"), "\r\n");
+}
+
+// A relative folder of the copies is the home folder's, whatever the current folder: the
+// menu browses and the chooser starts where the saves write.
+TEST_F(ConfigWindowTest, TheCopyFolderIsBrowsedWhereTheSavesWriteIt) {
+  ASSERT_NE(fs::current_path(), home.path());
+  prompts.folder = "copies";
+  window.sendToClicked(true);
+  ASSERT_EQ(settings.sendToFolder, "copies");
+  const fs::path saves = copyFolderFor(makePolarStore(home.path()), settings);
+  EXPECT_EQ(saves, home.path() / "copies");
+  window.seeExportFiles();
+  EXPECT_EQ(host.browsed, std::vector<std::string>{saves.string()});
+  prompts.folder.reset();
+  window.changeSendToFolder();
+  EXPECT_EQ(prompts.chooserStarts.back(), saves.string());
+  EXPECT_EQ(controls.Label1, "copies");
 }
 
 TEST_F(ConfigWindowTest, ActivateAsTheUserLeftItIsStoredAndOutlivesAReplay) {

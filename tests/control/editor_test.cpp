@@ -253,6 +253,15 @@ TEST_F(EditorTest, TabFileImportedTransformedAndSaved) {
   EXPECT_EQ(readBytes(polars.polarFolder / "maxs" / "My boat.pol"), maxseaText(saved));
 }
 
+TEST_F(EditorTest, TheImportDialogStartsInTheCopyFolderTheSavesWrite) {
+  settings.sendToFolder = "copies";
+  importAs(ImportType::Maxsea);  // the dialog is cancelled
+  ASSERT_FALSE(host.dialogs.empty());
+  EXPECT_EQ(host.dialogs.back(), std::string(kImportDialogTitle) + "|" + kTableFileFilter + "|" +
+                                     copyFolderFor(polars, settings).string());
+  EXPECT_EQ(copyFolderFor(polars, settings), home.path() / "copies");
+}
+
 TEST_F(EditorTest, PolarFilesGoStraightToTheGrid) {
   PolarTable ownPolar;
   ownPolar.setCellText(col(20), row(90), "9.25");
@@ -492,6 +501,122 @@ TEST_F(EditorTest, RenameMovesThePolarAndLoadsItUnderItsNewName) {
   host.renameScript = [](RenameWindow &) {};
   EXPECT_FALSE(editorRename(window, links).rename.renamed);
   EXPECT_TRUE(fs::exists(polarPath("Other")));
+}
+
+// The points behind a polar's cells stand behind those cells only: a polar whose cells are
+// replaced wholesale (or made afresh under a name that left points behind) has them set
+// aside, where nothing reads them as points; saving the cells the editor took from the polar
+// itself keeps them.
+TEST_F(EditorTest, CellsReplacedWholesaleSetTheirPointsAside) {
+  const auto points = [this](const std::string &name) {
+    return polars.polarFolder / (name + ".samples");
+  };
+  const auto aside = [this](const std::string &name) {
+    return polars.polarFolder / (name + ".samples.old");
+  };
+  struct Case {
+    const char *legend;
+    const char *polar;  // the polar whose points are looked at
+    std::function<void()> act;
+    bool setAside;
+  };
+  const std::vector<Case> cases = {
+      {"Init answered Yes", "Test",
+       [&] {
+         editorInitCurrent(window, links);
+         host.answerYes = true;
+         ASSERT_TRUE(editorInitialise(window, links));
+       },
+       true},
+      {"Init answered No", "Test",
+       [&] {
+         editorInitCurrent(window, links);
+         host.answerYes = false;
+         EXPECT_FALSE(editorInitialise(window, links));
+       },
+       false},
+      {"the current polar edited and saved", "Test",
+       [&] {
+         editorInitCurrent(window, links);
+         window.StringGrid1.setText(1, 2, "6.1");
+         EXPECT_TRUE(editorSave(window, links).saved);
+       },
+       false},
+      {"the current polar's cells saved under another polar's name", "Aria",
+       [&] {
+         editorInitCurrent(window, links);
+         labeledEdit1Change(window, "Aria");
+         EXPECT_TRUE(editorSave(window, links).saved);
+       },
+       true},
+      {"an import saved over an existing polar", "Test",
+       [&] {
+         chooseFile("Test.pl", readBytes(polarPath("Aria")));
+         editorInitNew(window);
+         importAs(ImportType::Halvane);
+         host.answerYes = true;
+         EXPECT_TRUE(editorSave(window, links).saved);
+       },
+       true},
+      {"an import not saved over it (No)", "Test",
+       [&] {
+         chooseFile("Test.pl", readBytes(polarPath("Aria")));
+         editorInitNew(window);
+         importAs(ImportType::Halvane);
+         host.answerYes = false;
+         EXPECT_FALSE(editorSave(window, links).saved);
+       },
+       false},
+      {"a new polar where an old one left its points", "Gone",
+       [&] {
+         editorInitNew(window);
+         radioGroup1Click(window, EditorSource::AtHand, settings);
+         window.StringGrid1.setText(1, 1, "7.7");
+         labeledEdit1Change(window, "Gone");
+         EXPECT_TRUE(editorSave(window, links).saved);
+       },
+       true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    writePolar("Aria", "4.4");
+    writePolar("Test", "5.5");
+    fs::remove(polarPath("Gone"));
+    listPolars(polars);
+    polars.polarName = "Test";
+    choice.ComboBox1Text = "Test";
+    lire1(polars, table);
+    const std::string before = std::string("points of ") + c.polar + "\r\n";
+    writeBytes(points(c.polar), before);
+    writeBytes(aside(c.polar), "an older replacement\r\n");
+    c.act();
+    if (c.setAside) {
+      EXPECT_FALSE(fs::exists(points(c.polar)));
+      EXPECT_EQ(readBytes(aside(c.polar)), before);
+    } else {
+      EXPECT_EQ(readBytes(points(c.polar)), before);
+    }
+    fs::remove(points(c.polar));
+    fs::remove(aside(c.polar));
+  }
+
+  // Deleting a polar takes the points set aside with it; renaming carries them along.
+  writeBytes(points("Test"), "points\r\n");
+  writeBytes(aside("Test"), "older\r\n");
+  polars.polarName = "Test";
+  editorInitCurrent(window, links);
+  host.renameScript = [](RenameWindow &w) {
+    renameNameEdited(w, "Test2");
+    renameWindowOk(w);
+  };
+  ASSERT_TRUE(editorRename(window, links).rename.renamed);
+  EXPECT_EQ(readBytes(points("Test2")), "points\r\n");
+  EXPECT_EQ(readBytes(aside("Test2")), "older\r\n");
+  editorInitCurrent(window, links);
+  host.answerYes = true;
+  ASSERT_TRUE(editorDelete(window, links).deleted);
+  EXPECT_FALSE(fs::exists(points("Test2")));
+  EXPECT_FALSE(fs::exists(aside("Test2")));
 }
 
 }  // namespace

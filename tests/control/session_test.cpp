@@ -671,5 +671,32 @@ TEST(SessionEvidence, ThePointsBehindEachCellAreKeptBesideTheCurrentPolar) {
   EXPECT_EQ(testing::readFile(points), kept);
 }
 
+TEST(SessionEvidence, InitSetsThePointsAsideAndTheyNeverComeBack) {
+  SessionFixture f;
+  f.s().settings().evidence.keepPoints = 1;
+  f.s().settings().evidence.estimateCells = 1;
+  f.s().formActivate();
+  f.sailing();
+  for (int second = 0; second < 3; ++second) {
+    f.platform.now = 1718445600 + second;
+    f.s().timer1Tick();
+  }
+  const fs::path points = f.home.path() / "polaires/Aria.samples";
+  const std::string kept = testing::readFile(points);
+  ASSERT_NE(f.s().cellEvidenceText(6, 8), "");
+
+  // "Init" answered Yes: the polar is empty, and so is what stands behind its cells, in the
+  // file and in what the session holds.
+  f.s().editorInitialiserClick();
+  EXPECT_EQ(f.s().table().cellText(6, 8), "");
+  EXPECT_FALSE(fs::exists(points));
+  EXPECT_EQ(testing::readFile(f.home.path() / "polaires/Aria.samples.old"), kept);
+  EXPECT_EQ(f.s().cellEvidenceText(6, 8), "");
+  f.platform.now += 10;
+  f.s().timer1Tick();
+  const std::string fresh = testing::readFile(points);
+  EXPECT_EQ(std::count(fresh.begin(), fresh.end(), '\n'), 2) << fresh;  // header, one point
+}
+
 }  // namespace
 }  // namespace halvane

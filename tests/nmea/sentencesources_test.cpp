@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "nmea/sentencesources.h"
+#include "support/hostilefiles.h"
 #include "support/runcli.h"
 #include "support/sentences.h"
 
@@ -417,6 +419,55 @@ TEST_F(SentenceSourcesTest, FailedRecordIsReportedOnceAndDecodingGoesOn) {
   EXPECT_FALSE(sources.takeMessage());
   EXPECT_EQ(sources.sentenceList().size(), 2u);
   EXPECT_EQ(instruments.awaText, "145.2");
+}
+
+TEST_F(SentenceSourcesTest, RecordNeverWritesThroughWhatIsPlantedAtItsName) {
+  namespace fs = std::filesystem;
+  const fs::path victim = folder.path() / "victim.txt";
+  writeLog("victim.txt", "keep");
+  struct Case {
+    const char *legend;
+    std::function<void(const fs::path &)> plant;
+  };
+  const std::vector<Case> cases = {
+      {"a link to another file", [&](const fs::path &at) { fs::create_symlink(victim, at); }},
+      {"a dangling link", [&](const fs::path &at) {
+         fs::create_symlink(folder.path() / "elsewhere.txt", at);
+       }},
+      {"a FIFO", [](const fs::path &at) { testing::makeFifo(at); }},
+      {"a folder", [](const fs::path &at) { fs::create_directory(at); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    const fs::path logs = folder.path() / c.legend;
+    fs::create_directory(logs);
+    const fs::path record = logs / "NMEA du 26_12_2026.txt";
+    c.plant(record);
+    SentenceSources fresh;
+    fresh.configureRecording(logs.string(), "26/12/2026");
+    fresh.receivePacket(kMwv + "\r\n", context());
+    fresh.receivePacket(kMwv + "\r\n", context());
+    const auto message = fresh.takeMessage();
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->find("NMEA du 26_12_2026.txt"), std::string::npos) << *message;
+    EXPECT_FALSE(fresh.takeMessage()) << "reported once";
+    EXPECT_FALSE(fresh.recorder().recording());
+    EXPECT_EQ(fresh.sentenceList().size(), 2u) << "the sentences are still shown";
+  }
+  EXPECT_EQ(readFile(victim), "keep");
+  EXPECT_FALSE(fs::exists(folder.path() / "elsewhere.txt"));
+
+  // The name is checked at every line: a link put in place of the day's file in the middle of
+  // a run stops the record instead of writing through it.
+  sources.configureRecording(folder.path().string(), "26/12/2026");
+  const fs::path record = folder.path() / "NMEA du 26_12_2026.txt";
+  sources.receivePacket(kMwv + "\r\n", context());
+  fs::remove(record);
+  fs::create_symlink(victim, record);
+  sources.receivePacket(kMwv + "\r\n", context());
+  EXPECT_TRUE(sources.takeMessage());
+  EXPECT_FALSE(sources.recorder().recording());
+  EXPECT_EQ(readFile(victim), "keep");
 }
 
 TEST_F(SentenceSourcesTest, RecordFolderCheckBoxAndMenu) {

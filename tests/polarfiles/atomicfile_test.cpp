@@ -1,4 +1,4 @@
-#include "polarfiles/atomicfile.h"
+#include "files/atomicfile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -216,6 +216,46 @@ TEST(AtomicFile, NamesNearTheHostLimitGetATemporaryNameThatFits) {
     EXPECT_EQ(readBytes(path), "new");
   }
   EXPECT_EQ(entriesIn(folder.path()), 3u);
+}
+
+// Both ways of renaming without replacing: the one-step rename, and the hard link with the old
+// name removed that stands in where a file system cannot rename so.
+TEST(AtomicFile, RenamesOnlyOntoAFreeNameAndNeverReplacesWhatIsThere) {
+  using Rename = std::optional<FileProblem> (*)(const fs::path &, const fs::path &);
+  using Way = std::pair<const char *, Rename>;
+  for (const auto &[legend, rename] :
+       {Way{"one step", &renameWithoutReplacing}, Way{"hard link", &renameByLinking}}) {
+    SCOPED_TRACE(legend);
+    TempFolder folder;
+    const fs::path from = folder.path() / "Old.pl";
+    writeBytes(from, "old");
+    ASSERT_FALSE(rename(from, folder.path() / "New.pl"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(from)));
+    EXPECT_EQ(readBytes(folder.path() / "New.pl"), "old");
+
+    // Whatever is at the new name stays as it is, and so does the file to rename.
+    writeBytes(from, "old");
+    writeBytes(folder.path() / "file.pl", "someone else's");
+    fs::create_symlink(folder.path() / "nowhere", folder.path() / "dangling.pl");
+    fs::create_directory(folder.path() / "folder.pl");
+    for (const char *taken : {"file.pl", "dangling.pl", "folder.pl", "New.pl"}) {
+      SCOPED_TRACE(taken);
+      const auto problem = rename(from, folder.path() / taken);
+      ASSERT_TRUE(problem);
+      EXPECT_EQ(problem->kind, FileProblemKind::refused) << problem->reason;
+      EXPECT_EQ(readBytes(from), "old");
+    }
+    EXPECT_EQ(readBytes(folder.path() / "file.pl"), "someone else's");
+    EXPECT_EQ(readBytes(folder.path() / "New.pl"), "old");
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "dangling.pl"));
+    EXPECT_FALSE(fs::exists(folder.path() / "nowhere"));
+
+    // A missing file is no refusal: nothing was there to rename.
+    const auto missing = rename(folder.path() / "Missing.pl", folder.path() / "Free.pl");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->kind, FileProblemKind::failed);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / "Free.pl")));
+  }
 }
 
 }  // namespace

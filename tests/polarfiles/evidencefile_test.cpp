@@ -175,5 +175,36 @@ TEST(EvidenceFile, LeavesAFileItCannotReadAlone) {
   EXPECT_EQ(readBytes(target), "not points\nx\r\n");
 }
 
+TEST(EvidenceFile, PointsSetAsideAreNeverReadAgain) {
+  TempFolder home;
+  PolarStore store = makePolarStore(home.path());
+  std::filesystem::create_directories(store.polarFolder);
+  const auto points = evidenceFilePath(store, "Aria");
+  const auto aside = setAsideEvidencePath(store, "Aria");
+  EXPECT_EQ(aside, store.polarFolder / "Aria.samples.old");
+
+  // Moved aside, over what an earlier replacement left; the polar then starts with no point.
+  writeBytes(points, "1\t12\t52\t7.1\t12\t52\t1\r\n");
+  writeBytes(aside, "older\r\n");
+  ASSERT_FALSE(setEvidenceAside(store, "Aria"));
+  EXPECT_FALSE(std::filesystem::exists(points));
+  EXPECT_EQ(readBytes(aside), "1\t12\t52\t7.1\t12\t52\t1\r\n");
+  PolarEvidence evidence;
+  ASSERT_FALSE(evidence.open(points));
+  EXPECT_EQ(evidence.cells().size(), 0u);
+  EXPECT_FALSE(setEvidenceAside(store, "Aria")) << "no points file: nothing to do";
+
+  // Where it cannot be moved aside it is removed; what is no points file is left alone.
+  writeBytes(points, "points\r\n");
+  std::filesystem::remove(aside);
+  std::filesystem::create_directories(aside / "inside");
+  ASSERT_FALSE(setEvidenceAside(store, "Aria"));
+  EXPECT_FALSE(std::filesystem::exists(points));
+  EXPECT_TRUE(std::filesystem::exists(aside / "inside"));
+  std::filesystem::create_directories(points / "inside");
+  EXPECT_FALSE(setEvidenceAside(store, "Aria"));
+  EXPECT_TRUE(std::filesystem::exists(points / "inside"));
+}
+
 }  // namespace
 }  // namespace halvane

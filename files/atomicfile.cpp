@@ -1,8 +1,9 @@
-#include "polarfiles/atomicfile.h"
+#include "files/atomicfile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -281,10 +282,27 @@ std::optional<FileProblem> appendToFile(const std::filesystem::path &path, std::
     if (folder >= 0) ::close(folder);
     return problem;
   }
-  const int file = ::openat(folder, target.name.c_str(),
-                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  // The name may change between the check and the open: a link is still not followed, a FIFO
+  // does not hold the open (a regular file ignores O_NONBLOCK), and whatever was opened must
+  // be a regular file before a byte goes into it.
+  const int file =
+      ::openat(folder, target.name.c_str(),
+               O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+               0666);
+  const int openError = errno;
   ::close(folder);
-  if (file < 0) return problemAt(path, errnoText(errno), FileProblemKind::cannotCreate);
+  if (file < 0) {
+    if (openError == ELOOP) {
+      return problemAt(path, "it is a symbolic link", FileProblemKind::refused);
+    }
+    return problemAt(path, errnoText(openError), FileProblemKind::cannotCreate);
+  }
+  struct stat opened {};
+  if (::fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    const mode_t mode = opened.st_mode;
+    ::close(file);
+    return problemAt(path, std::string(notAFileReason(mode)), FileProblemKind::refused);
+  }
   while (!bytes.empty()) {
     const ssize_t written = ::write(file, bytes.data(), bytes.size());
     if (written < 0) {
@@ -297,6 +315,60 @@ std::optional<FileProblem> appendToFile(const std::filesystem::path &path, std::
   }
   if (::close(file) != 0) return problemAt(path, errnoText(errno), FileProblemKind::failed);
   return std::nullopt;
+}
+
+namespace {
+
+bool renameUnsupported(int error) {
+  return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+bool linkUnsupported(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+FileProblem nameTaken(const std::filesystem::path &to) {
+  return problemAt(to, "a file of that name exists already", FileProblemKind::refused);
+}
+
+bool nameTakenNow(const std::filesystem::path &to) {
+  struct stat status {};
+  return ::lstat(to.c_str(), &status) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
+std::optional<FileProblem> renameByLinking(const std::filesystem::path &from,
+                                           const std::filesystem::path &to) {
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    const int error = errno;
+    if (error == EEXIST) return nameTaken(to);
+    if (!linkUnsupported(error)) return problemAt(from, errnoText(error), FileProblemKind::failed);
+    // No hard links here: the name checked just before a plain rename.
+    if (nameTakenNow(to)) return nameTaken(to);
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+      return problemAt(from, errnoText(errno), FileProblemKind::failed);
+    }
+    return std::nullopt;
+  }
+  if (::unlink(from.c_str()) != 0) {
+    // The old name stays: the new one goes again, so that the file keeps one name.
+    const int error = errno;
+    ::unlink(to.c_str());
+    return problemAt(from, errnoText(error), FileProblemKind::failed);
+  }
+  return std::nullopt;
+}
+
+std::optional<FileProblem> renameWithoutReplacing(const std::filesystem::path &from,
+                                                  const std::filesystem::path &to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return std::nullopt;
+  }
+  const int error = errno;
+  if (error == EEXIST) return nameTaken(to);
+  if (renameUnsupported(error)) return renameByLinking(from, to);
+  return problemAt(from, errnoText(error), FileProblemKind::failed);
 }
 
 std::optional<FileProblem> writeFileAtomically(const std::filesystem::path &path,

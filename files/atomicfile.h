@@ -16,7 +16,8 @@
 // The new file keeps the permissions of the file it replaces. A temporary file left behind by
 // a killed write is removed by the next write of the same target.
 //
-// This module is the only place of the core that talks to the operating system's file calls.
+// This module is the only place of the core that talks to the operating system's file calls;
+// it stands below every subsystem, so that each may write through it.
 #pragma once
 
 #include <cstddef>
@@ -79,10 +80,26 @@ std::optional<FileProblem> writeFileAtomically(const std::filesystem::path &path
 
 // Appends bytes at the end of path, creating it when missing, for a file that grows line by
 // line. The target is checked as for a whole write, and a symbolic link at its name is
-// refused rather than followed. A write cut short (a kill, a full disk) leaves the bytes
-// before it in place and part of the new ones: readers of such files ignore a last line
-// without its line end.
+// refused rather than followed; so is anything but a regular file that takes its place
+// between the check and the open (the open follows no link and never waits on a FIFO). A
+// write cut short (a kill, a full disk) leaves the bytes before it in place and part of the
+// new ones: readers of such files ignore a last line without its line end.
 std::optional<FileProblem> appendToFile(const std::filesystem::path &path, std::string_view bytes,
                                         std::span<const std::filesystem::path> inputs = {});
+
+// Renames from to `to` only when nothing is at `to`, in one step: a file (or a link) that
+// appears at `to` at any moment before is never replaced. Where the file system cannot rename
+// so, the file gets its new name as a second hard link, which also fails on an existing
+// name, then loses its old one; where it cannot hold hard links either, the name is checked
+// just before a plain rename, the best such a file system allows. Returns nothing once
+// renamed; a problem of kind refused when something is at `to` (nothing is changed then),
+// of kind failed for any other reason (a missing source among them).
+std::optional<FileProblem> renameWithoutReplacing(const std::filesystem::path &from,
+                                                  const std::filesystem::path &to);
+
+// The fallback of renameWithoutReplacing, on its own so that it can be tried on any file
+// system: a hard link at `to`, then the old name removed.
+std::optional<FileProblem> renameByLinking(const std::filesystem::path &from,
+                                           const std::filesystem::path &to);
 
 }  // namespace halvane
