@@ -382,6 +382,12 @@ SaveResult createBoatPolars(PolarStore &store, PolarTable &table, const std::str
       for (const std::string_view suffix : kBoatPolarSuffixes) {
         store.polarName = boatName + std::string(suffix);
         table.tableau1vide();
+        PolarTable existing;
+        if (readPolarFile(polarFilePath(store, store.polarName), existing).read) {
+          // A recorded polar of the boat's name is worth more than an empty one.
+          if (suffix.empty()) table = existing;
+          continue;
+        }
         SaveResult saved = enregistrer1(store, table, settings);
         setEvidenceAsideOnceSaved(store, store.polarName, saved);
         result.written.insert(result.written.end(), saved.written.begin(), saved.written.end());

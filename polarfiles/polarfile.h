@@ -128,10 +128,12 @@ std::optional<FileProblem> listPolars(PolarStore &store);
 std::size_t montepol(std::vector<std::string> &polarList, std::size_t selected);
 
 // Creates the four empty polars of a new boat, in this order: boatName + " roughest sea",
-// " rough sea", " quiet sea" and boatName itself (each an empty table and its export,
-// replacing any file of that name, its points file set aside), then lists the polars.
-// polarName is left equal to boatName and the table empty. An empty boat name only lists the
-// polars; a boat name that could not be a polar name is refused and only lists the polars.
+// " rough sea", " quiet sea" and boatName itself (each an empty table and its export, its
+// points file set aside), then lists the polars. A polar of one of those names that is already
+// there (a boat whose settings were lost, its polars kept) is left as it is, never emptied.
+// polarName is left equal to boatName and the table holds its polar: empty for a new boat, the
+// cells of the file when it was already there. An empty boat name only lists the polars; a
+// boat name that could not be a polar name is refused and only lists the polars.
 SaveResult createBoatPolars(PolarStore &store, PolarTable &table, const std::string &boatName,
                             const Settings &settings);
 

@@ -224,7 +224,6 @@ TEST(Montepol, MovesTheSelectedEntryToTheTop) {
 }
 
 TEST_F(PolarFileTest, BoatPolarsAreCreatedEmptyInOrder) {
-  writeBytes(plPath("Aria"), "7.5\r\n");  // an existing polar of that name is replaced
   table.setCellText(4, 4, "8");
   settings.exportType = 2;
   const SaveResult saved = createBoatPolars(store, table, "Aria", settings);
@@ -247,6 +246,25 @@ TEST_F(PolarFileTest, BoatPolarsAreCreatedEmptyInOrder) {
   EXPECT_EQ(table.cellText(4, 4), "");
   EXPECT_EQ(store.polarList, (std::vector<std::string>{"Aria", "Aria quiet sea", "Aria rough sea",
                                                        "Aria roughest sea"}));
+}
+
+TEST_F(PolarFileTest, BoatPolarsAlreadyThereAreKeptAndTheBoatsOwnIsLoaded) {
+  // A boat whose settings were lost: its recorded polars are kept, the missing one is created.
+  writeBytes(plPath("Aria"), "7.5\r\n" + repeatedLineEnds(719));
+  writeBytes(plPath("Aria rough sea"), "\r\n6.1\r\n" + repeatedLineEnds(718));
+  table.setCellText(4, 4, "8");
+  const SaveResult saved = createBoatPolars(store, table, "Aria", settings);
+  ASSERT_TRUE(saved.ok());
+  const std::filesystem::path folder = home.path() / "polaires";
+  const std::vector<std::filesystem::path> created = {
+      folder / "Aria roughest sea.pl", folder / "ocpn" / "Aria roughest sea.pol",
+      folder / "Aria quiet sea.pl", folder / "ocpn" / "Aria quiet sea.pol"};
+  EXPECT_EQ(saved.written, created);
+  EXPECT_EQ(readBytes(plPath("Aria")), "7.5\r\n" + repeatedLineEnds(719));
+  EXPECT_EQ(readBytes(plPath("Aria rough sea")), "\r\n6.1\r\n" + repeatedLineEnds(718));
+  EXPECT_EQ(store.polarName, "Aria");
+  EXPECT_EQ(table.cellText(1, 1), "7.5");
+  EXPECT_EQ(table.cellText(4, 4), "");
 }
 
 TEST_F(PolarFileTest, BoatPolarsWithoutOrWithAnUnusableNameOnlyList) {
