@@ -300,17 +300,21 @@ std::optional<FileProblem> saveTargetProblem(const PolarStore &store, const Sett
   return std::nullopt;
 }
 
+std::optional<std::string> polarSaveNameProblem(const PolarStore &store, std::string_view name) {
+  if (auto problem = polarNameProblem(name)) return problem;
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(polarFilePath(store, name), error))) {
+    return std::nullopt;
+  }
+  return newPolarNameProblem(name);  // a new polar
+}
+
 SaveResult enregistrer1(const PolarStore &store, const PolarTable &table,
                         const Settings &settings, std::span<const std::filesystem::path> inputs) {
   SaveResult result;
   if (store.polarName.empty()) return result;
   const std::filesystem::path polarPath = polarFilePath(store, store.polarName);
-  auto problem = polarNameProblem(store.polarName);
-  std::error_code error;
-  if (!problem && !std::filesystem::exists(std::filesystem::symlink_status(polarPath, error))) {
-    problem = newPolarNameProblem(store.polarName);  // a new polar
-  }
-  if (problem) {
+  if (auto problem = polarSaveNameProblem(store, store.polarName)) {
     result.failures.push_back(FileProblem{store.polarFolder, *problem, FileProblemKind::refused});
     return result;
   }

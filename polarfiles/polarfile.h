@@ -106,13 +106,18 @@ std::filesystem::path copyFolderFor(const std::filesystem::path &homeFolder,
 std::optional<FileProblem> saveTargetProblem(const PolarStore &store, const Settings &settings,
                                              std::span<const std::filesystem::path> inputs = {});
 
+// Why a polar could not be saved under `name` in the store's folder: polarNameProblem, and for
+// a polar that has no file there yet (nothing at its name, not even a link) newPolarNameProblem
+// too; nothing when it can.
+std::optional<std::string> polarSaveNameProblem(const PolarStore &store, std::string_view name);
+
 // Saves the table as the current polar's .pl, then its export in the dialect of
 // settings.exportType, then, when settings.sendToFolder is set, the same export as
 // copyFolderFor/<polarName>.pol. Each file is written whole or not at all (writeFileAtomically,
 // which never replaces one of the inputs), and a failure of one does not stop the next. An
-// empty polarName writes nothing at all; a polar that has no file yet is only created under a
-// name that newPolarNameProblem accepts; a file of the polar's name that readPolarFile refuses
-// (no polar file) is never replaced: the save then writes nothing and says so.
+// empty polarName writes nothing at all, nor does a name that polarSaveNameProblem refuses; a
+// file of the polar's name that readPolarFile refuses (no polar file) is never replaced: the
+// save then writes nothing and says so.
 SaveResult enregistrer1(const PolarStore &store, const PolarTable &table,
                         const Settings &settings,
                         std::span<const std::filesystem::path> inputs = {});

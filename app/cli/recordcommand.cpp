@@ -29,13 +29,12 @@
 #include <thread>
 
 #include "app/cli/clicommon.h"
+#include "app/cli/recording.h"
 #include "control/session.h"
 #include "nmea/linereader.h"
 #include "nmea/linkschedule.h"
 #include "nmea/sourcename.h"
 #include "polar/polartable.h"
-#include "polarfiles/polarfile.h"
-#include "polarfiles/polarname.h"
 #include "qt/links/qtsourcelink.h"
 #include "qt/links/terminationsignals.h"
 
@@ -304,46 +303,11 @@ int runRecord(int argc, char **argv) {
   }
 
   const Settings settings = readSettingsWithWarnings("record", *home);
-  const std::string polarName = polar ? *polar : settings.boatName;
-  if (polarName.empty()) {
-    printError("record: no polar to record into: give --polar NAME or set a boat name in " +
-               (std::filesystem::path(*home) / "config" / "confnom.nom").string());
-    return kExitUsage;
-  }
-  // The polar is chosen and checked as replay chooses and checks it.
-  PolarStore store = makePolarStore(*home);
-  store.polarName = polarName;
-  if (auto problem = polarNameProblem(polarName)) {
-    printError("record: polar '" + polarName + "': " + *problem);
-    return kExitUsage;
-  }
-  std::error_code statusError;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(polarFilePath(store, polarName),
-                                                               statusError))) {
-    if (auto problem = newPolarNameProblem(polarName)) {
-      printError("record: polar '" + polarName + "': " + *problem);
-      return kExitUsage;
-    }
-  }
-  if (auto problem = ensureHomeFolders(*home)) {
-    printError("record: cannot create " + problem->path.string() + ": " + problem->reason);
-    return kExitWriteFailed;
-  }
-  {
-    PolarTable table;
-    const ReadResult read = loadPolarToRecord(store, table);
-    if (read.problem) {
-      // Recording on top of a file that could not be read, or that is no polar, would replace
-      // it with the recording.
-      printError("record: cannot record into " + read.problem->path.string() + ": " +
-                 read.problem->reason);
-      return kExitUsage;
-    }
-    if (auto problem = saveTargetProblem(store, settings, {})) {
-      printError("record: " + writeProblemText(*problem));
-      return kExitUsage;
-    }
-  }
+  // The polar is chosen and checked as replay chooses and checks it; the session reads it
+  // again at its start.
+  const ChosenPolar chosen = choosePolarToRecord("record", *home, polar, settings, {});
+  if (!chosen.polar) return chosen.exitCode;
+  const std::string polarName = chosen.polar->store.polarName;
 
   int qtArgc = 1;
   char programName[] = "halvane-cli";

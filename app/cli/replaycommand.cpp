@@ -9,6 +9,7 @@
 #include "app/cli/clicommon.h"
 #include "app/cli/inputs.h"
 #include "app/cli/progress.h"
+#include "app/cli/recording.h"
 #include "control/evidencerecorder.h"
 #include "control/sentencechoice.h"
 #include "control/settingsstore.h"
@@ -16,7 +17,6 @@
 #include "nmea/replayreader.h"
 #include "polarfiles/evidencefile.h"
 #include "polarfiles/polarfile.h"
-#include "polarfiles/polarname.h"
 
 namespace halvane::cli {
 
@@ -69,49 +69,13 @@ int runReplay(int argc, char **argv) {
   if (arguments.has("--steady")) settings.evidence.steadyOnly = 1;
   if (arguments.has("--estimate")) settings.evidence.estimateCells = 1;
 
-  const std::string polarName = polar ? *polar : settings.boatName;
-  if (polarName.empty()) {
-    printError("replay: no polar to record into: give --polar NAME or set a boat name in " +
-               (std::filesystem::path(*home) / "config" / "confnom.nom").string());
-    return kExitUsage;
-  }
-  PolarStore store = makePolarStore(*home);
-  store.polarName = polarName;
-  if (auto problem = polarNameProblem(polarName)) {
-    printError("replay: polar '" + polarName + "': " + *problem);
-    return kExitUsage;
-  }
-  std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(polarFilePath(store, polarName),
-                                                               error))) {
-    if (auto problem = newPolarNameProblem(polarName)) {
-      printError("replay: polar '" + polarName + "': " + *problem);
-      return kExitUsage;
-    }
-  }
-  if (auto problem = ensureHomeFolders(*home)) {
-    printError("replay: cannot create " + problem->path.string() + ": " + problem->reason);
-    return kExitWriteFailed;
-  }
-
-  listPolars(store);
-  store.polarName = polarName;
-  PolarTable table;
-  const ReadResult read = loadPolarToRecord(store, table);
-  if (read.problem) {
-    // Recording on top of a file that could not be read, or that is no polar, would replace
-    // it with the recording.
-    printError("replay: cannot record into " + read.problem->path.string() + ": " +
-               read.problem->reason);
-    return kExitUsage;
-  }
-  // The logs, the polar, its export and the copy: a file the save would refuse is refused
-  // before the replay, and no log is ever replaced by the save.
+  // The logs are inputs: no save ever replaces one.
   const std::vector<std::filesystem::path> inputs(files.begin(), files.end());
-  if (auto problem = saveTargetProblem(store, settings, inputs)) {
-    printError("replay: " + writeProblemText(*problem));
-    return kExitUsage;
-  }
+  ChosenPolar chosen = choosePolarToRecord("replay", *home, polar, settings, inputs);
+  if (!chosen.polar) return chosen.exitCode;
+  const PolarStore &store = chosen.polar->store;
+  const std::string &polarName = store.polarName;
+  PolarTable &table = chosen.polar->table;
 
   // The points file is read with the polar, before anything is replayed.
   EvidenceRecorder options(settings);

@@ -1,0 +1,45 @@
+#include "app/cli/recording.h"
+
+#include "app/cli/clicommon.h"
+
+namespace halvane::cli {
+
+ChosenPolar choosePolarToRecord(std::string_view command, const std::filesystem::path &home,
+                                const std::optional<std::string> &polar,
+                                const Settings &settings,
+                                std::span<const std::filesystem::path> inputs) {
+  const std::string prefix = std::string(command) + ": ";
+  const std::string polarName = polar ? *polar : settings.boatName;
+  if (polarName.empty()) {
+    printError(prefix + "no polar to record into: give --polar NAME or set a boat name in " +
+               (home / "config" / "confnom.nom").string());
+    return {std::nullopt, kExitUsage};
+  }
+  PolarToRecord chosen{makePolarStore(home), {}};
+  chosen.store.polarName = polarName;
+  if (auto problem = polarSaveNameProblem(chosen.store, polarName)) {
+    printError(prefix + "polar '" + polarName + "': " + *problem);
+    return {std::nullopt, kExitUsage};
+  }
+  if (auto problem = ensureHomeFolders(home)) {
+    printError(prefix + "cannot create " + problem->path.string() + ": " + problem->reason);
+    return {std::nullopt, kExitWriteFailed};
+  }
+  const ReadResult read = loadPolarToRecord(chosen.store, chosen.table);
+  if (read.problem) {
+    // Recording on top of a file that could not be read, or that is no polar, would replace
+    // it with the recording.
+    printError(prefix + "cannot record into " + read.problem->path.string() + ": " +
+               read.problem->reason);
+    return {std::nullopt, kExitUsage};
+  }
+  // The polar, its export and the copy: a file the save would refuse is refused before the
+  // recording, and no input is ever replaced by the save.
+  if (auto problem = saveTargetProblem(chosen.store, settings, inputs)) {
+    printError(prefix + writeProblemText(*problem));
+    return {std::nullopt, kExitUsage};
+  }
+  return {std::move(chosen), kExitOk};
+}
+
+}  // namespace halvane::cli

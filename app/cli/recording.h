@@ -1,0 +1,41 @@
+// What the two recording commands, replay and record, share: the polar they record into,
+// chosen and checked the same way before anything is recorded.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/cli/clicommon.h"
+#include "polar/polartable.h"
+#include "polarfiles/polarfile.h"
+#include "types/settings.h"
+
+namespace halvane::cli {
+
+// The polar a recording goes into: its store (polarName set) and its cells as its file holds
+// them (empty for a new polar).
+struct PolarToRecord {
+  PolarStore store;
+  PolarTable table;
+};
+
+// What choosing the polar came to: go on with it, or exit with this code (after a one-line
+// error).
+struct ChosenPolar {
+  std::optional<PolarToRecord> polar;
+  int exitCode = kExitOk;
+};
+
+// The polar of `home` that `command` records into: `polar` (--polar NAME), else the boat name
+// of the settings. The name must be one a save takes (polarSaveNameProblem) before the home's
+// folders are made; the polar's file, when there is one, must be a polar file; and none of the
+// files its save writes may be refused, nor be one of the inputs.
+ChosenPolar choosePolarToRecord(std::string_view command, const std::filesystem::path &home,
+                                const std::optional<std::string> &polar,
+                                const Settings &settings,
+                                std::span<const std::filesystem::path> inputs);
+
+}  // namespace halvane::cli
