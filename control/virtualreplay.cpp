@@ -68,20 +68,26 @@ void VirtualReplay::runSecond() {
   const TickReport report = enregistrerlesnouveaupoint(
       {settings_, instruments_, /*recordingOn=*/true, currentIsLow(current_), options_},
       recorder_, table_, mode_, prompt, host, regatta);
-  if (report.fullAverage) ++counts_.averages;
-  if (report.leftOut) ++counts_.leftOut;
+  countTickReport(report, counts_.ticks, counts_, pointListener_);
+}
+
+void countTickReport(const TickReport &report, std::size_t tick, ReplayCounts &counts,
+                     const VirtualReplay::PointListener &listener) {
+  if (report.fullAverage) ++counts.averages;
+  if (report.leftOut) ++counts.leftOut;
   if (report.wrote) {
-    ++counts_.points;
-    if (pointListener_) {
-      pointListener_({counts_.ticks, columnTws(report.column), rowAngle(report.row),
-                      report.oldText, report.newText});
+    ++counts.points;
+    if (listener) {
+      listener({tick, columnTws(report.column), rowAngle(report.row), report.oldText,
+                report.newText});
     }
   }
+  // The cells around it whose estimates the point changed.
   for (const CellChange &change : report.alsoWritten) {
-    ++counts_.points;
-    if (pointListener_) {
-      pointListener_({counts_.ticks, columnTws(change.column), rowAngle(change.row),
-                      change.oldText, change.newText});
+    ++counts.points;
+    if (listener) {
+      listener({tick, columnTws(change.column), rowAngle(change.row), change.oldText,
+                change.newText});
     }
   }
 }

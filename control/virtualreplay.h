@@ -85,4 +85,10 @@ class VirtualReplay {
   EvidenceRecorder *options_ = nullptr;
 };
 
+// Counts what one recording tick did (its full average, an average the options left out, each
+// cell it wrote) and hands each written cell to `listener`, when there is one, as written at
+// `tick`. The lines and the ticks are the caller's to count.
+void countTickReport(const TickReport &report, std::size_t tick, ReplayCounts &counts,
+                     const VirtualReplay::PointListener &listener);
+
 }  // namespace halvane

@@ -34,7 +34,6 @@
 #include "nmea/linereader.h"
 #include "nmea/linkschedule.h"
 #include "nmea/sourcename.h"
-#include "polar/polartable.h"
 #include "qt/links/qtsourcelink.h"
 #include "qt/links/terminationsignals.h"
 
@@ -244,13 +243,6 @@ class StandardInputPort final : public SerialPort {
   bool ended = false;
 };
 
-struct Counts {
-  std::size_t ticks = 0;
-  std::size_t averages = 0;
-  std::size_t points = 0;
-  std::size_t leftOut = 0;  // averages steady sailing left out
-};
-
 // Output that a reader follows live: written out at once.
 void writeNow(std::string_view text) {
   writeOut(text);
@@ -350,7 +342,7 @@ int runRecord(int argc, char **argv) {
         finishRecording();
       });
 
-  Counts counts;
+  ReplayCounts counts;
   std::size_t second = 0;
   std::string problemShown;
   bool finished = false;
@@ -371,19 +363,16 @@ int runRecord(int argc, char **argv) {
     link.close();
     input.stop();
     const SaveResult saved = session.saveCurrentPolar();
-    writeNow("lines=" + std::to_string(session.sources().packetsReceived()) +
-             " ticks=" + std::to_string(counts.ticks) +
-             " averages=" + std::to_string(counts.averages) +
-             " points=" + std::to_string(counts.points) +
-             (session.settings().evidence.steadyOnly != 0
-                  ? " unsteady=" + std::to_string(counts.leftOut)
-                  : std::string()) +
-             " polar=" + polarName + "\n");
+    counts.lines = session.sources().packetsReceived();
+    writeNow(summaryLine(counts, session.settings().evidence.steadyOnly != 0, polarName));
     for (const auto &failure : saved.failures) printError("record: " + writeProblemText(failure));
     exitCode = saved.ok() ? kExitOk : saved.refused() ? kExitUsage : kExitWriteFailed;
     QCoreApplication::exit(exitCode);
   };
 
+  // The written points as they come, the tick counting seconds from the start.
+  VirtualReplay::PointListener writeTrace;
+  if (trace) writeTrace = [](const ReplayPoint &point) { writeNow(traceLine(point)); };
   recordingTick.setTimerType(Qt::PreciseTimer);
   recordingTick.setInterval(kRecordingTick);
   QObject::connect(&recordingTick, &QTimer::timeout, [&] {
@@ -392,25 +381,7 @@ int runRecord(int argc, char **argv) {
     session.currentTick();
     if (const auto report = session.timer1TickReport()) {
       ++counts.ticks;
-      if (report->fullAverage) ++counts.averages;
-      if (report->leftOut) ++counts.leftOut;
-      if (report->wrote) {
-        ++counts.points;
-        if (trace) {
-          writeNow(std::to_string(second) + '\t' + std::to_string(columnTws(report->column)) +
-                   '\t' + std::to_string(rowAngle(report->row)) + '\t' + report->oldText + '\t' +
-                   report->newText + '\n');
-        }
-      }
-      // The cells around it whose estimates the point changed.
-      for (const CellChange &change : report->alsoWritten) {
-        ++counts.points;
-        if (trace) {
-          writeNow(std::to_string(second) + '\t' + std::to_string(columnTws(change.column)) +
-                   '\t' + std::to_string(rowAngle(change.row)) + '\t' + change.oldText + '\t' +
-                   change.newText + '\n');
-        }
-      }
+      countTickReport(*report, second, counts, writeTrace);
     }
     reportProblem();
     if (seconds && second >= static_cast<std::size_t>(*seconds)) finish();
@@ -426,9 +397,7 @@ int runRecord(int argc, char **argv) {
   finishRecording = finish;
 
   session.startWithoutWindows(sourceName, polarName);
-  if (arguments.has("--points")) session.settings().evidence.keepPoints = 1;
-  if (arguments.has("--steady")) session.settings().evidence.steadyOnly = 1;
-  if (arguments.has("--estimate")) session.settings().evidence.estimateCells = 1;
+  applyRecordingOptions(arguments, session.settings().evidence);
   if (standardInput && !input.start()) {
     printError("record: cannot read standard input: " + std::string(std::strerror(errno)));
     return kExitUsage;

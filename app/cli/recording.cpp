@@ -42,4 +42,27 @@ ChosenPolar choosePolarToRecord(std::string_view command, const std::filesystem:
   return {std::move(chosen), kExitOk};
 }
 
+void applyRecordingOptions(const CommandLine &arguments, EvidenceSettings &evidence) {
+  if (arguments.has("--points")) evidence.keepPoints = 1;
+  if (arguments.has("--steady")) evidence.steadyOnly = 1;
+  if (arguments.has("--estimate")) evidence.estimateCells = 1;
+}
+
+std::string traceLine(const ReplayPoint &point) {
+  return std::to_string(point.tick) + '\t' + std::to_string(point.columnTws) + '\t' +
+         std::to_string(point.rowTwa) + '\t' + point.oldText + '\t' + point.newText + '\n';
+}
+
+std::string summaryLine(const ReplayCounts &counts, bool steadyOnly, std::string_view polarName) {
+  std::string line = "lines=" + std::to_string(counts.lines) +
+                     " ticks=" + std::to_string(counts.ticks) +
+                     " averages=" + std::to_string(counts.averages) +
+                     " points=" + std::to_string(counts.points);
+  if (steadyOnly) line += " unsteady=" + std::to_string(counts.leftOut);
+  line += " polar=";
+  line += polarName;
+  line += '\n';
+  return line;
+}
+
 }  // namespace halvane::cli

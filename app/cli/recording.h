@@ -1,5 +1,6 @@
 // What the two recording commands, replay and record, share: the polar they record into,
-// chosen and checked the same way before anything is recorded.
+// chosen and checked the same way before anything is recorded, the options of the command line
+// beyond the settings, and the lines they print.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "app/cli/clicommon.h"
+#include "control/virtualreplay.h"
 #include "polar/polartable.h"
 #include "polarfiles/polarfile.h"
 #include "types/settings.h"
@@ -37,5 +39,16 @@ ChosenPolar choosePolarToRecord(std::string_view command, const std::filesystem:
                                 const std::optional<std::string> &polar,
                                 const Settings &settings,
                                 std::span<const std::filesystem::path> inputs);
+
+// --points, --steady and --estimate: each turns its option on, over what the settings say.
+void applyRecordingOptions(const CommandLine &arguments, EvidenceSettings &evidence);
+
+// A written point as --trace prints it, on one line: the tick, the cell's wind speed and angle,
+// the cell's text before and after, TAB-separated.
+std::string traceLine(const ReplayPoint &point);
+
+// The summary line that ends the output: "lines=N ticks=N averages=N points=N polar=NAME", with
+// " unsteady=N" (the averages left out) before " polar=" when only steady sailing counts.
+std::string summaryLine(const ReplayCounts &counts, bool steadyOnly, std::string_view polarName);
 
 }  // namespace halvane::cli

@@ -65,9 +65,7 @@ int runReplay(int argc, char **argv) {
 
   Settings settings = readSettingsWithWarnings("replay", *home);
   settings.speedSource = speedSourceForSentences(settings);
-  if (arguments.has("--points")) settings.evidence.keepPoints = 1;
-  if (arguments.has("--steady")) settings.evidence.steadyOnly = 1;
-  if (arguments.has("--estimate")) settings.evidence.estimateCells = 1;
+  applyRecordingOptions(arguments, settings.evidence);
 
   // The logs are inputs: no save ever replaces one.
   const std::vector<std::filesystem::path> inputs(files.begin(), files.end());
@@ -97,8 +95,7 @@ int runReplay(int argc, char **argv) {
   std::string out;
   if (trace) {
     replay.onPoint([&out](const ReplayPoint &p) {
-      out += std::to_string(p.tick) + '\t' + std::to_string(p.columnTws) + '\t' +
-             std::to_string(p.rowTwa) + '\t' + p.oldText + '\t' + p.newText + '\n';
+      out += traceLine(p);
       if (out.size() > (1u << 16)) {
         writeOut(out);
         out.clear();
@@ -148,12 +145,7 @@ int runReplay(int argc, char **argv) {
   SaveResult saved = enregistrer1(store, table, settings, inputs);
   flushPoints();
   if (pointsProblem) saved.failures.push_back(*pointsProblem);
-  const ReplayCounts &counts = replay.counts();
-  out += "lines=" + std::to_string(counts.lines) + " ticks=" + std::to_string(counts.ticks) +
-         " averages=" + std::to_string(counts.averages) +
-         " points=" + std::to_string(counts.points);
-  if (settings.evidence.steadyOnly != 0) out += " unsteady=" + std::to_string(counts.leftOut);
-  out += " polar=" + polarName + "\n";
+  out += summaryLine(replay.counts(), settings.evidence.steadyOnly != 0, polarName);
   writeOut(out);
   if (!saved.ok()) {
     for (const auto &failure : saved.failures) printError("replay: " + writeProblemText(failure));
