@@ -32,14 +32,6 @@ bool LineReader::nextFromSource(std::string_view &line) {
   return step == Step::Line;
 }
 
-std::string_view LineReader::cut(std::size_t begin, std::size_t length) {
-  if (length > limits_.maxLineLength) {
-    length = limits_.maxLineLength;
-    ++cutLines_;
-  }
-  return {buffer_.get() + begin, length};
-}
-
 LineReader::Step LineReader::step(std::string_view &line, std::size_t dropBudget) {
   char *const buffer = buffer_.get();
   std::size_t dropped = 0;
@@ -61,19 +53,7 @@ LineReader::Step LineReader::step(std::string_view &line, std::size_t dropBudget
       fill();
       continue;
     }
-    if (scanned_ < end_) {
-      const auto *lf =
-          static_cast<const char *>(std::memchr(buffer + scanned_, '\n', end_ - scanned_));
-      if (lf != nullptr) {
-        const auto at = static_cast<std::size_t>(lf - buffer);
-        std::size_t length = at - begin_;
-        if (length > 0 && buffer[at - 1] == '\r') --length;
-        line = cut(begin_, length);
-        begin_ = scanned_ = at + 1;
-        return Step::Line;
-      }
-      scanned_ = end_;
-    }
+    if (lineInBuffer(line)) return Step::Line;
     // No line end among the bytes read.
     const std::size_t pending = end_ - begin_;
     if (ended_) {

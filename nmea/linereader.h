@@ -76,24 +76,8 @@ class LineReader {
   // The next line, without its line end; false at the end of the input. The view stays valid
   // until the next call.
   bool next(std::string_view &line) {
-    // The usual case, a whole line of normal length in the buffer, is decided here inline.
-    if (!dropping_) {
-      char *const buffer = buffer_.get();
-      const auto *lf =
-          static_cast<const char *>(std::memchr(buffer + scanned_, '\n', end_ - scanned_));
-      if (lf != nullptr) {
-        const auto at = static_cast<std::size_t>(lf - buffer);
-        std::size_t length = at - begin_;
-        if (length > 0 && buffer[at - 1] == '\r') --length;
-        if (length <= limits_.maxLineLength) {
-          line = std::string_view(buffer + begin_, length);
-          begin_ = scanned_ = at + 1;
-          return true;
-        }
-      } else {
-        scanned_ = end_;
-      }
-    }
+    // The usual case, a whole line in the buffer, is decided here inline.
+    if (!dropping_ && lineInBuffer(line)) return true;
     return nextFromSource(line);
   }
 
@@ -116,9 +100,33 @@ class LineReader {
   std::size_t cutLines() const { return cutLines_; }
 
  private:
+  // The next line among the bytes read, when a line end is among them: handed on (cut to
+  // maxLineLength) and passed over. Otherwise false, the bytes read marked as holding no LF.
+  bool lineInBuffer(std::string_view &line) {
+    char *const buffer = buffer_.get();
+    const auto *lf =
+        static_cast<const char *>(std::memchr(buffer + scanned_, '\n', end_ - scanned_));
+    if (lf == nullptr) {
+      scanned_ = end_;
+      return false;
+    }
+    const auto at = static_cast<std::size_t>(lf - buffer);
+    std::size_t length = at - begin_;
+    if (length > 0 && buffer[at - 1] == '\r') --length;
+    line = cut(begin_, length);
+    begin_ = scanned_ = at + 1;
+    return true;
+  }
+  // The line of `length` bytes at `begin`, cut to maxLineLength (and counted) when longer.
+  std::string_view cut(std::size_t begin, std::size_t length) {
+    if (length > limits_.maxLineLength) {
+      length = limits_.maxLineLength;
+      ++cutLines_;
+    }
+    return {buffer_.get() + begin, length};
+  }
   bool nextFromSource(std::string_view &line);
   void fill();
-  std::string_view cut(std::size_t begin, std::size_t length);
 
   ByteSource &source_;
   Limits limits_;
