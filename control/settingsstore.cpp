@@ -7,6 +7,7 @@
 #include "control/evidencesettings.h"
 #include "control/sourcechoice.h"
 #include "nmea/GPS.h"
+#include "nmea/calchaine.h"
 #include "nmea/windows1252.h"
 
 namespace halvane {
@@ -190,10 +191,7 @@ SettingsFileResult SettingsStore::readPath(const std::filesystem::path &path, st
   const std::string line = firstLine(*bytes);
   // An empty line is how the file says "none"; a control character (a NUL above all, which
   // would cut the path short) makes a path that is not the one the user chose.
-  const bool control = std::any_of(line.begin(), line.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-  });
-  if (control) {
+  if (holdsControlByte(line)) {
     result.warning = std::string(what) + " holds a control character; it is not used";
     return result;
   }

@@ -1,5 +1,7 @@
 #include "nmea/calchaine.h"
 
+#include <algorithm>
+
 namespace halvane {
 
 bool isNumericText(std::string_view text) {
@@ -61,13 +63,17 @@ std::string stripLeadingZeros(std::string_view text) {
   return std::string(text);
 }
 
+bool holdsControlByte(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), isControlByte);
+}
+
 std::string escapeControlBytes(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string escaped;
   escaped.reserve(text.size());
   for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
+    if (isControlByte(c)) {
+      const auto byte = static_cast<unsigned char>(c);
       escaped += "\\x";
       escaped += kHex[byte >> 4];
       escaped += kHex[byte & 0xF];

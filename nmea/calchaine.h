@@ -40,7 +40,16 @@ std::string withoutFirstChar(std::string_view text);
 // 3 or later; "0.00", "0", "0.5" and texts without '.' come back unchanged.
 std::string stripLeadingZeros(std::string_view text);
 
-// The text with every control byte (below 0x20, and 0x7F) written as \xNN (two upper-case
+// A control byte: below 0x20, or 0x7F (DEL).
+inline bool isControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// Whether the text holds a control byte anywhere.
+bool holdsControlByte(std::string_view text);
+
+// The text with every control byte (isControlByte) written as \xNN (two upper-case
 // hexadecimal digits), so that a name shown in a message can neither move a terminal's
 // cursor nor break the message's line.
 std::string escapeControlBytes(std::string_view text);

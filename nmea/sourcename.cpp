@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "nmea/calchaine.h"
+
 namespace halvane {
 
 namespace {
@@ -252,11 +254,7 @@ SourceNameResult parseSourceName(std::string_view text) {
     return failure("source name longer than " + std::to_string(kMaxSourceNameLength) +
                    " characters");
   }
-  if (std::any_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-      })) {
-    return failure("the source name holds a control character");
-  }
+  if (holdsControlByte(text)) return failure("the source name holds a control character");
   if (text == "-") return {SourceName{SourceKind::StandardInput, {}, 0, {}, 0}, {}};
 
   const auto separator = text.find("://");
