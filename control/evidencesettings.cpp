@@ -19,11 +19,8 @@ void note(SettingsFileFailures &failures, const SettingsFileResult &result) {
 void readFlag(const std::filesystem::path &path, std::uint8_t &flag,
               SettingsFileFailures &failures) {
   SettingsFileResult result;
-  const auto bytes = readSettingsFile(path, 1, result);
+  if (const auto read = readFlagFile(path, result)) flag = *read;
   note(failures, result);
-  if (bytes && !bytes->empty() && ((*bytes)[0] == 0 || (*bytes)[0] == 1)) {
-    flag = static_cast<std::uint8_t>((*bytes)[0]);
-  }
 }
 
 // A line that reads as a number, or nothing.

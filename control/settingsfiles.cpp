@@ -77,6 +77,15 @@ std::optional<std::string> readSettingsFile(const std::filesystem::path &path,
   }
 }
 
+std::optional<std::uint8_t> readFlagFile(const std::filesystem::path &path,
+                                         SettingsFileResult &result) {
+  const auto bytes = readSettingsFile(path, 1, result);
+  if (!bytes || bytes->empty()) return std::nullopt;
+  const auto value = static_cast<std::uint8_t>((*bytes)[0]);
+  if (value > 1) return std::nullopt;
+  return value;
+}
+
 SettingsFileResult writeSettingsFile(const std::filesystem::path &path, std::string_view bytes) {
   // Whole or not at all, and never through a link planted at the setting's name.
   const auto problem = writeFileAtomically(path, bytes);

@@ -44,6 +44,11 @@ struct SettingsFileResult {
 std::optional<std::string> readSettingsFile(const std::filesystem::path &path,
                                             std::size_t maxBytes, SettingsFileResult &result);
 
+// The flag a byte file holds: its first byte when that is 0 or 1; nothing for a missing or
+// empty file, or any other byte. result tells skipped and failed apart.
+std::optional<std::uint8_t> readFlagFile(const std::filesystem::path &path,
+                                         SettingsFileResult &result);
+
 // Creates or empties the file and writes the bytes.
 SettingsFileResult writeSettingsFile(const std::filesystem::path &path, std::string_view bytes);
 

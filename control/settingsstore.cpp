@@ -488,12 +488,10 @@ SettingsFileResult SettingsStore::enregistreecartawaspd() {
 
 SettingsFileResult SettingsStore::readFillExports() {
   SettingsFileResult result;
-  const auto bytes = readSettingsFile(paths_.fillExports, 1, result);
-  if (!bytes || bytes->empty()) return result;
-  const auto value = static_cast<std::uint8_t>((*bytes)[0]);
-  if (value > 1) return result;
-  settings_.fillExports = value;
-  controls_.fillExports = value == 1;
+  if (const auto flag = readFlagFile(paths_.fillExports, result)) {
+    settings_.fillExports = *flag;
+    controls_.fillExports = *flag == 1;
+  }
   return result;
 }
 SettingsFileResult SettingsStore::writeFillExports() {
@@ -503,10 +501,9 @@ SettingsFileResult SettingsStore::writeFillExports() {
 
 SettingsFileResult SettingsStore::readInterpolateImport() {
   SettingsFileResult result;
-  const auto bytes = readSettingsFile(paths_.interpolateImport, 1, result);
-  if (!bytes || bytes->empty()) return result;
-  const auto value = static_cast<std::uint8_t>((*bytes)[0]);
-  if (value <= 1) settings_.interpolateImport = value;
+  if (const auto flag = readFlagFile(paths_.interpolateImport, result)) {
+    settings_.interpolateImport = *flag;
+  }
   return result;
 }
 SettingsFileResult SettingsStore::writeInterpolateImport() {
