@@ -8,6 +8,7 @@
 #include "control/sourcechoice.h"
 #include "nmea/GPS.h"
 #include "nmea/calchaine.h"
+#include "nmea/sourcename.h"
 #include "nmea/windows1252.h"
 
 namespace halvane {
@@ -75,16 +76,8 @@ SettingPaths buildSettingPaths(const std::filesystem::path &programFolder) {
 }
 
 int baudRateFromText(const std::string &baudRate) {
-  static constexpr std::array<int, 15> kRates{110,   300,   600,    1200,   2400,
-                                              4800,  9600,  14400,  19200,  38400,
-                                              56000, 57600, 115200, 128000, 256000};
   const auto rate = textToInt(baudRate);
-  if (rate) {
-    for (const int known : kRates) {
-      if (known == *rate) return known;
-    }
-  }
-  return 9600;
+  return rate && isSerialRate(*rate) ? *rate : 9600;
 }
 
 SettingsStore::SettingsStore(SettingPaths paths, Settings &settings, ConfigControls &controls)
