@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "nmea/GPS.h"
-#include "nmea/replayreader.h"
+#include "sources/linesplitter.h"
+#include "sources/realign.h"
 
 namespace {
 

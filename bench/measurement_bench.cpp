@@ -9,7 +9,8 @@
 #include "measure/averaging.h"
 #include "measure/regattasink.h"
 #include "nmea/GPS.h"
-#include "nmea/replayreader.h"
+#include "sources/linesplitter.h"
+#include "sources/realign.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 #include <unistd.h>
 
 #include "control/virtualreplay.h"
-#include "nmea/replayreader.h"
 #include "polarfiles/polarfile.h"
 #include "simulator/boatsimulator.h"
+#include "sources/linesplitter.h"
+#include "sources/realign.h"
 
 namespace {
 

@@ -138,7 +138,7 @@ ConfigCloseReport ConfigWindow::close() {
   if (written.failed()) report.failures.push_back(written);
   const std::string portName = sourceNameInUse(links_.store.settings());
   links_.store.controls().Label23 = portName;
-  SerialPort &port = links_.port;
+  SentenceLink &port = links_.port;
   if (port.portName() != portName) {
     // A port still open (or a link still trying) on the former name would keep it until the
     // next start.

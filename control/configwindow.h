@@ -22,10 +22,10 @@
 #include "control/configcontrols.h"
 #include "control/settingsstore.h"
 #include "nmea/GPS.h"
-#include "nmea/sentencesources.h"
-#include "nmea/serialport.h"
 #include "polar/recordingtick.h"
 #include "polarfiles/polarfile.h"
+#include "sources/sentencelink.h"
+#include "sources/sentencesources.h"
 #include "types/mainwindowlabels.h"
 #include "types/recordingmode.h"
 
@@ -109,7 +109,7 @@ struct ConfigWindowLinks {
   RecorderState &recorder;  // Label13 to Label18, Timer1, the sample counts
   MainWindowLabels &mainLabels;
   SentenceSources &sources;
-  SerialPort &port;
+  SentenceLink &port;
   SourcePrompts &prompts;  // messages and the folder chooser
   ConfigWindowHost &host;
 };

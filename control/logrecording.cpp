@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "control/sentencechoice.h"
-#include "nmea/linereader.h"
 #include "nmea/windows1252.h"
+#include "sources/linereader.h"
 
 namespace halvane {
 

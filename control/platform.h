@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "nmea/sentencesources.h"
 #include "polar/recordingtick.h"
+#include "sources/sentencesources.h"
 
 namespace halvane {
 

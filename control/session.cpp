@@ -125,7 +125,7 @@ class Session::PolarHost final : public PolarChoiceHost {
   Session &s_;
 };
 
-Session::Session(std::filesystem::path home, SerialPort &port, Platform &platform)
+Session::Session(std::filesystem::path home, SentenceLink &port, Platform &platform)
     : home_(std::move(home)),
       port_(port),
       platform_(platform),
@@ -651,13 +651,13 @@ void Session::currentTick() {
   updateCurrentVerdict(current_);
 }
 
-void Session::serialBytesReceived(std::string_view bytes) {
+void Session::linkBytesReceived(std::string_view bytes) {
   if (logRecordingRuns_) return;  // paused: what arrives meanwhile is not recorded
   sources_.receiveBytes(bytes, sentenceContext());
   if (auto message = sources_.takeMessage()) controls_.problemText = std::move(*message);
 }
 
-void Session::serialPortLost() { sources_.portLost(port_); }
+void Session::linkLost() { sources_.portLost(port_); }
 
 void Session::linkConnected() {
   sources_.portConnected();

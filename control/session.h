@@ -40,11 +40,11 @@
 #include "displays/regatta.h"
 #include "measure/regattasink.h"
 #include "nmea/GPS.h"
-#include "nmea/sentencesources.h"
-#include "nmea/serialport.h"
 #include "polar/polartable.h"
 #include "polar/recordingtick.h"
 #include "polarfiles/polarfile.h"
+#include "sources/sentencelink.h"
+#include "sources/sentencesources.h"
 #include "types/recordingmode.h"
 #include "types/settings.h"
 
@@ -59,7 +59,7 @@ class Session : public EditorSession {
  public:
   // A session on a home folder: settings in <home>/config, polars in <home>/polaires. The
   // port and the platform must outlive the session.
-  Session(std::filesystem::path home, SerialPort &port, Platform &platform);
+  Session(std::filesystem::path home, SentenceLink &port, Platform &platform);
   ~Session();
   Session(const Session &) = delete;
   Session &operator=(const Session &) = delete;
@@ -104,11 +104,11 @@ class Session : public EditorSession {
   void replayTick();   // timerlecturenmea, every 100 ms while enabled
   void currentTick();  // the current window's timer: current and verdict
 
-  // Bytes the serial port received, in any chunks.
-  void serialBytesReceived(std::string_view bytes);
-  // The port reported that it is gone (unplugged, read error): closed, reopened by the
+  // Bytes the link (serial port or network) received, in any chunks.
+  void linkBytesReceived(std::string_view bytes);
+  // The link reported that it is gone (unplugged, read error): closed, reopened by the
   // watchdog once it can be opened again. A link that reconnects by itself is left trying.
-  void serialPortLost();
+  void linkLost();
   // A link that reconnects by itself came up on its own: the port counts as opened, with the
   // looks the activation's port checks give an opened port (outside "Manual Edit").
   void linkConnected();
@@ -235,7 +235,7 @@ class Session : public EditorSession {
   const SurfaceColours &surfaces() const { return surfaces_; }
   ColourWindow &colourWindow() { return colourWindow_; }
   const MainWindowControls &controls() const { return controls_; }
-  SerialPort &port() { return port_; }
+  SentenceLink &port() { return port_; }
   Platform &platform() { return platform_; }
 
   // The recording mode: none selected until the first activation.
@@ -300,7 +300,7 @@ class Session : public EditorSession {
   void reportSettingsFailures(const SettingsFileFailures &failures);
 
   std::filesystem::path home_;
-  SerialPort &port_;
+  SentenceLink &port_;
   Platform &platform_;
 
   Settings settings_;

@@ -8,8 +8,8 @@
 #include "control/sourcechoice.h"
 #include "nmea/GPS.h"
 #include "nmea/calchaine.h"
-#include "nmea/sourcename.h"
 #include "nmea/windows1252.h"
+#include "sources/sourcename.h"
 
 namespace halvane {
 

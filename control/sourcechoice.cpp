@@ -1,6 +1,6 @@
 #include "control/sourcechoice.h"
 
-#include "nmea/sourcename.h"
+#include "sources/sourcename.h"
 
 namespace halvane {
 

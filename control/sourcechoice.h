@@ -1,6 +1,6 @@
 // The configuration window's choice of where the sentences come from: "Serial port" (the port
 // and baud selectors, as always), "TCP", "UDP" or "gpsd" with a host and a port. The choice is
-// stored as one source name (nmea/sourcename.h) in config/confsource; without that file the
+// stored as one source name (sources/sourcename.h) in config/confsource; without that file the
 // serial port of config/confportgps.por is the source.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "control/virtualreplay.h"
 
-#include "nmea/replayreader.h"
+#include "sources/linesplitter.h"
+#include "sources/realign.h"
 
 namespace halvane {
 

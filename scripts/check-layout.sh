@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # From the bottom up.
-floors=(types files nmea measure polar polarfiles simulator displays control qt/links qt/windows
+floors=(types files nmea sources measure polar polarfiles simulator displays control qt/links qt/windows
         app)
 
 floor_of() {

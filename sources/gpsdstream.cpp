@@ -1,4 +1,4 @@
-#include "nmea/gpsdstream.h"
+#include "sources/gpsdstream.h"
 
 namespace halvane {
 

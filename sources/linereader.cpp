@@ -1,4 +1,4 @@
-#include "nmea/linereader.h"
+#include "sources/linereader.h"
 
 #include <algorithm>
 #include <cerrno>

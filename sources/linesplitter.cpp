@@ -1,4 +1,4 @@
-#include "nmea/replayreader.h"
+#include "sources/linesplitter.h"
 
 namespace halvane {
 
@@ -10,15 +10,6 @@ bool LineSplitter::next(std::string_view &line) {
   if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
   position_ = lf == std::string_view::npos ? text_.size() : lf + 1;
   return true;
-}
-
-std::string_view realignOnFirstDollar(std::string_view line, std::string &scratch) {
-  const auto dollar = line.find('$');
-  if (dollar != std::string_view::npos) return line.substr(dollar);
-  scratch.clear();
-  scratch.push_back('$');
-  scratch.append(line.data(), line.size());
-  return scratch;
 }
 
 }  // namespace halvane

@@ -1,4 +1,4 @@
-#include "nmea/linkschedule.h"
+#include "sources/linkschedule.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "nmea/packetsplitter.h"
+#include "sources/packetsplitter.h"
 
 namespace halvane {
 

@@ -1,6 +1,6 @@
-#include "nmea/replaysource.h"
+#include "sources/replaysource.h"
 
-#include "nmea/replayreader.h"
+#include "sources/realign.h"
 
 namespace halvane {
 

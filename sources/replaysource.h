@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "nmea/linereader.h"
+#include "sources/linereader.h"
 
 namespace halvane {
 

@@ -1,5 +1,5 @@
-// The serial port as the core sees it, and every other source of sentence bytes behind the
-// same face (a network link: TCP, UDP, gpsd), named by a source name (nmea/sourcename.h).
+// A link that delivers sentence bytes, as the core sees it: a serial port, or a network link
+// (TCP, UDP, gpsd) behind the same face, named by a source name (sources/sourcename.h).
 //
 // The Qt layer implements it with its links; tests use a fake with scripted failures.
 // Received bytes do not come through here: the window hands them to the session's packet
@@ -11,9 +11,9 @@
 
 namespace halvane {
 
-class SerialPort {
+class SentenceLink {
  public:
-  virtual ~SerialPort() = default;
+  virtual ~SentenceLink() = default;
 
   virtual std::string portName() const = 0;
   virtual void setPortName(const std::string &name) = 0;

@@ -1,4 +1,4 @@
-#include "nmea/sentencelist.h"
+#include "sources/sentencelist.h"
 
 namespace halvane {
 

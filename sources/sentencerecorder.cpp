@@ -1,4 +1,4 @@
-#include "nmea/sentencerecorder.h"
+#include "sources/sentencerecorder.h"
 
 #include "files/atomicfile.h"
 #include "nmea/calchaine.h"

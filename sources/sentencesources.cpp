@@ -1,7 +1,7 @@
-#include "nmea/sentencesources.h"
+#include "sources/sentencesources.h"
 
-#include "nmea/replayreader.h"
 #include "nmea/windows1252.h"
+#include "sources/realign.h"
 
 namespace halvane {
 
@@ -35,7 +35,7 @@ void SentenceSources::replayTick(const SentenceContext &context) {
   if (line) showAndDecode(*line, sentenceList_, viewer_, context);
 }
 
-void SentenceSources::read(SerialPort &port, SourcePrompts &prompts, const Settings &settings) {
+void SentenceSources::read(SentenceLink &port, SourcePrompts &prompts, const Settings &settings) {
   const auto chosen = prompts.chooseReplayFile(settings.sentenceLogFolder);
   if (!chosen || chosen->empty()) return;
   controls_.replayFileName = *chosen;
@@ -51,7 +51,7 @@ void SentenceSources::read(SerialPort &port, SourcePrompts &prompts, const Setti
   controls_.timerlecturenmeaEnabled = true;
 }
 
-void SentenceSources::stop(SerialPort &port, SourcePrompts &prompts) {
+void SentenceSources::stop(SentenceLink &port, SourcePrompts &prompts) {
   if (!replay_.close()) prompts.showMessage(kFileNotOpenMessage);
   controls_.Button1Visible = true;
   controls_.stoplectureVisible = false;
@@ -65,7 +65,7 @@ void SentenceSources::stop(SerialPort &port, SourcePrompts &prompts) {
   }
 }
 
-PortOpening SentenceSources::activateToggled(bool checked, SerialPort &port) {
+PortOpening SentenceSources::activateToggled(bool checked, SentenceLink &port) {
   controls_.CheckBox3 = checked;
   if (!checked) {
     controls_.portActive = false;
@@ -91,12 +91,12 @@ PortOpening SentenceSources::activateToggled(bool checked, SerialPort &port) {
   return result;
 }
 
-PortOpening SentenceSources::activateClicked(bool checked, SerialPort &port) {
+PortOpening SentenceSources::activateClicked(bool checked, SentenceLink &port) {
   controls_.activateChoice = checked;
   return activateToggled(checked, port);
 }
 
-PortOpening SentenceSources::openPortIfWanted(SerialPort &port) {
+PortOpening SentenceSources::openPortIfWanted(SentenceLink &port) {
   PortOpening result;
   if (port.isOpen() || !isOpenablePortName(port.portName()) || !controls_.portActive) {
     return result;
@@ -109,7 +109,7 @@ PortOpening SentenceSources::openPortIfWanted(SerialPort &port) {
   return result;
 }
 
-void SentenceSources::portLost(SerialPort &port) {
+void SentenceSources::portLost(SentenceLink &port) {
   if (!port.reconnectsByItself()) port.close();
   splitter_.reset();
   controls_.Label23 = PortLabelColour::Red;
@@ -122,7 +122,7 @@ void SentenceSources::portConnected() {
   controls_.Label23 = PortLabelColour::Lime;
 }
 
-void SentenceSources::closePort(SerialPort &port) {
+void SentenceSources::closePort(SentenceLink &port) {
   port.close();
   splitter_.reset();
   controls_.Label23 = PortLabelColour::Red;

@@ -25,12 +25,12 @@
 #include <string_view>
 
 #include "nmea/GPS.h"
-#include "nmea/packetsplitter.h"
-#include "nmea/replaysource.h"
-#include "nmea/sentencelist.h"
-#include "nmea/sentencerecorder.h"
-#include "nmea/sentenceviewer.h"
-#include "nmea/serialport.h"
+#include "sources/packetsplitter.h"
+#include "sources/replaysource.h"
+#include "sources/sentencelink.h"
+#include "sources/sentencelist.h"
+#include "sources/sentencerecorder.h"
+#include "sources/sentenceviewer.h"
 #include "types/settings.h"
 
 namespace halvane {
@@ -130,32 +130,32 @@ class SentenceSources {
 
   // "Read": picks a file and starts its replay in place of the port. Cancelling the picker or
   // an empty name changes nothing.
-  void read(SerialPort &port, SourcePrompts &prompts, const Settings &settings);
+  void read(SentenceLink &port, SourcePrompts &prompts, const Settings &settings);
 
   // "Stop" (also the main window's stop): ends the replay, shows kFileNotOpenMessage when no
   // file was open, then activates the port again (after showing the configuration window
   // modally when it is not visible). A user who had unchecked "Activate" before the replay
   // finds it unchecked again: there is no port to go back to.
-  void stop(SerialPort &port, SourcePrompts &prompts);
+  void stop(SentenceLink &port, SourcePrompts &prompts);
 
   // "Activate" checked or unchecked, by the user or from code. Checked: a closed port with an
   // openable name is opened; when it opens, the group "NMEA file" is shown, portActive set and
   // Label23 turns lime; in every other case nothing changes. Unchecked: portActive cleared,
   // the group hidden, the port closed, Label23 red.
-  PortOpening activateToggled(bool checked, SerialPort &port);
+  PortOpening activateToggled(bool checked, SentenceLink &port);
   // "Activate" clicked by the user: the choice is remembered, then as activateToggled.
-  PortOpening activateClicked(bool checked, SerialPort &port);
+  PortOpening activateClicked(bool checked, SentenceLink &port);
 
   // Opens the port when it is closed, its name openable and portActive set; Label23 turns
   // lime when it opens. A failed open leaves the port closed and Label23 red: the next call
   // (the watchdog's) tries again. Used when the configuration window closes, at the main
   // window's activation and by the data watchdog.
-  PortOpening openPortIfWanted(SerialPort &port);
+  PortOpening openPortIfWanted(SentenceLink &port);
 
   // The port reported that it is gone (unplugged, or a read error): it is closed, a partial
   // packet forgotten and Label23 turns red. portActive stays, so the watchdog reopens it. A
   // link that reconnects by itself is left trying.
-  void portLost(SerialPort &port);
+  void portLost(SentenceLink &port);
 
   // A link that reconnects by itself came up on its own (not inside open()): it counts as the
   // port opened, as by "Activate": a partial packet forgotten, the group "NMEA file" shown,
@@ -163,7 +163,7 @@ class SentenceSources {
   void portConnected();
 
   // Closes the port (a link stops trying), forgets a partial packet; Label23 turns red.
-  void closePort(SerialPort &port);
+  void closePort(SentenceLink &port);
 
   // "Record the sentences" checked or unchecked; folderText is the edit LabeledEdit1, which
   // holds sentenceLogFolder. Checked with no folder: the folder chooser starts at "C:\", a

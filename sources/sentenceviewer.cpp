@@ -1,4 +1,4 @@
-#include "nmea/sentenceviewer.h"
+#include "sources/sentenceviewer.h"
 
 namespace halvane {
 

@@ -1,4 +1,4 @@
-#include "nmea/sourcename.h"
+#include "sources/sourcename.h"
 
 #include <algorithm>
 #include <charconv>

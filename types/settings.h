@@ -63,7 +63,7 @@ struct EvidenceSettings {
 struct Settings {
   std::string portName;
   std::string baudRate;  // empty: the port runs at 9600 baud
-  // Where the sentences come from, as a source name (nmea/sourcename.h); empty: the serial
+  // Where the sentences come from, as a source name (sources/sourcename.h); empty: the serial
   // port portName.
   std::string source;
 

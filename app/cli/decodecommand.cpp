@@ -11,7 +11,7 @@
 #include "app/cli/progress.h"
 #include "control/settingsstore.h"
 #include "nmea/GPS.h"
-#include "nmea/replayreader.h"
+#include "sources/realign.h"
 
 namespace halvane::cli {
 

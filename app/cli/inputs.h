@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "nmea/linereader.h"
+#include "sources/linereader.h"
 
 namespace halvane::cli {
 

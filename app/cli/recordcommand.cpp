@@ -31,11 +31,11 @@
 #include "app/cli/clicommon.h"
 #include "app/cli/recording.h"
 #include "control/session.h"
-#include "nmea/linereader.h"
-#include "nmea/linkschedule.h"
-#include "nmea/sourcename.h"
 #include "qt/links/qtsourcelink.h"
 #include "qt/links/terminationsignals.h"
+#include "sources/linereader.h"
+#include "sources/linkschedule.h"
+#include "sources/sourcename.h"
 
 namespace halvane::cli {
 
@@ -225,7 +225,7 @@ class StandardInputLines {
 
 // The port of the session while it reads standard input: open from the start until the input
 // ends.
-class StandardInputPort final : public SerialPort {
+class StandardInputPort final : public SentenceLink {
  public:
   std::string portName() const override { return "-"; }
   void setPortName(const std::string &) override {}
@@ -313,17 +313,18 @@ int runRecord(int argc, char **argv) {
   link.setSerialReconnects(true);
   StandardInputPort inputPort;
   HeadlessPlatform platform;
-  Session session(std::filesystem::path(*home), standardInput ? static_cast<SerialPort &>(inputPort)
-                                                              : static_cast<SerialPort &>(link),
+  Session session(std::filesystem::path(*home),
+                  standardInput ? static_cast<SentenceLink &>(inputPort)
+                                : static_cast<SentenceLink &>(link),
                   platform);
-  link.onBytes([&session](std::string_view bytes) { session.serialBytesReceived(bytes); });
+  link.onBytes([&session](std::string_view bytes) { session.linkBytesReceived(bytes); });
   link.onChange([&session, &sourceName](const LinkChange &change) {
     printError("record: " + sourceName + ": " + linkChangeText(change));
     if (change.duringOpen) return;
     if (change.what == LinkChange::What::Connected) {
       session.linkConnected();
     } else if (change.what == LinkChange::What::Lost) {
-      session.serialPortLost();
+      session.linkLost();
     }
   });
   std::function<void()> finishRecording;
@@ -333,12 +334,12 @@ int runRecord(int argc, char **argv) {
       [&session](std::string_view line) {
         std::string packet(line);
         packet += "\r\n";
-        session.serialBytesReceived(packet);
+        session.linkBytesReceived(packet);
       },
       [&](const std::string &error) {
         printError("record: standard input: " + (error.empty() ? std::string("ended") : error));
         inputPort.ended = true;
-        session.serialPortLost();
+        session.linkLost();
         finishRecording();
       });
 

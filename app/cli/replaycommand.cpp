@@ -14,9 +14,9 @@
 #include "control/sentencechoice.h"
 #include "control/settingsstore.h"
 #include "control/virtualreplay.h"
-#include "nmea/replayreader.h"
 #include "polarfiles/evidencefile.h"
 #include "polarfiles/polarfile.h"
+#include "sources/linesplitter.h"
 
 namespace halvane::cli {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "nmea/gpsdstream.h"
-#include "nmea/sourcename.h"
 #include "qt/links/qtserialport.h"
+#include "sources/gpsdstream.h"
+#include "sources/sourcename.h"
 
 namespace halvane {
 

@@ -1,4 +1,4 @@
-// The serial port of the windowed program: QSerialPort behind the core's SerialPort.
+// The serial port of the windowed program: QSerialPort behind the core's SentenceLink.
 //
 // Received bytes are handed on as they arrive (readyRead), in whatever chunks the system
 // delivers them; the core's packet splitter cuts them into sentences. A port that fails while
@@ -17,11 +17,11 @@
 #include <string>
 #include <string_view>
 
-#include "nmea/serialport.h"
+#include "sources/sentencelink.h"
 
 namespace halvane {
 
-class QtSerialPort : public QObject, public SerialPort {
+class QtSerialPort : public QObject, public SentenceLink {
   Q_OBJECT
 
  public:

@@ -1,5 +1,5 @@
-// The source of sentence bytes of both programs: one object behind the core's SerialPort,
-// named by a source name (nmea/sourcename.h): a serial port, a TCP client, a UDP listener or a
+// The source of sentence bytes of both programs: one object behind the core's SentenceLink,
+// named by a source name (sources/sourcename.h): a serial port, a TCP client, a UDP listener or a
 // gpsd client. The windowed program and halvane-cli record use the same one.
 //
 // A network link reconnects by itself: after a failed try or a loss it tries again on the
@@ -24,14 +24,14 @@
 #include <string>
 #include <string_view>
 
-#include "nmea/linkschedule.h"
-#include "nmea/serialport.h"
-#include "nmea/sourcename.h"
 #include "qt/links/qtnetworklinks.h"
+#include "sources/linkschedule.h"
+#include "sources/sentencelink.h"
+#include "sources/sourcename.h"
 
 namespace halvane {
 
-class QtSourceLink : public QObject, public SerialPort, private LinkTransport::Listener {
+class QtSourceLink : public QObject, public SentenceLink, private LinkTransport::Listener {
   Q_OBJECT
 
  public:

@@ -152,7 +152,7 @@ Tpolairedubateau::Tpolairedubateau(Session &session, QtSourceLink &port, QWidget
   connect(&timerlecturenmea, &QTimer::timeout, this, &Tpolairedubateau::timerlecturenmeaTimeout);
 
   port_.onBytes([this](std::string_view bytes) {
-    session_.serialBytesReceived(bytes);
+    session_.linkBytesReceived(bytes);
     render();
   });
   port_.onChange([this](const LinkChange &change) {
@@ -161,7 +161,7 @@ Tpolairedubateau::Tpolairedubateau(Session &session, QtSourceLink &port, QWidget
     if (change.what == LinkChange::What::Connected) {
       session_.linkConnected();
     } else if (change.what == LinkChange::What::Lost) {
-      session_.serialPortLost();
+      session_.linkLost();
     }
     render();
   });

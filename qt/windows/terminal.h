@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "nmea/sentenceviewer.h"
+#include "sources/sentenceviewer.h"
 
 namespace halvane {
 

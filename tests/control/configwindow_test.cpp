@@ -20,7 +20,7 @@ using halvane::testing::readBytes;
 using halvane::testing::TempFolder;
 using halvane::testing::writeBytes;
 
-class FakePort final : public SerialPort {
+class FakePort final : public SentenceLink {
  public:
   std::string portName() const override { return name; }
   void setPortName(const std::string &portName) override { name = portName; }

@@ -8,10 +8,10 @@
 #include "control/boatpolars.h"
 #include "control/editpolairelogic.h"
 #include "control/virtualreplay.h"
-#include "nmea/replayreader.h"
 #include "polarfiles/polarfile.h"
 #include "polarfiles/tempfolder.h"
 #include "simulator/boatsimulator.h"
+#include "sources/linesplitter.h"
 #include "support/allocationcounter.h"
 
 namespace halvane {

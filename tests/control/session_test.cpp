@@ -21,7 +21,7 @@ using testing::TemporaryFolder;
 
 // A serial port whose opens follow a script (true opens, false fails); past the script every
 // open succeeds.
-class FakePort : public SerialPort {
+class FakePort : public SentenceLink {
  public:
   std::string portName() const override { return name; }
   void setPortName(const std::string &n) override { name = n; }
@@ -338,7 +338,7 @@ TEST(SessionRecordingSwitch, EnronofAndNompolaire) {
 TEST(SessionWatchdog, NoDataAfterFourStaleTicksAndAFreshSentenceRestartsRecording) {
   SessionFixture f;
   f.s().formActivate();
-  f.s().serialBytesReceived(kSentence + "\r\n");
+  f.s().linkBytesReceived(kSentence + "\r\n");
   const std::vector<bool> timerAfterTick = {true, true, true, true, false};
   for (std::size_t tick = 0; tick < timerAfterTick.size(); ++tick) {
     SCOPED_TRACE("tick " + std::to_string(tick));
@@ -350,7 +350,7 @@ TEST(SessionWatchdog, NoDataAfterFourStaleTicksAndAFreshSentenceRestartsRecordin
   EXPECT_EQ(f.view().Label17, "No wind data !");
   EXPECT_EQ(f.view().Label18, "No speed data !");
 
-  f.s().serialBytesReceived(kOtherSentence + "\r\n");
+  f.s().linkBytesReceived(kOtherSentence + "\r\n");
   f.s().timer2Tick();
   EXPECT_TRUE(f.view().Timer1Enabled);
   EXPECT_EQ(f.s().lastSentenceSeen, kOtherSentence + "\r\n");
@@ -373,7 +373,7 @@ TEST(SessionWatchdog, NoDataAfterFourStaleTicksAndAFreshSentenceRestartsRecordin
 void runSourceSeconds(SessionFixture &f, int seconds) {
   for (int second = 1; second <= seconds; ++second) {
     for (int line = 0; line < 10; ++line) {
-      f.s().serialBytesReceived(testing::withChecksum(
+      f.s().linkBytesReceived(testing::withChecksum(
                                     "GPRMC,12" + std::to_string(10000 + second * 10 + line) +
                                     ",A,4700.0,N,00300.0,W,7.1,45") +
                                 "\r\n");
@@ -457,8 +457,8 @@ TEST(SessionPort, AnActivationFromAClosingMessageRunsAfterTheCurrentOne) {
 TEST(SessionPort, ALostPortIsReopenedByTheWatchdogAndRecordingResumes) {
   SessionFixture f;
   f.s().formActivate();
-  f.s().serialBytesReceived(kSentence + "\r\n");
-  f.s().serialPortLost();
+  f.s().linkBytesReceived(kSentence + "\r\n");
+  f.s().linkLost();
   EXPECT_FALSE(f.port.isOpen());
   EXPECT_EQ(f.view().Label23Colour, 0x0000FF);
 
@@ -473,7 +473,7 @@ TEST(SessionPort, ALostPortIsReopenedByTheWatchdogAndRecordingResumes) {
   f.s().timer2Tick();
   EXPECT_TRUE(f.port.isOpen());
   EXPECT_EQ(f.view().Label23Colour, 0x00FF00);
-  f.s().serialBytesReceived(kOtherSentence + "\r\n");
+  f.s().linkBytesReceived(kOtherSentence + "\r\n");
   f.s().timer2Tick();
   EXPECT_TRUE(f.view().Timer1Enabled);
 }
@@ -495,12 +495,12 @@ TEST(SessionPort, ANetworkLinkIsLeftTryingAndItsConnectionsBringTheLooksBack) {
   EXPECT_EQ(f.view().enronofCaption, "Recording ON >");
   EXPECT_TRUE(f.view().ListBox1.empty());
   EXPECT_EQ(f.view().ListBox1Colour, 0xC0C0C0);
-  f.s().serialBytesReceived(kSentence + "\r\n");
+  f.s().linkBytesReceived(kSentence + "\r\n");
   EXPECT_EQ(f.view().ListBox1.front(), kSentence + "\r\n");
 
   // Gone: red, but left trying; the watchdog's reopening does not disturb it.
   f.port.setConnected(false);
-  f.s().serialPortLost();
+  f.s().linkLost();
   EXPECT_TRUE(f.port.started);
   EXPECT_EQ(f.view().Label23Colour, 0x0000FF);
   EXPECT_EQ(f.view().enronofCaption, "Recording ON >");
@@ -512,7 +512,7 @@ TEST(SessionPort, ANetworkLinkIsLeftTryingAndItsConnectionsBringTheLooksBack) {
   f.port.setConnected(true);
   f.s().linkConnected();
   EXPECT_EQ(f.view().Label23Colour, 0x00FF00);
-  f.s().serialBytesReceived(kOtherSentence + "\r\n");
+  f.s().linkBytesReceived(kOtherSentence + "\r\n");
   f.s().timer2Tick();
   EXPECT_TRUE(f.view().Timer1Enabled);
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "nmea/linereader.h"
-#include "nmea/replayreader.h"
+#include "sources/linereader.h"
+#include "sources/linesplitter.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "nmea/sentencesources.h"
+#include "sources/sentencesources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static halvane::SentenceSources sources;

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "nmea/gpsdstream.h"
-#include "nmea/sourcename.h"
+#include "sources/gpsdstream.h"
+#include "sources/sourcename.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "gui/support/eventloop.h"
 #include "gui/support/windows.h"
 #include "links/testserver.h"
-#include "nmea/gpsdstream.h"
 #include "polarfiles/polarfile.h"
 #include "qt/links/qtsourcelink.h"
+#include "sources/gpsdstream.h"
 #include "support/runcli.h"
 #include "support/sentences.h"
 

@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "nmea/replayreader.h"
+#include "sources/linesplitter.h"
+#include "sources/realign.h"
 #include "tests/support/allocationcounter.h"
 
 namespace halvane {

@@ -9,9 +9,9 @@
 
 #include "gui/support/eventloop.h"
 #include "nmea/GPS.h"
-#include "nmea/sentencesources.h"
 #include "qt/links/qtserialport.h"
 #include "serial/ptypair.h"
+#include "sources/sentencesources.h"
 #include "support/runcli.h"
 #include "support/sentences.h"
 #include "types/settings.h"

@@ -10,9 +10,9 @@
 
 #include "measure/windcomputation.h"
 #include "nmea/GPS.h"
-#include "nmea/replayreader.h"
 #include "polarfiles/polarfile.h"
 #include "simulator/boatsimulator.h"
+#include "sources/linesplitter.h"
 
 namespace halvane {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "nmea/linereader.h"
-#include "nmea/replayreader.h"
+#include "sources/linereader.h"
+#include "sources/linesplitter.h"
 
 namespace halvane {
 namespace {

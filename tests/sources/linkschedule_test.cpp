@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "nmea/linkschedule.h"
+#include "sources/linkschedule.h"
 
 namespace halvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "nmea/packetsplitter.h"
+#include "sources/packetsplitter.h"
 
 namespace halvane {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "nmea/sentencesources.h"
+#include "sources/sentencesources.h"
 #include "support/hostilefiles.h"
 #include "support/runcli.h"
 #include "support/sentences.h"
@@ -22,7 +22,7 @@ using halvane::testing::withChecksum;
 const std::string kMwv = "$IIMWV,214.8,R,12.5,N,A*04";
 
 // An in-memory port whose opens succeed or fail as the test scripts them.
-class FakePort final : public SerialPort {
+class FakePort final : public SentenceLink {
  public:
   explicit FakePort(std::string name) : name_(std::move(name)) {}
   std::string portName() const override { return name_; }

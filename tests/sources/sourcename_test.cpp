@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "nmea/gpsdstream.h"
-#include "nmea/sourcename.h"
+#include "sources/gpsdstream.h"
+#include "sources/sourcename.h"
 
 namespace halvane {
 namespace {
