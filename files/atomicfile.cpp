@@ -173,6 +173,15 @@ std::optional<FileProblem> writeTargetProblem(const std::filesystem::path &path,
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path path,
                                    std::span<const std::filesystem::path> inputs)
     : path_(std::move(path)) {
+  open(inputs, false);
+}
+
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path path, bool privateFile)
+    : path_(std::move(path)) {
+  open({}, privateFile);
+}
+
+void AtomicFileWriter::open(std::span<const std::filesystem::path> inputs, bool privateFile) {
   Target target;
   problem_ = checkTarget(path_, inputs, folder_, target);
   if (problem_) return;
@@ -184,7 +193,8 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path path,
     const std::string name =
         "." + stem + "." + randomLetters() + std::string(kTemporaryExtension);
     file_ = ::openat(folder_, name.c_str(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     privateFile ? 0600 : 0666);
     error = errno;
     if (file_ >= 0) temporaryName_ = name;
   }
@@ -194,6 +204,11 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path path,
   }
   // Held until the rename: tells a later write that this temporary file is still in use.
   ::flock(file_, LOCK_EX | LOCK_NB);
+  if (privateFile) {
+    // The umask may only take permissions away; nothing else is given.
+    if (::fchmod(file_, 0600) != 0) fail(errno);
+    return;
+  }
   if (target.exists && S_ISREG(target.status.st_mode)) {
     // The new file takes the place of the old one with its permissions (and its owner and
     // group, where the user may give them).
@@ -375,6 +390,13 @@ std::optional<FileProblem> writeFileAtomically(const std::filesystem::path &path
                                                std::string_view bytes,
                                                std::span<const std::filesystem::path> inputs) {
   AtomicFileWriter writer(path, inputs);
+  writer.write(bytes);
+  return writer.commit();
+}
+
+std::optional<FileProblem> writePrivateFileAtomically(const std::filesystem::path &path,
+                                                      std::string_view bytes) {
+  AtomicFileWriter writer(path, true);
   writer.write(bytes);
   return writer.commit();
 }

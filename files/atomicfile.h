@@ -47,6 +47,9 @@ class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(std::filesystem::path path,
                             std::span<const std::filesystem::path> inputs = {});
+  // privateFile: the new file is readable and writable by its owner alone from its creation,
+  // whatever the file it replaces allowed (for secrets such as access tokens).
+  AtomicFileWriter(std::filesystem::path path, bool privateFile);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter &) = delete;
   AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
@@ -62,6 +65,7 @@ class AtomicFileWriter {
   std::optional<FileProblem> commit();
 
  private:
+  void open(std::span<const std::filesystem::path> inputs, bool privateFile);
   void fail(int error);
   void abandon();
 
@@ -77,6 +81,11 @@ class AtomicFileWriter {
 std::optional<FileProblem> writeFileAtomically(const std::filesystem::path &path,
                                                std::string_view bytes,
                                                std::span<const std::filesystem::path> inputs = {});
+
+// The same for a file that holds a secret: readable and writable by the user alone (0600)
+// from the moment it is created.
+std::optional<FileProblem> writePrivateFileAtomically(const std::filesystem::path &path,
+                                                      std::string_view bytes);
 
 // Appends bytes at the end of path, creating it when missing, for a file that grows line by
 // line. The target is checked as for a whole write, and a symbolic link at its name is

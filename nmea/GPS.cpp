@@ -707,6 +707,7 @@ void decodeMwv(SentenceFields &f, const Settings &settings, InstrumentState &sta
   std::string &angle = relative ? state.awaText : state.twaText;
   assign(speed, speedField);
   foldAndOffset(angle, angleField, settings);
+  (relative ? state.awaPort : state.twaPort) = textToReal(angleField) > 180;
 }
 
 // $--VWR,x.x,a,x.x,N,x.x,M,x.x,K*hh<CR><LF>   angle, L or R, speed in knots, ...
@@ -719,7 +720,10 @@ void decodeVwr(SentenceFields &f, const Settings &settings, InstrumentState &sta
   if (offset != 0 || !assignDecimalAsIs(state.awaText, field, 4)) {
     assignReal(state.awaText, textToReal(field) + offset, 4);
   }
-  if (!f.skip(1) || !f.next(field)) return;
+  std::string_view side;
+  if (!f.next(side)) return;
+  state.awaPort = side == "L";
+  if (!f.next(field)) return;
   assign(state.awsText, field);
 }
 

@@ -71,6 +71,10 @@ struct InstrumentState {
   std::string stwText;  // speed through water times the speedo coefficient, 4 digits
   double stw = 0;
   std::string headingText;  // heading of the latest HDG sentence, as received
+  // The latest apparent and true winds came over the port side (an MWV angle above 180, a VWR
+  // angle marked L): the angles above are folded and do not tell.
+  bool awaPort = false;
+  bool twaPort = false;
 
   // Slots 1..50 of the spoken rules are indexes 0..49 here.
   std::array<CourseSpeedSample, kSampleSlots> courseSpeedSamples{};

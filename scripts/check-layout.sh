@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # From the bottom up.
-floors=(types files nmea sources measure polar polarfiles simulator displays control qt/links qt/windows
+floors=(types files nmea sources measure polar polarfiles simulator performance displays control
+        qt/links qt/windows
         app)
 
 floor_of() {

@@ -1,0 +1,99 @@
+#include "performance/deckpolar.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "nmea/GPS.h"
+#include "polarfiles/exports.h"
+
+namespace halvane {
+
+namespace {
+
+constexpr double kLowestWind = columnTws(1);
+constexpr double kHighestWind = columnTws(kPolarColumns);
+constexpr double kLowestAngle = rowAngle(1);
+constexpr double kHighestAngle = rowAngle(kPolarRows);
+
+// A position on one axis: the index below (1-based), the one above and the weight of the one
+// above. On a grid line both indexes are the same.
+struct AxisPosition {
+  int low = 0;
+  int high = 0;
+  double weight = 0;
+};
+
+AxisPosition axisPosition(double value, double first, double step, int count) {
+  const double offset = (value - first) / step;  // 0 at index 1
+  const double floorOffset = std::floor(offset);
+  AxisPosition position;
+  position.low = static_cast<int>(floorOffset) + 1;
+  position.weight = offset - floorOffset;
+  if (position.low >= count) {
+    position.low = count;
+    position.weight = 0;
+  }
+  position.high = position.weight > 0 ? position.low + 1 : position.low;
+  return position;
+}
+
+}  // namespace
+
+DeckPolar::DeckPolar(const PolarTable &table) {
+  const PolarTable filled = filledForRouting(table);
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) {
+      const double value = textToReal(filled.cellText(c, r));
+      const bool usable = std::isfinite(value) && value > 0;
+      speeds_[static_cast<std::size_t>((c - 1) * kPolarRows + (r - 1))] = usable ? value : 0;
+      if (usable) empty_ = false;
+    }
+  }
+}
+
+std::optional<double> DeckPolar::speed(double windSpeed, double windAngle) const {
+  if (empty_ || !std::isfinite(windSpeed) || !std::isfinite(windAngle)) return std::nullopt;
+  if (windSpeed < kLowestWind || windAngle < kLowestAngle || windAngle > kHighestAngle) {
+    return std::nullopt;
+  }
+  if (windSpeed > kHighestWind) windSpeed = kHighestWind;
+  const AxisPosition column = axisPosition(windSpeed, kLowestWind, kWindSpeedStep, kPolarColumns);
+  const AxisPosition row = axisPosition(windAngle, kLowestAngle, kAngleStep, kPolarRows);
+  const auto cell = [this](int c, int r) {
+    return speeds_[static_cast<std::size_t>((c - 1) * kPolarRows + (r - 1))];
+  };
+  const double a = cell(column.low, row.low);
+  const double b = cell(column.high, row.low);
+  const double c = cell(column.low, row.high);
+  const double d = cell(column.high, row.high);
+  if (!(a > 0 && b > 0 && c > 0 && d > 0)) return std::nullopt;
+  const double lowRow = a + (b - a) * column.weight;
+  const double highRow = c + (d - c) * column.weight;
+  return lowRow + (highRow - lowRow) * row.weight;
+}
+
+BestVmg DeckPolar::bestVmg(double windSpeed) const {
+  BestVmg best;
+  if (empty_) return best;
+  double beatVmg = 0;
+  double gybeVmg = 0;
+  // Tenths of a degree counted as integers, so that the grid's own angles are met exactly.
+  for (int tenths = 240; tenths <= 1800; ++tenths) {
+    const double angle = tenths / 10.0;
+    const auto boatSpeed = speed(windSpeed, angle);
+    if (!boatSpeed) continue;
+    const double vmg = *boatSpeed * std::cos(degreesToRadians(angle));
+    if (tenths < 900 && vmg > beatVmg) {
+      beatVmg = vmg;
+      best.beatAngle = angle;
+      best.beatSpeed = *boatSpeed;
+    } else if (tenths > 900 && vmg <= gybeVmg && vmg < 0) {
+      gybeVmg = vmg;
+      best.gybeAngle = angle;
+      best.gybeSpeed = *boatSpeed;
+    }
+  }
+  return best;
+}
+
+}  // namespace halvane
