@@ -79,12 +79,11 @@ std::string closenessLine(const PolarTable &recorded, const PolarTable &truth) {
 
 int runCells(int argc, char **argv) {
   const ParsedCommandLine parsed =
-      parseCommandLine("cells", argc, argv, {"--truth"}, {}, kUsage);
+      parseCommandLine(kCellsCommand, argc, argv);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
   if (arguments.files.size() != 1) {
-    printError("cells: give one polar file (see halvane-cli cells --help)");
-    return kExitUsage;
+    return usageError(kCellsCommand, "give one polar file");
   }
   const std::filesystem::path polarFile = arguments.files.front();
   PolarTable table;
@@ -138,5 +137,18 @@ int runCells(int argc, char **argv) {
   std::fwrite(out.data(), 1, out.size(), stdout);
   return kExitOk;
 }
+
+namespace {
+
+constexpr OptionRow kCellsOptions[] = {
+    {"--truth", "TRUE.pl"},
+};
+
+}  // namespace
+
+const CommandRow kCellsCommand = {
+    "cells",
+    "print the points behind each cell of a polar",
+    kUsage, kCellsOptions, Arguments::Files, runCells};
 
 }  // namespace halvane::cli

@@ -12,57 +12,6 @@
 
 namespace halvane::cli {
 
-std::optional<std::string> CommandLine::value(std::string_view option) const {
-  for (const auto &[name, text] : values) {
-    if (name == option) return text;
-  }
-  return std::nullopt;
-}
-
-bool CommandLine::has(std::string_view flag) const {
-  for (const auto &name : flags) {
-    if (name == flag) return true;
-  }
-  return false;
-}
-
-ParsedCommandLine parseCommandLine(std::string_view command, int argc, char **argv,
-                                   std::initializer_list<std::string_view> valueOptions,
-                                   std::initializer_list<std::string_view> flagOptions,
-                                   const char *usage) {
-  const auto among = [](std::string_view arg, std::initializer_list<std::string_view> list) {
-    for (auto option : list) {
-      if (arg == option) return true;
-    }
-    return false;
-  };
-  const std::string prefix = std::string(command) + ": ";
-  CommandLine line;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(usage, stdout);
-      return {std::nullopt, kExitOk};
-    }
-    if (among(arg, flagOptions)) {
-      line.flags.emplace_back(arg);
-    } else if (among(arg, valueOptions)) {
-      if (i + 1 >= argc) {
-        printError(prefix + std::string(arg) + " needs a value");
-        return {std::nullopt, kExitUsage};
-      }
-      line.values.emplace_back(std::string(arg), argv[++i]);
-    } else if (arg.size() > 1 && arg.front() == '-') {
-      printError(prefix + "unknown option '" + std::string(arg) + "' (see halvane-cli " +
-                 std::string(command) + " --help)");
-      return {std::nullopt, kExitUsage};
-    } else {
-      line.files.emplace_back(arg);
-    }
-  }
-  return {std::move(line), kExitOk};
-}
-
 void printError(std::string_view message) {
   const std::string line = "halvane-cli: " + escapeControlBytes(message) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);

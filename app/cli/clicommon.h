@@ -3,8 +3,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <initializer_list>
-#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,31 +17,6 @@ namespace halvane::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitWriteFailed = 3;
-
-// The options and file names of a subcommand's command line.
-struct CommandLine {
-  std::vector<std::string> files;
-  std::vector<std::pair<std::string, std::string>> values;  // option, value
-  std::vector<std::string> flags;
-
-  // The value of an option, or nothing when it was not given.
-  std::optional<std::string> value(std::string_view option) const;
-  bool has(std::string_view flag) const;
-};
-
-// What parsing a subcommand's arguments came to: go on, or exit with this code (after the
-// usage text for --help, or a one-line error).
-struct ParsedCommandLine {
-  std::optional<CommandLine> commandLine;
-  int exitCode = kExitOk;
-};
-
-// Splits the arguments of `command` into options taking a value, flags and file names. Prints
-// the usage for --help and a one-line error for an unknown option or a missing value.
-ParsedCommandLine parseCommandLine(std::string_view command, int argc, char **argv,
-                                   std::initializer_list<std::string_view> valueOptions,
-                                   std::initializer_list<std::string_view> flagOptions,
-                                   const char *usage);
 
 // Prints "halvane-cli: <message>" on standard error, on one line: control bytes in the
 // message (from names given on the command line or read from files) are written as \xNN.

@@ -59,15 +59,14 @@ void flush(std::string &out) {
 }  // namespace
 
 int runDecode(int argc, char **argv) {
-  const ParsedCommandLine parsed = parseCommandLine("decode", argc, argv, {"--home"}, {"--trace"}, kUsage);
+  const ParsedCommandLine parsed = parseCommandLine(kDecodeCommand, argc, argv);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
   const std::optional<std::string> home = arguments.value("--home");
   const bool trace = arguments.has("--trace");
   const std::vector<std::string> &files = arguments.files;
   if (files.empty()) {
-    printError("decode: no input file (see halvane-cli decode --help)");
-    return kExitUsage;
+    return usageError(kDecodeCommand, "no input file");
   }
   if (!checkInputs(files)) return kExitUsage;
 
@@ -112,5 +111,19 @@ int runDecode(int argc, char **argv) {
   flush(out);
   return kExitOk;
 }
+
+namespace {
+
+constexpr OptionRow kDecodeOptions[] = {
+    {"--home", "DIR"},
+    {"--trace", ""},
+};
+
+}  // namespace
+
+const CommandRow kDecodeCommand = {
+    "decode",
+    "decode sentence files and print the instrument values",
+    kUsage, kDecodeOptions, Arguments::Files, runDecode};
 
 }  // namespace halvane::cli

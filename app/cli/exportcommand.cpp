@@ -37,11 +37,6 @@ constexpr const char *kUsage =
     "                  FILE.pl itself is never changed\n"
     "Prints one line: cells=N filled=M (cells holding a value in FILE.pl, holes filled)\n";
 
-int usageError(const std::string &message) {
-  printError("export: " + message + " (see halvane-cli export --help)");
-  return kExitUsage;
-}
-
 std::optional<ExportType> exportTypeNamed(std::string_view name) {
   if (name == "ocpn") return ExportType::BluewaterOpenCpn;
   if (name == "maxsea") return ExportType::Maxsea;
@@ -91,15 +86,15 @@ int cellsHoldingValue(const PolarTable &table) {
 
 int runExport(int argc, char **argv) {
   const ParsedCommandLine parsed =
-      parseCommandLine("export", argc, argv, {"--type", "--out"}, {"--fill"}, kUsage);
+      parseCommandLine(kExportCommand, argc, argv);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
   const auto typeName = arguments.value("--type");
   const auto out = arguments.value("--out");
-  if (!typeName || !out) return usageError("--type and --out are required");
+  if (!typeName || !out) return usageError(kExportCommand, "--type and --out are required");
   const std::optional<ExportType> type = exportTypeNamed(*typeName);
-  if (!type) return usageError("unknown type '" + *typeName + "': ocpn, maxsea or qtvlm");
-  if (arguments.files.size() != 1) return usageError("give exactly one polar file FILE.pl");
+  if (!type) return usageError(kExportCommand, "unknown type '" + *typeName + "': ocpn, maxsea or qtvlm");
+  if (arguments.files.size() != 1) return usageError(kExportCommand, "give exactly one polar file FILE.pl");
   const std::string &polarName = arguments.files.front();
 
   const ImportFileRead read = readImportFile(pathFromUtf8(polarName));
@@ -136,5 +131,20 @@ int runExport(int argc, char **argv) {
   writeOut(summary);
   return kExitOk;
 }
+
+namespace {
+
+constexpr OptionRow kExportOptions[] = {
+    {"--type", "TYPE"},
+    {"--out", "FILE.pol"},
+    {"--fill", ""},
+};
+
+}  // namespace
+
+const CommandRow kExportCommand = {
+    "export",
+    "write a polar file in one export dialect, holes filled on request",
+    kUsage, kExportOptions, Arguments::Files, runExport};
 
 }  // namespace halvane::cli

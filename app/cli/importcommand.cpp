@@ -67,16 +67,14 @@ int filledCells(const PolarTable &table) {
 
 int runImport(int argc, char **argv) {
   const ParsedCommandLine parsed =
-      parseCommandLine("import", argc, argv, {"--type", "--home", "--name"},
-                       {"--replace", "--interpolate"}, kUsage);
+      parseCommandLine(kImportCommand, argc, argv);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &line = *parsed.commandLine;
   const auto typeName = line.value("--type");
   const auto home = line.value("--home");
   const auto name = line.value("--name");
   if (!typeName || !home || !name) {
-    printError("import: --type, --home and --name are required (see halvane-cli import --help)");
-    return kExitUsage;
+    return usageError(kImportCommand, "--type, --home and --name are required");
   }
   std::optional<ImportType> type = importTypeNamed(*typeName);
   if (!type && *typeName != kAutoType) {
@@ -84,8 +82,7 @@ int runImport(int argc, char **argv) {
     return kExitUsage;
   }
   if (line.files.size() != 1) {
-    printError("import: give exactly one FILE to import (see halvane-cli import --help)");
-    return kExitUsage;
+    return usageError(kImportCommand, "give exactly one FILE to import");
   }
   if (const auto problem = polarNameProblem(*name)) {
     printError("import: polar '" + *name + "': " + *problem);
@@ -156,5 +153,22 @@ int runImport(int argc, char **argv) {
   writeOut(summary);
   return kExitOk;
 }
+
+namespace {
+
+constexpr OptionRow kImportOptions[] = {
+    {"--type", "TYPE"},
+    {"--home", "DIR"},
+    {"--name", "NAME"},
+    {"--interpolate", ""},
+    {"--replace", ""},
+};
+
+}  // namespace
+
+const CommandRow kImportCommand = {
+    "import",
+    "turn a polar table of other software into a polar of a home folder",
+    kUsage, kImportOptions, Arguments::Files, runImport};
 
 }  // namespace halvane::cli

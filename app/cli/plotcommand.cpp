@@ -48,11 +48,6 @@ constexpr std::array<Colour, kPolarColumns> kDefaultCurveColours = {
     0xCFBE17, 0x793B39, 0x397963, 0x316D8C, 0x393C84, 0x73417B, 0xBD8231, 0x0D55E6, 0x54A331};
 constexpr Colour kDefaultBackground = 0xF0FBFF;  // cream
 
-int usageError(const std::string &message) {
-  printError("plot: " + message + " (see halvane-cli plot --help)");
-  return kExitUsage;
-}
-
 std::optional<int> sizeOption(const CommandLine &arguments, std::string_view option, int fallback,
                               std::string &problem) {
   const auto text = arguments.value(option);
@@ -70,19 +65,19 @@ std::optional<int> sizeOption(const CommandLine &arguments, std::string_view opt
 
 int runPlot(int argc, char **argv) {
   const ParsedCommandLine parsed =
-      parseCommandLine("plot", argc, argv, {"--out", "--home", "--width", "--height"}, {}, kUsage);
+      parseCommandLine(kPlotCommand, argc, argv);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
-  if (arguments.files.empty()) return usageError("no polar file");
-  if (arguments.files.size() > 1) return usageError("one polar file only");
+  if (arguments.files.empty()) return usageError(kPlotCommand, "no polar file");
+  if (arguments.files.size() > 1) return usageError(kPlotCommand, "one polar file only");
   const std::string &polarPath = arguments.files.front();
   const auto out = arguments.value("--out");
-  if (!out) return usageError("--out FILE.svg is required");
+  if (!out) return usageError(kPlotCommand, "--out FILE.svg is required");
   std::string problem;
   const auto width = sizeOption(arguments, "--width", kDiagramDesignWidth, problem);
-  if (!width) return usageError(problem);
+  if (!width) return usageError(kPlotCommand, problem);
   const auto height = sizeOption(arguments, "--height", kDiagramDesignHeight, problem);
-  if (!height) return usageError(problem);
+  if (!height) return usageError(kPlotCommand, problem);
 
   // The reader of every load of a polar, which refuses what is not a polar file.
   PolarTable table;
@@ -148,5 +143,21 @@ int runPlot(int argc, char **argv) {
   writeOut(summary);
   return kExitOk;
 }
+
+namespace {
+
+constexpr OptionRow kPlotOptions[] = {
+    {"--out", "FILE.svg"},
+    {"--home", "DIR"},
+    {"--width", "W"},
+    {"--height", "H"},
+};
+
+}  // namespace
+
+const CommandRow kPlotCommand = {
+    "plot",
+    "draw a polar file as an SVG picture of the diagram",
+    kUsage, kPlotOptions, Arguments::Files, runPlot};
 
 }  // namespace halvane::cli

@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -252,9 +251,7 @@ void writeNow(std::string_view text) {
 }  // namespace
 
 int runRecord(int argc, char **argv) {
-  const ParsedCommandLine parsed = parseCommandLine(
-      "record", argc, argv, {"--source", "--home", "--polar", "--seconds"},
-      {"--trace", "--points", "--steady", "--estimate"}, kUsage);
+  const ParsedCommandLine parsed = parseCommandLine(kRecordCommand, argc, argv);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
   const std::optional<std::string> sourceText = arguments.value("--source");
@@ -263,17 +260,13 @@ int runRecord(int argc, char **argv) {
   const std::optional<std::string> secondsText = arguments.value("--seconds");
   const bool trace = arguments.has("--trace");
   if (!sourceText) {
-    printError("record: --source SOURCE is required (see halvane-cli record --help)");
-    return kExitUsage;
+    return usageError(kRecordCommand, "--source SOURCE is required");
   }
   if (!home) {
-    printError("record: --home DIR is required (see halvane-cli record --help)");
-    return kExitUsage;
+    return usageError(kRecordCommand, "--home DIR is required");
   }
   if (!arguments.files.empty()) {
-    printError("record: unexpected argument '" + arguments.files.front() +
-               "' (see halvane-cli record --help)");
-    return kExitUsage;
+    return usageError(kRecordCommand, "unexpected argument '" + arguments.files.front() + "'");
   }
   const SourceNameResult source = parseSourceName(*sourceText);
   if (!source.source) {
@@ -282,16 +275,12 @@ int runRecord(int argc, char **argv) {
   }
   std::optional<long> seconds;
   if (secondsText) {
-    long value = 0;
-    const char *end = secondsText->data() + secondsText->size();
-    const auto [stop, ec] = std::from_chars(secondsText->data(), end, value);
-    if (secondsText->empty() || ec != std::errc() || stop != end || value < 1 ||
-        value > 2147483647L) {
+    seconds = wholeNumberIn(*secondsText, 1L, 2147483647L);
+    if (!seconds) {
       printError("record: bad --seconds '" + *secondsText +
                  "': the seconds must be a whole number 1..2147483647");
       return kExitUsage;
     }
-    seconds = value;
   }
 
   const Settings settings = readSettingsWithWarnings("record", *home);
@@ -410,5 +399,25 @@ int runRecord(int argc, char **argv) {
 
   return exitCode;
 }
+
+namespace {
+
+constexpr OptionRow kRecordOptions[] = {
+    {"--source", "SOURCE"},
+    {"--home", "DIR"},
+    {"--polar", "NAME"},
+    {"--seconds", "N"},
+    {"--points", ""},
+    {"--steady", ""},
+    {"--estimate", ""},
+    {"--trace", ""},
+};
+
+}  // namespace
+
+const CommandRow kRecordCommand = {
+    "record",
+    "record a polar live from a serial port, the network or gpsd, without a window",
+    kUsage, kRecordOptions, Arguments::Files, runRecord};
 
 }  // namespace halvane::cli

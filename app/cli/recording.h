@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/cli/clicommon.h"
+#include "app/cli/commandline.h"
 #include "control/virtualreplay.h"
 #include "polar/polartable.h"
 #include "polarfiles/polarfile.h"

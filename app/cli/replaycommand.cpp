@@ -45,8 +45,7 @@ constexpr std::size_t kPointsPerAppend = 4096;
 
 int runReplay(int argc, char **argv) {
   const ParsedCommandLine parsed =
-      parseCommandLine("replay", argc, argv, {"--home", "--polar"},
-                       {"--trace", "--points", "--steady", "--estimate"}, kUsage);
+      parseCommandLine(kReplayCommand, argc, argv);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
   const std::optional<std::string> home = arguments.value("--home");
@@ -54,12 +53,10 @@ int runReplay(int argc, char **argv) {
   const bool trace = arguments.has("--trace");
   const std::vector<std::string> &files = arguments.files;
   if (!home) {
-    printError("replay: --home DIR is required (see halvane-cli replay --help)");
-    return kExitUsage;
+    return usageError(kReplayCommand, "--home DIR is required");
   }
   if (files.empty()) {
-    printError("replay: no input file (see halvane-cli replay --help)");
-    return kExitUsage;
+    return usageError(kReplayCommand, "no input file");
   }
   if (!checkInputs(files)) return kExitUsage;
 
@@ -153,5 +150,23 @@ int runReplay(int argc, char **argv) {
   }
   return kExitOk;
 }
+
+namespace {
+
+constexpr OptionRow kReplayOptions[] = {
+    {"--home", "DIR"},
+    {"--polar", "NAME"},
+    {"--points", ""},
+    {"--steady", ""},
+    {"--estimate", ""},
+    {"--trace", ""},
+};
+
+}  // namespace
+
+const CommandRow kReplayCommand = {
+    "replay",
+    "record a polar from sentence files in virtual time",
+    kUsage, kReplayOptions, Arguments::Files, runReplay};
 
 }  // namespace halvane::cli

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -52,19 +53,10 @@ constexpr const char *kUsage =
 
 template <typename Number>
 bool parseWhole(std::string_view text, Number &value) {
-  if (text.empty()) return false;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
-// A plain decimal number such as 12, 0.5 or -3.25 (no exponent, no sign '+').
-bool parseReal(std::string_view text, double &value) {
-  if (text.empty() || text.find_first_not_of("-.0123456789") != std::string_view::npos) {
-    return false;
-  }
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                         std::chars_format::fixed);
-  return ec == std::errc() && end == text.data() + text.size();
+  const auto whole = wholeNumberIn(text, std::numeric_limits<Number>::min(),
+                                   std::numeric_limits<Number>::max());
+  if (whole) value = *whole;
+  return whole.has_value();
 }
 
 bool parseStart(std::string_view text, SimStartTime &start) {
@@ -79,11 +71,6 @@ bool parseStart(std::string_view text, SimStartTime &start) {
          parseWhole(text.substr(17, 2), start.second) && validStartTime(start);
 }
 
-int usageError(const std::string &message) {
-  printError("simulate: " + message + " (see halvane-cli simulate --help)");
-  return kExitUsage;
-}
-
 
 }  // namespace
 
@@ -95,38 +82,24 @@ int runSimulate(int argc, char **argv) {
   std::optional<std::array<double, kSimSentenceCount>> chosen;
   std::array<std::optional<double>, kSimSentenceCount> rates{};
 
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
-    }
-    if (arg.size() < 2 || arg.substr(0, 2) != "--") {
-      return usageError("unexpected argument '" + std::string(arg) + "'");
-    }
-    static constexpr std::string_view kValued[] = {
-        "--polar", "--minutes", "--seed",  "--out",   "--sentences", "--rate",
-        "--wind",  "--wind-direction", "--gusts", "--noise", "--current", "--start"};
-    bool known = false;
-    for (const auto name : kValued) known = known || arg == name;
-    if (!known) return usageError("unknown option '" + std::string(arg) + "'");
-    if (i + 1 >= argc) return usageError(std::string(arg) + " needs a value");
-    const std::string_view value = argv[++i];
-    const std::string shown = std::string(arg) + " " + std::string(value);
-
-    if (arg == "--polar") {
+  // Each value is checked as it is read, so the first bad word is the one named; a value given
+  // twice takes the later.
+  const auto check = [&](std::string_view option,
+                         std::string_view value) -> std::optional<std::string> {
+    const std::string shown = std::string(option) + " " + std::string(value);
+    if (option == "--polar") {
       polarPath = std::string(value);
-    } else if (arg == "--out") {
+    } else if (option == "--out") {
       outPath = std::string(value);
-    } else if (arg == "--minutes") {
-      if (!parseWhole(value, minutes) || minutes < 1 || minutes > 10080) {
-        return usageError("bad " + shown + ": the minutes must be a whole number 1..10080");
-      }
-    } else if (arg == "--seed") {
+    } else if (option == "--minutes") {
+      const auto whole = wholeNumberIn(value, 1, 10080);
+      if (!whole) return "bad " + shown + ": the minutes must be a whole number 1..10080";
+      minutes = *whole;
+    } else if (option == "--seed") {
       if (!parseWhole(value, options.seed)) {
-        return usageError("bad " + shown + ": the seed must be a whole number 0..2^64-1");
+        return "bad " + shown + ": the seed must be a whole number 0..2^64-1";
       }
-    } else if (arg == "--sentences") {
+    } else if (option == "--sentences") {
       std::array<double, kSimSentenceCount> list{};
       std::string_view rest = value;
       while (true) {
@@ -134,76 +107,78 @@ int runSimulate(int argc, char **argv) {
         const std::string_view name = rest.substr(0, comma);
         const auto sentence = simSentenceFromName(name);
         if (!sentence) {
-          return usageError("bad " + shown + ": unknown sentence '" + std::string(name) +
-                            "' (rmc, vtg, mwvr, mwvt, vwr, vhw, hdg)");
+          return "bad " + shown + ": unknown sentence '" + std::string(name) +
+                 "' (rmc, vtg, mwvr, mwvt, vwr, vhw, hdg)";
         }
         list[static_cast<std::size_t>(*sentence)] = 1;
         if (comma == std::string_view::npos) break;
         rest = rest.substr(comma + 1);
       }
       chosen = list;
-    } else if (arg == "--rate") {
+    } else if (option == "--rate") {
       const std::size_t equals = value.find('=');
       const auto sentence = simSentenceFromName(value.substr(0, equals));
-      double hz = 0;
       if (equals == std::string_view::npos || !sentence) {
-        return usageError("bad " + shown + ": expected NAME=HZ with NAME one of rmc, vtg, mwvr, "
-                          "mwvt, vwr, vhw, hdg");
+        return "bad " + shown + ": expected NAME=HZ with NAME one of rmc, vtg, mwvr, "
+               "mwvt, vwr, vhw, hdg";
       }
-      if (!parseReal(value.substr(equals + 1), hz) || hz < 0 || hz > kMaxSentenceRate ||
-          (hz > 0 && hz * 3600 < 1)) {
-        return usageError("bad " + shown + ": the rate must be 0..10 sentences a second");
+      const auto hz = decimalIn(value.substr(equals + 1), 0, kMaxSentenceRate);
+      if (!hz || (*hz > 0 && *hz * 3600 < 1)) {
+        return "bad " + shown + ": the rate must be 0..10 sentences a second";
       }
-      rates[static_cast<std::size_t>(*sentence)] = hz;
-    } else if (arg == "--wind") {
+      rates[static_cast<std::size_t>(*sentence)] = *hz;
+    } else if (option == "--wind") {
       const std::size_t dash = value.find('-', 1);
-      double low = 0;
-      double high = 0;
-      const bool ok = dash == std::string_view::npos
-                          ? parseReal(value, low) && (high = low, true)
-                          : parseReal(value.substr(0, dash), low) &&
-                                parseReal(value.substr(dash + 1), high);
-      if (!ok || low < 0 || high < low || high > 60) {
-        return usageError("bad " + shown + ": expected KNOTS or LOW-HIGH within 0..60 knots");
+      const auto low = plainDecimal(value.substr(0, dash));
+      const auto high =
+          dash == std::string_view::npos ? low : plainDecimal(value.substr(dash + 1));
+      if (!low || !high || *low < 0 || *high < *low || *high > 60) {
+        return "bad " + shown + ": expected KNOTS or LOW-HIGH within 0..60 knots";
       }
-      options.windLow = low;
-      options.windHigh = high;
-    } else if (arg == "--wind-direction") {
-      if (!parseReal(value, options.windDirection) || options.windDirection < 0 ||
-          options.windDirection >= 360) {
-        return usageError("bad " + shown + ": the direction must be 0 up to 360 degrees");
+      options.windLow = *low;
+      options.windHigh = *high;
+    } else if (option == "--wind-direction") {
+      const auto direction = plainDecimal(value);
+      if (!direction || *direction < 0 || *direction >= 360) {
+        return "bad " + shown + ": the direction must be 0 up to 360 degrees";
       }
-    } else if (arg == "--gusts") {
-      if (!parseReal(value, options.gusts) || options.gusts < 0 || options.gusts > 5) {
-        return usageError("bad " + shown + ": the gust level must be 0..5");
-      }
-    } else if (arg == "--noise") {
-      if (!parseReal(value, options.noise) || options.noise < 0 || options.noise > 10) {
-        return usageError("bad " + shown + ": the noise level must be 0..10");
-      }
-    } else if (arg == "--current") {
+      options.windDirection = *direction;
+    } else if (option == "--gusts") {
+      const auto gusts = decimalIn(value, 0, 5);
+      if (!gusts) return "bad " + shown + ": the gust level must be 0..5";
+      options.gusts = *gusts;
+    } else if (option == "--noise") {
+      const auto noise = decimalIn(value, 0, 10);
+      if (!noise) return "bad " + shown + ": the noise level must be 0..10";
+      options.noise = *noise;
+    } else if (option == "--current") {
       const std::size_t at = value.find('@');
-      if (at == std::string_view::npos || !parseReal(value.substr(0, at), options.currentSpeed) ||
-          !parseReal(value.substr(at + 1), options.currentDirection) ||
-          options.currentSpeed < 0 || options.currentSpeed > 10 ||
-          options.currentDirection < 0 || options.currentDirection >= 360) {
-        return usageError("bad " + shown +
-                          ": expected KNOTS@DEGREES, 0..10 knots towards 0 up to 360 degrees");
+      const auto speed = at == std::string_view::npos ? std::nullopt
+                                                      : decimalIn(value.substr(0, at), 0, 10);
+      const auto direction = speed ? plainDecimal(value.substr(at + 1)) : std::nullopt;
+      if (!direction || *direction < 0 || *direction >= 360) {
+        return "bad " + shown +
+               ": expected KNOTS@DEGREES, 0..10 knots towards 0 up to 360 degrees";
       }
-    } else if (arg == "--start") {
+      options.currentSpeed = *speed;
+      options.currentDirection = *direction;
+    } else if (option == "--start") {
       if (!parseStart(value, options.start)) {
-        return usageError("bad " + shown +
-                          ": expected a real date and time YYYY-MM-DDTHH:MM:SS of 2000..2099");
+        return "bad " + shown +
+               ": expected a real date and time YYYY-MM-DDTHH:MM:SS of 2000..2099";
       }
     }
-  }
+    return std::nullopt;
+  };
+  const ParsedCommandLine parsed = parseCommandLine(kSimulateCommand, argc, argv, check);
+  if (!parsed.commandLine) return parsed.exitCode;
 
-  if (!polarPath) return usageError("--polar FILE.pl is required");
+  if (!polarPath) return usageError(kSimulateCommand, "--polar FILE.pl is required");
   if (chosen) options.rates = *chosen;
   for (std::size_t i = 0; i < kSimSentenceCount; ++i) {
     if (rates[i]) options.rates[i] = *rates[i];
   }
-  if (const auto problem = checkSimulatorOptions(options)) return usageError(*problem);
+  if (const auto problem = checkSimulatorOptions(options)) return usageError(kSimulateCommand, *problem);
 
   PolarTable table;
   const ReadResult read = readPolarFile(*polarPath, table);
@@ -261,5 +236,21 @@ int runSimulate(int argc, char **argv) {
   // the command ends.
   return ok ? kExitOk : kExitWriteFailed;
 }
+
+
+namespace {
+
+constexpr OptionRow kSimulateOptions[] = {
+    {"--polar", "FILE.pl"},   {"--minutes", "N"},     {"--seed", "N"},
+    {"--out", "FILE"},        {"--sentences", "LIST"}, {"--rate", "NAME=HZ"},
+    {"--wind", "KNOTS"},      {"--wind-direction", "DEG"}, {"--gusts", "LEVEL"},
+    {"--noise", "LEVEL"},     {"--current", "KNOTS@DEG"},  {"--start", "YYYY-MM-DDTHH:MM:SS"},
+};
+
+}  // namespace
+
+const CommandRow kSimulateCommand = {
+    "simulate", "write the NMEA log of a simulated boat sailing from a polar", kUsage,
+    kSimulateOptions, Arguments::OptionsOnly, runSimulate};
 
 }  // namespace halvane::cli
