@@ -93,8 +93,12 @@ int runExport(int argc, char **argv) {
   const auto out = arguments.value("--out");
   if (!typeName || !out) return usageError(kExportCommand, "--type and --out are required");
   const std::optional<ExportType> type = exportTypeNamed(*typeName);
-  if (!type) return usageError(kExportCommand, "unknown type '" + *typeName + "': ocpn, maxsea or qtvlm");
-  if (arguments.files.size() != 1) return usageError(kExportCommand, "give exactly one polar file FILE.pl");
+  if (!type) {
+    return usageError(kExportCommand, "unknown type '" + *typeName + "': ocpn, maxsea or qtvlm");
+  }
+  if (arguments.files.size() != 1) {
+    return usageError(kExportCommand, "give exactly one polar file FILE.pl");
+  }
   const std::string &polarName = arguments.files.front();
 
   const ImportFileRead read = readImportFile(pathFromUtf8(polarName));

@@ -178,7 +178,9 @@ int runSimulate(int argc, char **argv) {
   for (std::size_t i = 0; i < kSimSentenceCount; ++i) {
     if (rates[i]) options.rates[i] = *rates[i];
   }
-  if (const auto problem = checkSimulatorOptions(options)) return usageError(kSimulateCommand, *problem);
+  if (const auto problem = checkSimulatorOptions(options)) {
+    return usageError(kSimulateCommand, *problem);
+  }
 
   PolarTable table;
   const ReadResult read = readPolarFile(*polarPath, table);
