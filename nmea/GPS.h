@@ -1,9 +1,6 @@
-// Number conversions and the NMEA sentence decoder.
+// The NMEA sentence decoder, and the number conversions it works with (nmea/numbertext.h).
 //
-// Measured values travel as texts. The empty text, the number 0 and "no value" are one thing:
-// realToText writes 0 as the empty text and textToReal reads any empty or malformed text as 0.
-// '.' is the decimal separator everywhere, whatever the process locale: nothing here consults
-// the locale.
+// Measured values travel as texts; see nmea/numbertext.h for how numbers become texts and back.
 #pragma once
 
 #include <array>
@@ -12,25 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "nmea/numbertext.h"
 #include "types/settings.h"
 
 namespace halvane {
-
-// Writes value with at most `precision` significant digits (1..18), rounded on the exact
-// decimal expansion of the double, a half going away from zero; trailing zeros and a trailing
-// '.' removed. Fixed notation while the rounded value has at most `precision` digits before
-// the point and a magnitude of at least 0.00001, else mantissa, 'E' and an exponent of at
-// least `exponentDigits` digits ("1.23E3", "1.2E-6"). 0 and NaN give the empty text; the
-// infinities "INF" and "-INF".
-std::string realToText(double value, int precision, int exponentDigits);
-
-// Reads an optional '-', digits, an optional '.' and digits. The empty text and anything else
-// ("12,5", " 5", "-", "1.2.3") give 0, silently: 0 is how the program says "no value".
-double textToReal(std::string_view text);
-
-// Reads a decimal integer with an optional sign; the empty text gives 0. Any other text gives
-// no value, and the caller must then abandon the action that asked for it.
-std::optional<std::int32_t> textToInt(std::string_view text);
 
 // Degrees to radians and back, always in this order of operations: several results are
 // rounded to 4 digits and every part of the program must agree to the last bit.
@@ -88,12 +70,27 @@ struct InstrumentState {
 // two hexadecimal digits after it fail.
 bool sentenceChecksumOk(std::string_view sentence);
 
+// A sentence whose checksum passed, with what the check learnt of it on its way, so that a
+// sentence checked once (by the checksum gate of a link) is decoded without a second check.
+struct CheckedSentence {
+  std::string_view text;
+  const char *star = nullptr;    // its first '*', inside text
+  bool blankBeforeStar = true;   // a byte of code 32 or below stands before the '*'
+};
+
+// The rule of sentenceChecksumOk; nothing when the sentence fails it.
+std::optional<CheckedSentence> checkSentence(std::string_view sentence);
+
 // Decodes one sentence into the state: RMC, VTG, MWV, VWR, VHW and HDG are understood, other
 // types and sentences with a bad checksum are ignored without a message. A sentence with too
 // few fields is handled up to its first missing field. Allocates nothing for sentences whose
 // texts fit the short-string buffer (all real instrument fields do). Returns whether the
 // checksum passed, known type or not.
 bool decodeSentence(std::string_view sentence, const Settings &settings, InstrumentState &state);
+
+// decodeSentence for a sentence whose checksum has passed already.
+void decodeCheckedSentence(const CheckedSentence &sentence, const Settings &settings,
+                           InstrumentState &state);
 
 // Averages and empties the course and speed samples. Course and heading are averaged with
 // angles above 180 taken as negative, so 350 and 10 give 0; angles that this spreads over more

@@ -5,15 +5,32 @@
 
 namespace halvane {
 
-bool serialPacketAccepted(std::string_view packet) {
+std::optional<CheckedSentence> serialPacketChecked(std::string_view packet) {
   std::string scratch;
-  return sentenceChecksumOk(realignOnDollar(packet, scratch));
+  auto checked = checkSentence(realignOnDollar(packet, scratch));
+  // The check of a copy says nothing of where the packet's own '*' is; a packet that needed
+  // realigning (none from the splitter does) is checked again as delivered by the decoder.
+  if (checked && checked->text.data() != packet.data()) checked->star = nullptr;
+  return checked;
 }
+
+bool serialPacketAccepted(std::string_view packet) {
+  return serialPacketChecked(packet).has_value();
+}
+
+namespace {
+
+void show(std::string_view sentence, SentenceList &sentenceList, SentenceViewer &viewer,
+          const SentenceContext &context) {
+  sentenceList.insertAtTop(sentence);
+  viewer.add(sentence, context.recordingLookRunning);
+}
+
+}  // namespace
 
 void showAndDecode(std::string_view sentence, SentenceList &sentenceList, SentenceViewer &viewer,
                    const SentenceContext &context) {
-  sentenceList.insertAtTop(sentence);
-  viewer.add(sentence, context.recordingLookRunning);
+  show(sentence, sentenceList, viewer, context);
   decodeSentence(sentence, context.settings, context.instruments);
 }
 
@@ -23,9 +40,15 @@ void SentenceSources::receiveBytes(std::string_view bytes, const SentenceContext
 
 bool SentenceSources::receivePacket(std::string_view packet, const SentenceContext &context) {
   ++packetsReceived_;
-  if (!serialPacketAccepted(packet)) return false;
+  const auto checked = serialPacketChecked(packet);
+  if (!checked) return false;
   recorder_.record(packet);
-  showAndDecode(packet, sentenceList_, viewer_, context);
+  show(packet, sentenceList_, viewer_, context);
+  if (checked->star != nullptr) {
+    decodeCheckedSentence(*checked, context.settings, context.instruments);
+  } else {
+    decodeSentence(packet, context.settings, context.instruments);
+  }
   return true;
 }
 

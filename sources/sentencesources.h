@@ -48,6 +48,10 @@ struct SentenceContext {
 // The checksum gate of the serial path: the rule of sentenceChecksumOk applied to a copy of
 // the packet realigned on its first "$" (or with "$" put in front when it holds none).
 bool serialPacketAccepted(std::string_view packet);
+// The same, with what the check learnt for the decoder when the packet itself was checked
+// (it starts with "$"); a packet checked through a realigned copy comes back without its
+// '*' (star null), and the decoder checks it again as delivered.
+std::optional<CheckedSentence> serialPacketChecked(std::string_view packet);
 
 // The steps both sources share for a sentence to show: top of the sentence list, the viewer,
 // then the decoder with the session's settings and instrument values.

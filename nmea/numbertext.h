@@ -1,0 +1,42 @@
+// Numbers as the program's texts: the exact rounding of realToText, the reading of textToReal
+// and textToInt, and the two ways the decoder writes a field's value straight into a text.
+//
+// Measured values travel as texts. The empty text, the number 0 and "no value" are one thing:
+// realToText writes 0 as the empty text and textToReal reads any empty or malformed text as 0.
+// '.' is the decimal separator everywhere, whatever the process locale: nothing here consults
+// the locale.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace halvane {
+
+// Writes value with at most `precision` significant digits (1..18), rounded on the exact
+// decimal expansion of the double, a half going away from zero; trailing zeros and a trailing
+// '.' removed. Fixed notation while the rounded value has at most `precision` digits before
+// the point and a magnitude of at least 0.00001, else mantissa, 'E' and an exponent of at
+// least `exponentDigits` digits ("1.23E3", "1.2E-6"). 0 and NaN give the empty text; the
+// infinities "INF" and "-INF".
+std::string realToText(double value, int precision, int exponentDigits);
+
+// Reads an optional '-', digits, an optional '.' and digits. The empty text and anything else
+// ("12,5", " 5", "-", "1.2.3") give 0, silently: 0 is how the program says "no value".
+double textToReal(std::string_view text);
+
+// Reads a decimal integer with an optional sign; the empty text gives 0. Any other text gives
+// no value, and the caller must then abandon the action that asked for it.
+std::optional<std::int32_t> textToInt(std::string_view text);
+
+// target = realToText(value, precision, 1), without a temporary string.
+void assignReal(std::string &target, double value, int precision);
+
+// target = realToText(textToReal(field), precision, 1) for a field with at most `precision`
+// significant digits, straight from its digits: the double read from such a field has them as
+// its shortest form and lies far closer to them than to any rounding half, so realToText gives
+// them back unchanged. False, with nothing written, for any other field.
+bool assignDecimalAsIs(std::string &target, std::string_view field, int precision);
+
+}  // namespace halvane
