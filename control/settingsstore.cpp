@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "control/evidencesettings.h"
+#include "control/motoringsettings.h"
 #include "control/sourcechoice.h"
 #include "nmea/GPS.h"
 #include "nmea/calchaine.h"
@@ -567,6 +568,10 @@ SettingsFileFailures readAtConfigurationCreation(SettingsStore &store) {
        readEvidenceSettings(store.paths().configFolder, store.settings().evidence)) {
     sequence.note(failure);
   }
+  for (const auto &failure :
+       readMotoringSettings(store.paths().configFolder, store.settings().motoring)) {
+    sequence.note(failure);
+  }
   return sequence.failures();
 }
 
@@ -590,6 +595,10 @@ SettingsFileFailures readAtConfigurationActivation(SettingsStore &store) {
                &SettingsStore::lirekcourant, &SettingsStore::lireenrphases);
   for (const auto &failure :
        readEvidenceSettings(store.paths().configFolder, store.settings().evidence)) {
+    sequence.note(failure);
+  }
+  for (const auto &failure :
+       readMotoringSettings(store.paths().configFolder, store.settings().motoring)) {
     sequence.note(failure);
   }
   return sequence.failures();
@@ -619,6 +628,10 @@ SettingsFileFailures writeAtConfigurationClose(SettingsStore &store) {
   sequence.run(&SettingsStore::writeFillExports);
   for (const auto &failure :
        writeEvidenceSettings(store.paths().configFolder, store.settings().evidence)) {
+    sequence.note(failure);
+  }
+  for (const auto &failure :
+       writeMotoringSettings(store.paths().configFolder, store.settings().motoring)) {
     sequence.note(failure);
   }
   return sequence.failures();

@@ -40,6 +40,8 @@
 //                                 the recording rule (evidencesettings.h), read with the
 //                                 configuration window's creation and activation reads and
 //                                 written with its close writes
+//   confmotoring, confmotoringlimits: recording under sail only (motoringsettings.h), read
+//                                 and written with the recording options beyond the rule
 //
 // A missing folder or file is not an error: a read keeps the value, a write does nothing, and
 // the folder is never created here. A file shorter than its layout gives the records it holds

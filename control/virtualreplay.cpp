@@ -66,9 +66,18 @@ void VirtualReplay::runSecond() {
   Host host;
   NoRegattaSink regatta;
   if (options_ != nullptr) options_->setTime(static_cast<std::int64_t>(counts_.ticks));
-  const TickReport report = enregistrerlesnouveaupoint(
-      {settings_, instruments_, /*recordingOn=*/true, currentIsLow(current_), options_},
-      recorder_, table_, mode_, prompt, host, regatta);
+  TickInputs inputs{settings_, instruments_, /*recordingOn=*/true, currentIsLow(current_),
+                    options_};
+  if (settings_.motoring.leaveOut != 0) {
+    // No one is aboard a log to switch the engine on: its sentences alone tell.
+    motoring_.tick(instruments_.engines, /*switchOn=*/false, settings_.motoring);
+    inputs.motoring = !motoring_.averageCounts(settings_.averageSeconds, settings_.motoring);
+    if (motoringListener_) {
+      for (const MotoringChange change : motoring_.changes()) motoringListener_(counts_.ticks, change);
+    }
+  }
+  const TickReport report =
+      enregistrerlesnouveaupoint(inputs, recorder_, table_, mode_, prompt, host, regatta);
   countTickReport(report, counts_.ticks, counts_, pointListener_);
 }
 
@@ -76,6 +85,7 @@ void countTickReport(const TickReport &report, std::size_t tick, ReplayCounts &c
                      const VirtualReplay::PointListener &listener) {
   if (report.fullAverage) ++counts.averages;
   if (report.leftOut) ++counts.leftOut;
+  if (report.motoring) ++counts.motoring;
   if (report.wrote) {
     ++counts.points;
     if (listener) {

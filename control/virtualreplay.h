@@ -11,6 +11,7 @@
 
 #include "control/evidencerecorder.h"
 #include "displays/current.h"
+#include "measure/motoring.h"
 #include "nmea/GPS.h"
 #include "polar/polartable.h"
 #include "polar/recordingtick.h"
@@ -26,6 +27,7 @@ struct ReplayCounts {
   std::size_t averages = 0;  // ticks whose measurement steps gave all three averages
   std::size_t points = 0;    // cells written
   std::size_t leftOut = 0;   // averages the recording options did not count
+  std::size_t motoring = 0;  // averages taken under engine, left out
 };
 
 // One written cell: the tick (virtual seconds from 1), the cell's wind speed and angle, and
@@ -41,12 +43,16 @@ struct ReplayPoint {
 class VirtualReplay {
  public:
   using PointListener = std::function<void(const ReplayPoint &)>;
+  // A change of the engine, the switch or the settle time, at a tick (virtual seconds from 1).
+  using MotoringListener = std::function<void(std::size_t tick, MotoringChange change)>;
 
   // Records into `table` with these settings; recording is on and the mode is "Full auto
   // recording". The table is only changed in memory: the caller saves it.
   VirtualReplay(const Settings &settings, PolarTable &table);
 
   void onPoint(PointListener listener) { pointListener_ = std::move(listener); }
+  // Told each change the motoring gate sees, while "Leave out motoring" is on.
+  void onMotoringChange(MotoringListener listener) { motoringListener_ = std::move(listener); }
 
   // The recording options beyond the rule, or nullptr (the default) for the rule alone. Each
   // tick stamps its points with its virtual second. The recorder must outlive the replay.
@@ -82,7 +88,9 @@ class VirtualReplay {
   std::size_t linesThisSecond_ = 0;
   std::string scratch_;
   PointListener pointListener_;
+  MotoringListener motoringListener_;
   EvidenceRecorder *options_ = nullptr;
+  MotoringGate motoring_;
 };
 
 // Counts what one recording tick did (its full average, an average the options left out, each

@@ -172,6 +172,14 @@ void decodeHdg(scan::SentenceFields &f, const Settings &, InstrumentState &state
 }
 
 
+// $--RPM,S|E,n,rpm,pitch,A|V and $--XDR,T,rpm,R,NAME: the engine's speed, for the recorder.
+void decodeRpm(scan::SentenceFields &f, const Settings &, InstrumentState &state) {
+  noteEngineReadings(readRpmFields(f), state.engines);
+}
+void decodeXdr(scan::SentenceFields &f, const Settings &, InstrumentState &state) {
+  noteEngineReadings(readXdrFields(f), state.engines);
+}
+
 using SentenceHandler = void (*)(scan::SentenceFields &fields, const Settings &settings,
                                  InstrumentState &state);
 
@@ -192,6 +200,8 @@ constexpr SentenceRow kSentences[] = {
     {"VWR", kVwr, decodeVwr},
     {"VHW", kVhw, decodeVhw},
     {"HDG", kHdg, decodeHdg},
+    {"RPM", std::nullopt, decodeRpm},
+    {"XDR", std::nullopt, decodeXdr},
 };
 
 constexpr unsigned typeCode(const char (&type)[4]) {

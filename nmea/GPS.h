@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "nmea/enginesentences.h"
 #include "nmea/numbertext.h"
 #include "types/settings.h"
 
@@ -62,6 +63,10 @@ struct InstrumentState {
   std::array<CourseSpeedSample, kSampleSlots> courseSpeedSamples{};
   std::array<std::uint8_t, 4> sampleCounts{};  // by SampleColumn, 0..50
   CourseSpeedAverage courseSpeedAverage;
+
+  // The latest speed of each engine (RPM and XDR sentences), read whatever sentences are
+  // chosen: the recorder tells motoring from sailing with it.
+  EngineReports engines;
 };
 
 // Checks the checksum: the exclusive-or of the characters after the first one up to the first

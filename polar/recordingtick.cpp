@@ -70,11 +70,13 @@ TickReport enregistrerlesnouveaupoint(const TickInputs &inputs, RecorderState &s
     return report;
   }
   report.fullAverage = true;
-  if (options != nullptr && !options->averageCounts(steps.average)) {
+  // An average taken under engine does not count, whatever the options would say of it.
+  report.motoring = inputs.motoring;
+  if (report.motoring || (options != nullptr && !options->averageCounts(steps.average))) {
     state.measurement.mixedBoatSpeed = previousBlend;
     state.labels.vmoypourcentText.clear();
     emptyRecordedSlots(state.measurement);
-    report.leftOut = true;
+    report.leftOut = !report.motoring;
     tail(inputs, state, host);
     return report;
   }

@@ -76,6 +76,7 @@ struct CellChange {
 struct TickReport {
   bool fullAverage = false;  // the measurement steps produced all three averages non-zero
   bool leftOut = false;      // the options did not count that average
+  bool motoring = false;     // that average was taken under engine and did not count
   bool wrote = false;        // a cell received the blended speed
   int column = 0;            // the target cell, 0 until found
   int row = 0;
@@ -129,6 +130,9 @@ struct TickInputs {
   bool recordingOn;
   bool currentIsLow;  // the current verdict is green
   TickOptions *options = nullptr;
+  // A full average does not count: the boat motors, or did within the settle time (see
+  // measure/motoring.h). It is left out as the options leave one out.
+  bool motoring = false;
 };
 
 // The caption and texts of the question; the point's angle is written as an integer.

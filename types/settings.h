@@ -60,6 +60,17 @@ struct EvidenceSettings {
   bool operator==(const EvidenceSettings &) const = default;
 };
 
+// Recording under sail only: averages taken while the engine runs (its speed from RPM or XDR
+// sentences at or above the threshold) or the "Motoring" switch is on, and for the settle time
+// after, do not count. Off, engine sentences and the switch change nothing.
+struct MotoringSettings {
+  std::uint8_t leaveOut = 0;  // "Leave out motoring"
+  int rpmThreshold = 100;     // revolutions a minute from which an engine runs
+  int settleSeconds = 30;     // seconds after motoring still left out
+
+  bool operator==(const MotoringSettings &) const = default;
+};
+
 struct Settings {
   std::string portName;
   std::string baudRate;  // empty: the port runs at 9600 baud
@@ -101,6 +112,7 @@ struct Settings {
   ColourSlots colours;
   RegattaSettings regatta;
   EvidenceSettings evidence;
+  MotoringSettings motoring;
 
   bool operator==(const Settings &) const = default;
 };

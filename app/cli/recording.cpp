@@ -53,12 +53,25 @@ std::string traceLine(const ReplayPoint &point) {
          std::to_string(point.rowTwa) + '\t' + point.oldText + '\t' + point.newText + '\n';
 }
 
-std::string summaryLine(const ReplayCounts &counts, bool steadyOnly, std::string_view polarName) {
+void applyMotoringOption(const CommandLine &arguments, MotoringSettings &motoring) {
+  if (arguments.has("--under-sail")) motoring.leaveOut = 1;
+}
+
+std::string motoringTraceLine(std::size_t tick, MotoringChange change) {
+  std::string line = std::to_string(tick) + '\t';
+  line += motoringChangeText(change);
+  line += '\n';
+  return line;
+}
+
+std::string summaryLine(const ReplayCounts &counts, bool steadyOnly, std::string_view polarName,
+                        bool underSail) {
   std::string line = "lines=" + std::to_string(counts.lines) +
                      " ticks=" + std::to_string(counts.ticks) +
                      " averages=" + std::to_string(counts.averages) +
                      " points=" + std::to_string(counts.points);
   if (steadyOnly) line += " unsteady=" + std::to_string(counts.leftOut);
+  if (underSail) line += " motoring=" + std::to_string(counts.motoring);
   line += " polar=";
   line += polarName;
   line += '\n';

@@ -49,7 +49,16 @@ void applyRecordingOptions(const CommandLine &arguments, EvidenceSettings &evide
 std::string traceLine(const ReplayPoint &point);
 
 // The summary line that ends the output: "lines=N ticks=N averages=N points=N polar=NAME", with
-// " unsteady=N" (the averages left out) before " polar=" when only steady sailing counts.
-std::string summaryLine(const ReplayCounts &counts, bool steadyOnly, std::string_view polarName);
+// " unsteady=N" (the averages left out) before " polar=" when only steady sailing counts, and
+// then " motoring=N" (the averages taken under engine) when motoring is left out.
+std::string summaryLine(const ReplayCounts &counts, bool steadyOnly, std::string_view polarName,
+                        bool underSail = false);
+
+// --under-sail: motoring is left out, over what the settings say.
+void applyMotoringOption(const CommandLine &arguments, MotoringSettings &motoring);
+
+// A change of the motoring gate as --trace prints it: the tick and what changed
+// ("engine running", "switch on", "under sail", ...), TAB-separated.
+std::string motoringTraceLine(std::size_t tick, MotoringChange change);
 
 }  // namespace halvane::cli

@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char *kUsage =
     "usage: halvane-cli replay --home DIR [--polar NAME] [--points] [--steady] [--estimate]\n"
-    "                          [--trace] FILE...\n"
+    "                          [--under-sail] [--trace] FILE...\n"
     "Replays the sentence files through the whole recording pipeline in \"Full auto recording\",\n"
     "ten lines per virtual second, and saves the polar DIR/polaires/NAME.pl with its export\n"
     "(FILE - is standard input, recorded from as it arrives).\n"
@@ -33,11 +33,16 @@ constexpr const char *kUsage =
     "  --points      keep the points behind each cell in DIR/polaires/NAME.samples\n"
     "  --steady      only averages taken in steady sailing count (limits from DIR/config)\n"
     "  --estimate    each cell with enough points takes the estimate at its grid point\n"
-    "  --trace       one line per written point: tick, wind speed, angle, old text, new text\n"
+    "  --under-sail  averages taken while the engine runs (RPM or XDR sentences at or above\n"
+    "                the threshold of DIR/config), and for the settle time after, do not count\n"
+    "  --trace       one line per written point: tick, wind speed, angle, old text, new text;\n"
+    "                with --under-sail also one per change: tick, then engine running,\n"
+    "                engine stopped, engine unknown or under sail\n"
     "The points are also kept when DIR/config says so, and always with --estimate; see\n"
     "'halvane-cli cells'.\n"
     "Prints a summary line: lines=N ticks=N averages=N points=N polar=NAME, with unsteady=N\n"
-    "(the averages left out) before polar= when only steady sailing counts.\n";
+    "(the averages left out) before polar= when only steady sailing counts, then motoring=N\n"
+    "(the averages taken under engine) when motoring is left out.\n";
 
 constexpr std::size_t kPointsPerAppend = 4096;
 
@@ -63,6 +68,7 @@ int runReplay(int argc, char **argv) {
   Settings settings = readSettingsWithWarnings("replay", *home);
   settings.speedSource = speedSourceForSentences(settings);
   applyRecordingOptions(arguments, settings.evidence);
+  applyMotoringOption(arguments, settings.motoring);
 
   // The logs are inputs: no save ever replaces one.
   const std::vector<std::filesystem::path> inputs(files.begin(), files.end());
@@ -98,6 +104,8 @@ int runReplay(int argc, char **argv) {
         out.clear();
       }
     });
+    replay.onMotoringChange(
+        [&out](std::size_t tick, MotoringChange change) { out += motoringTraceLine(tick, change); });
   }
   // The points go to their file as they come: when the input pauses, and at least every few
   // thousand points.
@@ -142,7 +150,8 @@ int runReplay(int argc, char **argv) {
   SaveResult saved = enregistrer1(store, table, settings, inputs);
   flushPoints();
   if (pointsProblem) saved.failures.push_back(*pointsProblem);
-  out += summaryLine(replay.counts(), settings.evidence.steadyOnly != 0, polarName);
+  out += summaryLine(replay.counts(), settings.evidence.steadyOnly != 0, polarName,
+                     settings.motoring.leaveOut != 0);
   writeOut(out);
   if (!saved.ok()) {
     for (const auto &failure : saved.failures) printError("replay: " + writeProblemText(failure));
@@ -159,6 +168,7 @@ constexpr OptionRow kReplayOptions[] = {
     {"--points", ""},
     {"--steady", ""},
     {"--estimate", ""},
+    {"--under-sail", ""},
     {"--trace", ""},
 };
 
