@@ -31,6 +31,16 @@ constexpr double kShortestLeg = 120;
 constexpr double kLongestLeg = 300;
 constexpr double kSameTackChance = 0.25;
 
+// Under engine: each motoring leg draws its light wind, speed, course and engine speed.
+constexpr double kLightestMotoringWind = 1.5;  // knots
+constexpr double kLightMotoringWindSpread = 3.5;
+constexpr double kSlowestMotoring = 5.5;       // knots through the water
+constexpr double kMotoringSpeedSpread = 1;
+constexpr double kSlowestEngine = 1600;        // revolutions a minute
+constexpr double kEngineSpread = 600;
+constexpr double kEngineNoise = 15;
+constexpr long kTicksPerMinute = 60L * kTicksPerSecond;
+
 // Instrument noise at level 1 (standard deviations).
 constexpr double kAwaNoise = 1.5;   // degrees
 constexpr double kAwsNoise = 0.3;   // knots
@@ -222,6 +232,10 @@ std::optional<std::string> checkSimulatorOptions(const SimulatorOptions &o) {
     any = any || rate > 0;
   }
   if (!any) return "no sentence to send";
+  if (o.motoringMinutes < 0 || o.motoringMinutes > 10080 || o.motoringEvery < 0 ||
+      o.motoringEvery > 10080 || (o.motoringEvery > 0 && o.motoringEvery <= o.motoringMinutes)) {
+    return "the motoring legs must be 1..10080 minutes, every more minutes than they last";
+  }
   return std::nullopt;
 }
 
@@ -253,7 +267,8 @@ BoatSimulator::BoatSimulator(const PolarSpeeds &polar, const SimulatorOptions &o
     : polar_(polar),
       options_(options),
       weather_(options.seed),
-      instruments_(options.seed ^ 0x9E3779B97F4A7C15ULL) {
+      instruments_(options.seed ^ 0x9E3779B97F4A7C15ULL),
+      motor_(options.seed ^ 0xD1B54A32D192ED03ULL) {
   for (std::size_t i = 0; i < kSimSentenceCount; ++i) {
     const double rate = options_.rates[i];
     periods_[i] = rate > 0 && std::isfinite(rate)
@@ -318,14 +333,75 @@ void BoatSimulator::startLeg(bool first) {
   state_.manoeuvring = !first;
 }
 
-void BoatSimulator::updateGroundTrack() {
+void BoatSimulator::updateGroundTrack() { updateGroundTrack(state_); }
+
+void BoatSimulator::updateGroundTrack(BoatState &boat) const {
   // Over the ground: the water velocity plus the current.
-  const double h = degreesToRadians(state_.heading);
+  const double h = degreesToRadians(boat.heading);
   const double c = degreesToRadians(options_.currentDirection);
-  const double east = state_.stw * std::sin(h) + options_.currentSpeed * std::sin(c);
-  const double north = state_.stw * std::cos(h) + options_.currentSpeed * std::cos(c);
-  state_.sog = std::hypot(east, north);
-  state_.cog = state_.sog > 0 ? wrap360(radiansToDegrees(std::atan2(east, north))) : state_.heading;
+  const double east = boat.stw * std::sin(h) + options_.currentSpeed * std::sin(c);
+  const double north = boat.stw * std::cos(h) + options_.currentSpeed * std::cos(c);
+  boat.sog = std::hypot(east, north);
+  boat.cog = boat.sog > 0 ? wrap360(radiansToDegrees(std::atan2(east, north))) : boat.heading;
+}
+
+void BoatSimulator::updateMotoring() {
+  const long legTicks = options_.motoringMinutes * kTicksPerMinute;
+  const long every = options_.motoringEvery * kTicksPerMinute;
+  const auto tick = static_cast<long>(tickNumber_);
+  const bool due = legTicks > 0 && (every > 0 ? tick % every < legTicks : tick < legTicks);
+  if (due && !motoring_) {
+    // The sails come down and the engine starts, whatever the wind does meanwhile.
+    motorWind_ = kLightestMotoringWind + kLightMotoringWindSpread * uniform(motor_);
+    motorSpeed_ = kSlowestMotoring + kMotoringSpeedSpread * uniform(motor_);
+    motorHeading_ = 360 * uniform(motor_);
+    motorRpm_ = kSlowestEngine + kEngineSpread * uniform(motor_);
+    motorState_ = state_;
+    motorState_.motoring = true;
+    motorState_.manoeuvring = false;
+    motorState_.rpm = motorRpm_;
+    motoring_ = true;
+  } else if (!due && motoring_) {
+    // Under sail again from where the engine brought the boat.
+    state_.latitude = motorState_.latitude;
+    state_.longitude = motorState_.longitude;
+    motoring_ = false;
+  }
+}
+
+void BoatSimulator::stepMotoring() {
+  BoatState &m = motorState_;
+  m.time = state_.time;
+  m.trueWindDirection = state_.trueWindDirection;
+  m.trueWindSpeed = std::max(0.0, motorWind_ * (1 + gust_));
+  const double maxTurn = kTurnRate * kTick;
+  m.heading = wrap360(m.heading +
+                      std::clamp(wrap180(motorHeading_ + wobble_ - m.heading), -maxTurn, maxTurn));
+  m.trueWindAngle = wrap180(m.trueWindDirection - m.heading);
+  m.legAngle = m.trueWindAngle;
+  m.stw += (motorSpeed_ - m.stw) * (1 - std::exp(-kTick / kSpeedLag));
+  updateGroundTrack(m);
+  const double hours = kTick / 3600;
+  m.latitude += m.sog * std::cos(degreesToRadians(m.cog)) * hours / 60;
+  m.longitude += m.sog * std::sin(degreesToRadians(m.cog)) * hours / 60 /
+                 std::cos(degreesToRadians(m.latitude));
+  if (m.longitude > 180) m.longitude -= 360;
+  if (m.longitude < -180) m.longitude += 360;
+}
+
+void BoatSimulator::writeEngineSentence(std::string &out) {
+  const double rpm = std::max(0.0, std::round(motorRpm_ + kEngineNoise * gaussian(motor_)));
+  const std::size_t start = out.size();
+  if (options_.engineData == SimEngineData::Rpm) {
+    out.append("$ERRPM,E,1,");
+    appendFixed(out, rpm, 0);
+    out.append(",,A");
+  } else {
+    out.append("$IIXDR,T,");
+    appendFixed(out, rpm, 0);
+    out.append(",R,ENGINE#0");
+  }
+  appendChecksumAndLineEnd(out, start);
 }
 
 void BoatSimulator::step() {
@@ -378,15 +454,15 @@ BoatSimulator::Readings BoatSimulator::read() {
   const auto noisy = [&](double value, double size) {
     return level > 0 ? value + size * level * gaussian(instruments_) : value;
   };
-  const ApparentWind apparent =
-      apparentWindFrom(state_.trueWindSpeed, state_.trueWindAngle, state_.stw);
+  const BoatState &boat = state();
+  const ApparentWind apparent = apparentWindFrom(boat.trueWindSpeed, boat.trueWindAngle, boat.stw);
   Readings r;
   r.aws = std::max(0.0, noisy(apparent.speed, kAwsNoise));
   r.awa = wrap180(noisy(apparent.angle, kAwaNoise));
-  r.stw = std::max(0.0, noisy(state_.stw, kStwNoise));
-  r.heading = wrap360(noisy(state_.heading, kHeadingNoise));
-  r.sog = std::max(0.0, noisy(state_.sog, kSogNoise));
-  r.cog = wrap360(noisy(state_.cog, kCogNoise));
+  r.stw = std::max(0.0, noisy(boat.stw, kStwNoise));
+  r.heading = wrap360(noisy(boat.heading, kHeadingNoise));
+  r.sog = std::max(0.0, noisy(boat.sog, kSogNoise));
+  r.cog = wrap360(noisy(boat.cog, kCogNoise));
   // The wind instrument works out the true wind from its own readings and the log.
   const double a = degreesToRadians(r.awa);
   const double ahead = r.aws * std::cos(a) - r.stw;
@@ -419,9 +495,9 @@ void BoatSimulator::writeSentence(SimSentence sentence, const Readings &r, std::
       out.push_back('.');
       appendTwoDigits(out, static_cast<int>(dayTenths % kTicksPerSecond) * 10);
       out.append(",A,");
-      appendPosition(out, state_.latitude, 2, 'N', 'S');
+      appendPosition(out, state().latitude, 2, 'N', 'S');
       out.push_back(',');
-      appendPosition(out, state_.longitude, 3, 'E', 'W');
+      appendPosition(out, state().longitude, 3, 'E', 'W');
       out.push_back(',');
       appendSpeed(out, r.sog);
       out.push_back(',');
@@ -488,6 +564,7 @@ void BoatSimulator::writeSentence(SimSentence sentence, const Readings &r, std::
 }
 
 void BoatSimulator::tick(std::string &out) {
+  updateMotoring();
   bool due = false;
   for (const int period : periods_) {
     due = due || (period > 0 && tickNumber_ % static_cast<std::uint64_t>(period) == 0);
@@ -501,7 +578,12 @@ void BoatSimulator::tick(std::string &out) {
       }
     }
   }
+  if (motoring_ && options_.engineData != SimEngineData::None &&
+      tickNumber_ % kTicksPerSecond == 0) {
+    writeEngineSentence(out);
+  }
   step();
+  if (motoring_) stepMotoring();
   ++tickNumber_;
 }
 

@@ -34,6 +34,10 @@ inline constexpr std::size_t kSimSentenceCount = 7;
 std::string_view simSentenceName(SimSentence sentence);
 std::optional<SimSentence> simSentenceFromName(std::string_view name);
 
+// The sentences of a running engine: "$ERRPM,E,1,rpm,,A", "$IIXDR,T,rpm,R,ENGINE#0", or none,
+// as boats whose engine data never reaches NMEA 0183.
+enum class SimEngineData : std::uint8_t { Rpm, Xdr, None };
+
 inline constexpr int kTicksPerSecond = 10;
 inline constexpr double kMaxSentenceRate = kTicksPerSecond;  // Hz
 
@@ -66,6 +70,15 @@ struct SimulatorOptions {
   // Sentences per second by SimSentence; 0 is not sent. Each period is rounded to a whole
   // number of tenths of a second.
   std::array<double, kSimSentenceCount> rates{1, 0, 1, 1, 0, 1, 1};
+  // Legs under engine: motoringMinutes of them (0: none) from the start and then every
+  // motoringEvery minutes (0: once), in a light wind at the speed of a motor boat. Meanwhile
+  // the voyage and the weather go on as they would have, unseen, and the boat is back on its
+  // legs under sail once the engine stops; so the log outside the motoring legs says what the
+  // log of a day without them says, the positions apart.
+  int motoringMinutes = 0;
+  int motoringEvery = 0;
+  // What the engine tells, once a second while it runs.
+  SimEngineData engineData = SimEngineData::Rpm;
 };
 
 // Checks the options; returns a one-line message for the first bad one.
@@ -85,6 +98,8 @@ struct BoatState {
   double longitude = 0;          // degrees east
   double legAngle = 0;           // the angle the helm aims at on this leg, signed like trueWindAngle
   bool manoeuvring = false;      // tacking, gybing or changing course between legs
+  bool motoring = false;         // under engine
+  double rpm = 0;                // the engine's speed while it runs
 };
 
 struct ApparentWind {
@@ -102,7 +117,7 @@ class BoatSimulator {
   BoatSimulator(const PolarSpeeds &polar, const SimulatorOptions &options);
 
   // The state the next sentences will describe.
-  const BoatState &state() const { return state_; }
+  const BoatState &state() const { return motoring_ ? motorState_ : state_; }
 
   // Appends the sentences due at the current moment, each ended by CR LF, then moves the boat
   // on by a tenth of a second.
@@ -122,6 +137,10 @@ class BoatSimulator {
   void startLeg(bool first);
   void step();
   void updateGroundTrack();
+  void updateGroundTrack(BoatState &boat) const;
+  void updateMotoring();
+  void stepMotoring();
+  void writeEngineSentence(std::string &out);
   Readings read();
   void writeSentence(SimSentence sentence, const Readings &readings, std::string &out);
 
@@ -143,6 +162,15 @@ class BoatSimulator {
   double wobble_ = 0;         // degrees off the helm's course
   int legNumber_ = 0;
   std::array<int, 4> angleBands_{0, 1, 2, 3};
+
+  // Under engine: a stream of its own, so that the voyage and the noise stay as they were.
+  std::mt19937_64 motor_;
+  BoatState motorState_;
+  bool motoring_ = false;
+  double motorWind_ = 0;     // the light wind's mean, knots
+  double motorSpeed_ = 0;    // knots through the water
+  double motorHeading_ = 0;  // degrees
+  double motorRpm_ = 0;
 };
 
 }  // namespace halvane

@@ -48,6 +48,13 @@ constexpr const char *kUsage =
     "  --current KNOTS@DEG     a current flowing towards DEG (default none)\n"
     "  --start YYYY-MM-DDTHH:MM:SS  date and time of the first RMC, UTC\n"
     "                          (default 2024-06-15T10:00:00)\n"
+    "  --motoring MINUTES[@EVERY]  legs of MINUTES under engine in a light wind at the speed\n"
+    "                          of a motor boat, from the start and then every EVERY minutes\n"
+    "                          (default: once); outside them the log is the one of the same\n"
+    "                          day without motoring, the positions apart\n"
+    "  --engine-data rpm|xdr|none  what the running engine sends once a second: $ERRPM\n"
+    "                          (default), an XDR tachometer, or nothing, as boats whose engine\n"
+    "                          data never reaches NMEA 0183\n"
     "Every line ends with CR LF. The instruments' own true wind (MWV T) is relative to the\n"
     "bow through the water.\n";
 
@@ -162,6 +169,29 @@ int runSimulate(int argc, char **argv) {
       }
       options.currentSpeed = *speed;
       options.currentDirection = *direction;
+    } else if (option == "--motoring") {
+      const std::size_t at = value.find('@');
+      const auto legMinutes = wholeNumberIn(value.substr(0, at), 1, 10080);
+      const auto every = at == std::string_view::npos
+                             ? std::optional<int>(0)
+                             : wholeNumberIn(value.substr(at + 1), 1, 10080);
+      if (!legMinutes || !every || (*every != 0 && *every <= *legMinutes)) {
+        return "bad " + shown +
+               ": expected MINUTES or MINUTES@EVERY, 1..10080 minutes under engine every more "
+               "minutes than that";
+      }
+      options.motoringMinutes = *legMinutes;
+      options.motoringEvery = *every;
+    } else if (option == "--engine-data") {
+      if (value == "rpm") {
+        options.engineData = SimEngineData::Rpm;
+      } else if (value == "xdr") {
+        options.engineData = SimEngineData::Xdr;
+      } else if (value == "none") {
+        options.engineData = SimEngineData::None;
+      } else {
+        return "bad " + shown + ": expected rpm, xdr or none";
+      }
     } else if (option == "--start") {
       if (!parseStart(value, options.start)) {
         return "bad " + shown +
@@ -247,6 +277,7 @@ constexpr OptionRow kSimulateOptions[] = {
     {"--out", "FILE"},        {"--sentences", "LIST"}, {"--rate", "NAME=HZ"},
     {"--wind", "KNOTS"},      {"--wind-direction", "DEG"}, {"--gusts", "LEVEL"},
     {"--noise", "LEVEL"},     {"--current", "KNOTS@DEG"},  {"--start", "YYYY-MM-DDTHH:MM:SS"},
+    {"--motoring", "MINUTES[@EVERY]"}, {"--engine-data", "rpm|xdr|none"},
 };
 
 }  // namespace
