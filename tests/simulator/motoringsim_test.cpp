@@ -74,7 +74,9 @@ TEST(MotoringSimulator, LegsUnderEngineAndTheLogAroundThem) {
     } else {
       EXPECT_EQ(with[s].find("RPM"), std::string::npos) << s;
       EXPECT_EQ(instrumentsOf(with[s]), instrumentsOf(without[s])) << s;
-      if (s % 300 >= 125) EXPECT_EQ(gate.engine(), EngineState::Unknown) << s;
+      if (s % 300 >= 125) {
+        EXPECT_EQ(gate.engine(), EngineState::Unknown) << s;
+      }
     }
   }
 
