@@ -22,6 +22,13 @@ constexpr int blueOf(Colour colour) { return (colour >> 16) & 0xFF; }
 // The colour as a surface shows it: the 24 colour bits only.
 constexpr Colour paintedColour(Colour colour) { return colour & 0x00FFFFFF; }
 
+// Black or white, whichever reads better on `paper`: white on a dark colour (a perceived
+// lightness below the middle), black otherwise.
+constexpr Colour readableInk(Colour paper) {
+  const int lightness = 299 * redOf(paper) + 587 * greenOf(paper) + 114 * blueOf(paper);
+  return lightness < 128 * 1000 ? 0x00FFFFFF : 0;
+}
+
 struct Point {
   int x = 0;
   int y = 0;
@@ -60,6 +67,14 @@ class Canvas {
   // UTF-8 text whose top-left corner is at `topLeft`, in `ink`, on an opaque box of `paper`
   // just large enough for it. The font is the surface's choice.
   virtual void drawText(Point topLeft, std::string_view text, Colour ink, Colour paper) = 0;
+
+  // The box that drawText gives the text: width and height in pixels. The estimate here (7 by
+  // 14 pixels a character) serves surfaces without font metrics.
+  virtual Point textSize(std::string_view text) const {
+    int characters = 0;
+    for (unsigned char byte : text) characters += (byte & 0xC0) != 0x80 ? 1 : 0;
+    return {7 * characters, 14};
+  }
 
   // The colour of one pixel of what has been painted, for the hit tests; nothing outside the
   // surface or on a surface that cannot be read back (a picture being written).

@@ -26,11 +26,17 @@ void Diagram::refreshGraph(Canvas &canvas, DiagramSize size) {
   // The usual label "Polar of NAME" holds no "Polaire", so textAfter drops its first six
   // characters: the caption reads "Graphic of NAME".
   state_.caption = std::string(kDiagramCaptionPrefix) + textAfter(links_.nompolaire, "Polaire");
-  drawPolarDiagram(drawing_, canvas, size, links_.table, links_.settings.colours, links_.curves);
+  drawDiagram(drawing_, canvas, frame(size), links_.table, links_.settings.colours,
+                   links_.curves);
+}
+
+DiagramFrame Diagram::frame(DiagramSize size) const {
+  return {size, scale_, keyTop_, state_.visible ? state_.caption : std::string()};
 }
 
 void Diagram::dessinegraphe(Canvas &canvas, DiagramSize size) {
-  halvane::dessinegraphe(drawing_, canvas, size, links_.settings.colours);
+  halvane::dessinegraphe(drawing_, canvas, frame(size), links_.table, links_.settings.colours,
+                         links_.curves);
 }
 
 void Diagram::showLegend(int column, int row) {

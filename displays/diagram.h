@@ -123,6 +123,14 @@ class Diagram {
   Diagram(DiagramLinks links, DiagramHost &host);
 
   const DiagramWindowState &state() const { return state_; }
+
+  // Fitted (the default) or the fixed design scale; the next redraw uses it.
+  void setScale(DiagramScale scale) { scale_ = scale; }
+  DiagramScale scale() const { return scale_; }
+  // The key starts below this (the window keeps the corner above it for the legend).
+  void setKeyTop(int top) { keyTop_ = top; }
+  // The surface of a drawing of this diagram: its scale, key and title (the caption).
+  DiagramFrame frame(DiagramSize size) const;
   const DiagramDrawing &drawing() const { return drawing_; }
 
   // The whole redraw: hidden when no wind speed is ticked (nothing drawn); otherwise shown,
@@ -164,6 +172,8 @@ class Diagram {
   DiagramHost &host_;
   DiagramWindowState state_;
   DiagramDrawing drawing_;
+  DiagramScale scale_ = DiagramScale::Fit;
+  int keyTop_ = 4;
 };
 
 }  // namespace halvane

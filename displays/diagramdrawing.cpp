@@ -1,5 +1,6 @@
 #include "displays/diagramdrawing.h"
 
+#include "displays/diagramkey.h"
 #include "measure/labelcolours.h"
 #include "nmea/GPS.h"
 
@@ -12,17 +13,16 @@ constexpr int kGridPenWidth = 1;
 constexpr int kCurvePenWidth = 3;
 constexpr int kMarkerReach = 3;  // pixels from the point to the marker's box
 
-}  // namespace
+constexpr int kTitleLeft = 4;
+constexpr int kTitleAboveBottom = 22;
 
-void dessinegraphe(DiagramDrawing &drawing, Canvas &canvas, DiagramSize size,
-                   const ColourSlots &colours) {
+void drawBackground(DiagramDrawing &drawing, Canvas &canvas, DiagramSize size,
+                    const DiagramGeometry &geometry, const DiagramGrid &grid,
+                    const ColourSlots &colours) {
   const Colour background = colours.graphBackground;
   drawing.pointCounter = 0;
   canvas.fillRect({0, 0, size.width, size.height}, background);
   canvas.setBrush(background);
-
-  const DiagramGeometry geometry = diagramGeometry(size);
-  const DiagramGrid grid = diagramGrid(size, geometry);
   drawing.graphOrigin = geometry.graphOrigin;
   drawing.graphScale = geometry.graphScale;
 
@@ -39,6 +39,47 @@ void dessinegraphe(DiagramDrawing &drawing, Canvas &canvas, DiagramSize size,
     canvas.drawText(label.at, label.text, kColourBlack, background);
   }
   drawing.penPosition = grid.radials.empty() ? geometry.graphOrigin : grid.radials.back().to;
+}
+
+void drawKey(Canvas &canvas, const DiagramKey &key, const ColourSlots &colours) {
+  const Colour background = colours.graphBackground;
+  if (key.entries.empty()) return;
+  canvas.drawText(key.title.at, key.title.text, kColourBlack, background);
+  for (const DiagramKeyEntry &entry : key.entries) {
+    canvas.setPen(entry.colour, kCurvePenWidth);
+    canvas.drawLine(entry.stroke.from, entry.stroke.to);
+    canvas.drawEllipse({entry.marker.x - kMarkerReach, entry.marker.y - kMarkerReach,
+                        entry.marker.x + kMarkerReach, entry.marker.y + kMarkerReach});
+    canvas.drawText(entry.label.at, entry.label.text, kColourBlack, background);
+  }
+}
+
+}  // namespace
+
+void dessinegraphe(DiagramDrawing &drawing, Canvas &canvas, DiagramSize size,
+                   const ColourSlots &colours) {
+  const DiagramGeometry geometry = diagramGeometry(size);
+  drawBackground(drawing, canvas, size, geometry, diagramGrid(size, geometry), colours);
+}
+
+void dessinegraphe(DiagramDrawing &drawing, Canvas &canvas, const DiagramFrame &frame,
+                   const PolarTable &table, const ColourSlots &colours, const CurveTicks &ticks) {
+  if (frame.scale == DiagramScale::Fixed) {
+    dessinegraphe(drawing, canvas, frame.size, colours);
+    return;
+  }
+  const Point labelSize = canvas.textSize(kDiagramWidestAngleLabel);
+  const DiagramKey key = diagramKey(frame.size, drawnCurves(table, ticks), colours,
+                                    canvas.textSize(kDiagramKeyWidestText), frame.keyTop);
+  const DiagramGeometry geometry =
+      fittedGeometry(frame.size, {highestShownSpeed(table, ticks), labelSize, key.width});
+  drawBackground(drawing, canvas, frame.size, geometry, diagramGrid(frame.size, geometry, labelSize),
+                 colours);
+  drawKey(canvas, key, colours);
+  if (!frame.title.empty()) {
+    canvas.drawText({kTitleLeft, frame.size.height - kTitleAboveBottom}, frame.title, kColourBlack,
+                    colours.graphBackground);
+  }
 }
 
 void plotPoint(DiagramDrawing &drawing, Canvas &canvas, int column, int row, double speed,
@@ -59,10 +100,10 @@ void plotPoint(DiagramDrawing &drawing, Canvas &canvas, int column, int row, dou
   drawing.penPosition = at;
 }
 
-void drawPolarDiagram(DiagramDrawing &drawing, Canvas &canvas, DiagramSize size,
-                      const PolarTable &table, const ColourSlots &colours,
-                      const CurveTicks &ticks) {
-  dessinegraphe(drawing, canvas, size, colours);
+namespace {
+
+void plotCurves(DiagramDrawing &drawing, Canvas &canvas, const PolarTable &table,
+                const ColourSlots &colours, const CurveTicks &ticks) {
   for (int c = 1; c <= kPolarColumns; ++c) {
     if (!isCurveShown(ticks, c - 1)) continue;
     for (int r = 1; r <= kPolarRows; ++r) {
@@ -70,6 +111,21 @@ void drawPolarDiagram(DiagramDrawing &drawing, Canvas &canvas, DiagramSize size,
     }
     drawing.pointCounter = 0;
   }
+}
+
+}  // namespace
+
+void drawPolarDiagram(DiagramDrawing &drawing, Canvas &canvas, DiagramSize size,
+                      const PolarTable &table, const ColourSlots &colours,
+                      const CurveTicks &ticks) {
+  dessinegraphe(drawing, canvas, size, colours);
+  plotCurves(drawing, canvas, table, colours, ticks);
+}
+
+void drawDiagram(DiagramDrawing &drawing, Canvas &canvas, const DiagramFrame &frame,
+                 const PolarTable &table, const ColourSlots &colours, const CurveTicks &ticks) {
+  dessinegraphe(drawing, canvas, frame, table, colours, ticks);
+  plotCurves(drawing, canvas, table, colours, ticks);
 }
 
 }  // namespace halvane

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,14 +40,47 @@ int roundCoordinate(double value);
 // Degrees to radians with the factor every diagram coordinate uses.
 inline constexpr double kDiagramRadiansPerDegree = 0.017453292519943295769;
 
+// How the diagram is scaled. Fit (the default) sizes the half-polar of the curves drawn, from
+// 24 to 180 degrees and up to the highest speed shown, to the surface by its width and its
+// height, with every angle label inside and room for the key of wind speeds at the right.
+// Fixed is the design drawing: pixels per knot from the width alone, six rings of 3 knots.
+enum class DiagramScale : std::uint8_t { Fit, Fixed };
+
 // Origin and scale of a surface.
 struct DiagramGeometry {
-  Point graphOrigin;   // the screen point of 0 knots: (13, (height - 30) / 2)
-  int graphScale = 0;  // pixels per knot: width x 0.045, rounded half to even
-  int ring = 0;        // pixels of 3 knots: 12 x graphScale / 4
+  Point graphOrigin;   // the screen point of 0 knots (fixed: (13, (height - 30) / 2))
+  int graphScale = 0;  // pixels per knot (fixed: width x 0.045, rounded half to even)
+  int ring = 0;        // pixels between two rings (fixed: 3 knots, 12 x graphScale / 4)
+  int ringKnots = 3;   // knots between two rings
+  int rings = 6;       // rings drawn
+  bool fitted = false;
 };
 
+// The fixed geometry of a surface.
 DiagramGeometry diagramGeometry(DiagramSize size);
+
+// The rings of a fitted drawing for the highest speed shown: at most six, 1, 2, 3 or 5 knots
+// (times a power of ten) apart, the outer one at or beyond the highest speed; for nothing
+// shown (0 or less) the six rings of 3 to 18 knots.
+struct DiagramRings {
+  int knots = 3;
+  int count = 6;
+};
+DiagramRings diagramRings(double highestSpeed);
+
+// What a fitted drawing is worked out from besides the surface.
+struct DiagramContent {
+  double highestSpeed = 0;   // knots, of the points drawn
+  Point labelSize{28, 14};   // the box of the widest angle label ("176°"), pixels
+  int keyWidth = 0;          // pixels kept free at the right edge for the key
+};
+
+// The fitted geometry: the largest whole scale at which the outer ring, the angle labels just
+// outside it and the speed label at the top of the axis lie inside the surface (the axis at
+// x 13, a margin of 4 pixels at the top, the bottom 30 pixels and the key's width at the
+// right left free), the origin centred between top and bottom; at least 1 pixel per knot.
+DiagramGeometry fittedGeometry(DiagramSize size, const DiagramContent &content);
+
 
 struct DiagramLine {
   Point from;
@@ -63,13 +97,20 @@ struct DiagramLabel {
 // 39 radials of 24 to 176 degrees (180 lies on the axis) and their angle labels ("24°" ...).
 struct DiagramGrid {
   DiagramLine axis;
-  std::array<int, 6> ringRadii{};
+  std::vector<int> ringRadii;
   std::vector<DiagramLabel> speedLabels;
   std::vector<DiagramLine> radials;
   std::vector<DiagramLabel> angleLabels;
 };
 
-DiagramGrid diagramGrid(DiagramSize size, const DiagramGeometry &geometry);
+// The grid of a geometry. A fitted grid has a ring every ringKnots, each labelled up the axis
+// and the outer half but the last along the horizontal; its radials reach just beyond the
+// outer ring and its angle labels (boxes of labelSize) stand just outside it, none touching
+// the ring or another label: near the bow and the stern, where they stand side by side,
+// every other one goes one label height further out, and on a surface too small even for
+// that a label that would overlap is left out.
+DiagramGrid diagramGrid(DiagramSize size, const DiagramGeometry &geometry,
+                        Point labelSize = {28, 14});
 
 // The offset from the origin of the point of a cell of `row` with boat speed `speed` knots, x
 // to the right and y upwards. An empty cell (speed 0) sits at (0, 0).
@@ -83,6 +124,10 @@ using PointOffsets = std::array<std::array<Point, kPolarRows>, kPolarColumns>;
 // CheckListBox1 "2".."12" are indexes 0..5, CheckListBox2 "14".."24" 6..11, CheckListBox3
 // "26".."36" 12..17.
 using CurveTicks = std::array<bool, kPolarColumns>;
+
+// The highest boat speed among the cells of the ticked curves (textToReal of each cell text,
+// values at or below 0 skipped), held at most 1000 knots; 0 when none.
+double highestShownSpeed(const PolarTable &table, const CurveTicks &ticks);
 
 // True when the wind speed of the column index 0..17 is ticked; false outside that range.
 bool isCurveShown(const CurveTicks &ticks, int columnIndex);

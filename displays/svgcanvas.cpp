@@ -239,6 +239,10 @@ void SvgCanvas::drawText(Point topLeft, std::string_view text, Colour ink, Colou
   body_.append("</text>\n");
 }
 
+Point SvgCanvas::textSize(std::string_view text) const {
+  return {kCharacterWidth * characterCount(text), kTextBoxHeight};
+}
+
 std::string SvgCanvas::document() const {
   std::string out;
   out.reserve(body_.size() + 400);

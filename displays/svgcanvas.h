@@ -29,6 +29,7 @@ class SvgCanvas : public Canvas {
   void drawArc(Point centre, int radius, int startDegrees, int spanDegrees) override;
   void drawEllipse(const Box &box) override;
   void drawText(Point topLeft, std::string_view text, Colour ink, Colour paper) override;
+  Point textSize(std::string_view text) const override;
 
   // The whole document drawn so far, from the XML declaration to the closing </svg>.
   std::string document() const;

@@ -28,12 +28,18 @@ namespace {
 
 constexpr const char *kUsage =
     "usage: halvane-cli plot FILE.pl --out FILE.svg [--home DIR] [--width W] [--height H]\n"
+    "                        [--scale fit|fixed]\n"
     "Draws the polar as the diagram window does, grid and one curve per wind speed, and\n"
     "writes it as an SVG picture.\n"
     "  --out FILE.svg  the picture to write (required); written whole or not at all\n"
     "  --home DIR      take the curve and background colours from DIR/config/confcouleur\n"
     "  --width W       the picture's width in pixels, 300..10000 (default 711)\n"
     "  --height H      the picture's height in pixels, 300..10000 (default 599)\n"
+    "  --scale fit     (default) the curves from 24 to 180 degrees and up to their highest\n"
+    "                  speed fill the picture, every angle label inside, with a key of the\n"
+    "                  wind speeds and the polar's name\n"
+    "  --scale fixed   the design scale: pixels per knot from the width alone, rings of 3\n"
+    "                  to 18 knots, no key and no name in the picture\n"
     "Every wind speed is drawn: the curves ticked in the main window are not kept between\n"
     "runs. Without a colour file (no --home, or no confcouleur in it) the curves get a default\n"
     "palette on a cream background, since the program's start colours are all black.\n"
@@ -78,6 +84,14 @@ int runPlot(int argc, char **argv) {
   if (!width) return usageError(kPlotCommand, problem);
   const auto height = sizeOption(arguments, "--height", kDiagramDesignHeight, problem);
   if (!height) return usageError(kPlotCommand, problem);
+  DiagramScale scale = DiagramScale::Fit;
+  if (const auto text = arguments.value("--scale")) {
+    if (*text == "fixed") {
+      scale = DiagramScale::Fixed;
+    } else if (*text != "fit") {
+      return usageError(kPlotCommand, "bad --scale '" + *text + "': expected fit or fixed");
+    }
+  }
 
   // The reader of every load of a polar, which refuses what is not a polar file.
   PolarTable table;
@@ -121,11 +135,17 @@ int runPlot(int argc, char **argv) {
   // The window's caption for the polar's usual label "Polar of NAME".
   const std::string label =
       std::string("Polar of ") + std::filesystem::path(polarPath).stem().string();
-  SvgCanvas svg(*width, *height, "Graphic " + textAfter(label, "Polaire"));
+  const std::string caption = "Graphic " + textAfter(label, "Polaire");
+  SvgCanvas svg(*width, *height, caption);
   CurveTicks ticks;
   ticks.fill(true);
   DiagramDrawing drawing;
-  drawPolarDiagram(drawing, svg, {*width, *height}, table, colours, ticks);
+  if (scale == DiagramScale::Fixed) {
+    drawPolarDiagram(drawing, svg, DiagramSize{*width, *height}, table, colours, ticks);
+  } else {
+    drawDiagram(drawing, svg, DiagramFrame{{*width, *height}, scale, 4, caption}, table,
+                     colours, ticks);
+  }
 
   const std::vector<std::filesystem::path> inputs = {pathFromUtf8(polarPath)};
   if (const auto failed = writeFileAtomically(pathFromUtf8(*out), svg.document(), inputs)) {
@@ -151,6 +171,7 @@ constexpr OptionRow kPlotOptions[] = {
     {"--home", "DIR"},
     {"--width", "W"},
     {"--height", "H"},
+    {"--scale", "fit|fixed"},
 };
 
 }  // namespace

@@ -111,6 +111,13 @@ Tgraph::Tgraph(Session &session, QWidget *parent)
       session_.platform().showMessage("Could not save " + file.toStdString());
     }
   });
+  fixedScaleAction = new QAction("Fixed scale (rings of 3 to 18 knots)", this);
+  fixedScaleAction->setObjectName("fixedScaleAction");
+  fixedScaleAction->setCheckable(true);
+  connect(fixedScaleAction, &QAction::toggled, this, [this](bool fixed) {
+    diagram_.setScale(fixed ? DiagramScale::Fixed : DiagramScale::Fit);
+    refreshGraph();
+  });
   connect(backgroundAction, &QAction::triggered, this, [this] {
     diagram_.formContextPopup();
     refreshGraph();
@@ -123,6 +130,7 @@ Tgraph::Tgraph(Session &session, QWidget *parent)
 DiagramSize Tgraph::surfaceSize() const { return DiagramSize{width(), height()}; }
 
 void Tgraph::draw() {
+  diagram_.setKeyTop(keyTop());
   canvas_.begin(size(), font());
   if (anyCurveTicked(session_.showGraphics().ticked)) {
     diagram_.refreshGraph(canvas_, surfaceSize());
@@ -134,6 +142,7 @@ void Tgraph::draw() {
 
 void Tgraph::refreshGraph() {
   // Drawn at once, so that the hit tests read the new picture even before the next paint.
+  diagram_.setKeyTop(keyTop());
   canvas_.begin(size(), font());
   diagram_.refreshGraph(canvas_, surfaceSize());
   canvas_.end();
@@ -162,11 +171,26 @@ void Tgraph::render() {
   palette.setColor(QPalette::Window, state.legendColour
                                          ? colourFromBgr(*state.legendColour)
                                          : colourFromBgr(session_.settings().colours.graphBackground));
+  // The legend takes the colour of the curve under the pointer: its text black or white,
+  // whichever reads on it.
+  palette.setColor(QPalette::WindowText,
+                   colourFromBgr(readableInk(state.legendColour
+                                                 ? *state.legendColour
+                                                 : session_.settings().colours.graphBackground)));
   GroupBox1->setPalette(palette);
+  for (QLabel *line : {awaoutwa, awsoutws, stwousog}) line->setPalette(palette);
   setCursor(state.cursor == DiagramCursor::PointingHand ? Qt::PointingHandCursor : Qt::ArrowCursor);
   setToolTip(qtText(state.evidenceText));
   placeLabels();
   fitTexts(this);
+}
+
+int Tgraph::keyTop() const {
+  constexpr int kKeyBelowLegend = 4;
+  if (GroupBox1 != nullptr && session_.controls().legendVisible) {
+    return GroupBox1->y() + GroupBox1->height() + kKeyBelowLegend;
+  }
+  return kMargin;
 }
 
 void Tgraph::placeLabels() {
@@ -188,8 +212,8 @@ bool Tgraph::saveSvg(const QString &file) const {
   SvgCanvas svg(size.width, size.height, diagram_.state().caption);
   // A drawing of its own, so the window's point offsets stay those of the window's picture.
   DiagramDrawing drawing;
-  drawPolarDiagram(drawing, svg, size, session_.table(), session_.settings().colours,
-                   session_.showGraphics().ticked);
+  drawDiagram(drawing, svg, diagram_.frame(size), session_.table(), session_.settings().colours,
+              session_.showGraphics().ticked);
   const std::string path = file.toStdString();
   return !writeFileAtomically(std::filesystem::path(path), svg.document()).has_value();
 }
@@ -245,6 +269,7 @@ void Tgraph::contextMenuEvent(QContextMenuEvent *event) {
   menu.addAction(savePngAction);
   menu.addAction(saveSvgAction);
   menu.addSeparator();
+  menu.addAction(fixedScaleAction);
   menu.addAction(backgroundAction);
   menu.exec(event->globalPos());
 }

@@ -78,6 +78,7 @@ class Tgraph : public QWidget, private DiagramHost {
   std::string cellEvidenceText(int column, int row) override;
 
   DiagramSize surfaceSize() const;
+  int keyTop() const;  // below the legend while it shows
   void draw();
   void placeLabels();
   void mainWindowChanged();
@@ -100,6 +101,7 @@ class Tgraph : public QWidget, private DiagramHost {
   QAction *savePngAction = nullptr;
   QAction *saveSvgAction = nullptr;
   QAction *backgroundAction = nullptr;
+  QAction *fixedScaleAction = nullptr;  // the design scale instead of the fitted one
 };
 
 }  // namespace halvane

@@ -128,6 +128,12 @@ void QtCanvas::drawText(Point topLeft, std::string_view text, Colour ink, Colour
   painter_->setPen(saved);
 }
 
+Point QtCanvas::textSize(std::string_view text) const {
+  if (!metrics_) return Canvas::textSize(text);
+  const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return {metrics_->horizontalAdvance(shown), metrics_->height()};
+}
+
 std::optional<Colour> QtCanvas::pixelColourAt(int x, int y) const {
   if (image_.isNull() || !image_.valid(x, y)) return std::nullopt;
   const QRgb pixel = image_.pixel(x, y);

@@ -43,6 +43,7 @@ class QtCanvas : public Canvas {
   void drawArc(Point centre, int radius, int startDegrees, int spanDegrees) override;
   void drawEllipse(const Box &box) override;
   void drawText(Point topLeft, std::string_view text, Colour ink, Colour paper) override;
+  Point textSize(std::string_view text) const override;
   std::optional<Colour> pixelColourAt(int x, int y) const override;
 
  private:

@@ -46,7 +46,7 @@ struct PlotFixture : ::testing::Test {
 };
 
 TEST_F(PlotFixture, DefaultColoursWithoutAColourFile) {
-  const CliRun run = runCli({"plot", polar.string(), "--out", svg.string()});
+  const CliRun run = runCli({"plot", polar.string(), "--out", svg.string(), "--scale", "fixed"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "points=6 curves=18 colours=default size=711x599\n");
   const std::string document = readFile(svg);
@@ -75,8 +75,8 @@ TEST_F(PlotFixture, ColoursFromTheHomeFolder) {
   SettingsStore store(buildSettingPaths(home.path()), settings, controls);
   ASSERT_FALSE(store.saveColours().failed());
 
-  const CliRun run =
-      runCli({"plot", polar.string(), "--out", svg.string(), "--home", home.path().string()});
+  const CliRun run = runCli({"plot", polar.string(), "--out", svg.string(), "--home",
+                             home.path().string(), "--scale", "fixed"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "points=6 curves=18 colours=file size=711x599\n");
   const std::string document = readFile(svg);
@@ -84,6 +84,28 @@ TEST_F(PlotFixture, ColoursFromTheHomeFolder) {
             std::string::npos);
   EXPECT_EQ(count(document, "stroke=\"#ff0000\""), 5u);
   EXPECT_EQ(count(document, "stroke=\"#00ff00\""), 5u);
+}
+
+// By default the picture is fitted to what it draws: the 8-knot curve reaches the outer ring
+// of 8 knots, not the design's 18, and a key names the two wind speeds drawn, with the
+// polar's name written in the picture.
+TEST_F(PlotFixture, FittedByDefaultWithAKey) {
+  const CliRun run = runCli({"plot", polar.string(), "--out", svg.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "points=6 curves=18 colours=default size=711x599\n");
+  const std::string document = readFile(svg);
+  EXPECT_NE(document.find(">Wind</text>"), std::string::npos);
+  EXPECT_NE(document.find(">6 nds</text>"), std::string::npos);
+  EXPECT_NE(document.find(">24 nds</text>"), std::string::npos);
+  EXPECT_EQ(document.find(">2 nds</text>"), std::string::npos);  // no point: not in the key
+  EXPECT_NE(document.find(">Graphic of Aria</text>"), std::string::npos);
+  EXPECT_EQ(count(document, "<ellipse"), 6u + 2u);  // the points and the key's markers
+  EXPECT_NE(document.find(">8</text>"), std::string::npos);   // the outer ring, 8 knots
+  EXPECT_EQ(document.find(">18</text>"), std::string::npos);  // no design ring of 18 knots
+
+  const std::string fixed = (folder.path() / "fixed.svg").string();
+  ASSERT_EQ(runCli({"plot", polar.string(), "--out", fixed, "--scale", "fixed"}).exitCode, 0);
+  EXPECT_NE(readFile(fixed), document);
 }
 
 TEST_F(PlotFixture, BadArgumentsAndInputsExitWith2) {
@@ -114,6 +136,7 @@ TEST_F(PlotFixture, BadArgumentsAndInputsExitWith2) {
       {"binary data", {"plot", binary.string(), "--out", out}, "binary data"},
       {"more than 720 lines", {"plot", longer.string(), "--out", out}, "line 721 is beyond"},
       {"home not a folder", {"plot", p, "--out", out, "--home", p}, "is not a folder"},
+      {"unknown scale", {"plot", p, "--out", out, "--scale", "big"}, "bad --scale 'big'"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.legend);

@@ -247,6 +247,8 @@ struct DiagramFixture : ::testing::Test {
   };
 
   DiagramFixture() {
+    // The hit tests below work on the design geometry; the fitted one has tests of its own.
+    diagram.setScale(DiagramScale::Fixed);
     ensureHomeFolders(home.path());
     store = makePolarStore(home.path());
     store.polarName = "Boat";

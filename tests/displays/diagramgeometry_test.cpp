@@ -48,7 +48,7 @@ TEST(DiagramGeometry, GridAtTheDesignSize) {
   const DiagramGrid grid = diagramGrid(size, diagramGeometry(size));
   EXPECT_EQ(grid.axis.from, (Point{13, 5}));
   EXPECT_EQ(grid.axis.to, (Point{13, 569}));
-  EXPECT_EQ(grid.ringRadii, (std::array<int, 6>{96, 192, 288, 384, 480, 576}));
+  EXPECT_EQ(grid.ringRadii, (std::vector<int>{96, 192, 288, 384, 480, 576}));
 
   ASSERT_EQ(grid.speedLabels.size(), 9u);
   EXPECT_EQ(grid.speedLabels[0].at, (Point{389, 286}));  // "12" along the horizontal

@@ -183,9 +183,11 @@ TEST_F(DiagramWindowTest, DragInManualEditWritesTheCellAndThePolarFile) {
   EXPECT_EQ(graph().diagram().state().dragRow, row);
   EXPECT_EQ(graph().diagram().state().dragColumn, column);
   sendMouse(graph(), QEvent::MouseMove, {press.x + 20, press.y + 10});
+  // The speed comes from the scale the point was dragged on: the fitted redraw after the
+  // release may change it.
+  const DiagramGeometry geometry{drawing().graphOrigin, drawing().graphScale, 0};
   sendMouse(graph(), QEvent::MouseButtonRelease, release);
 
-  const DiagramGeometry geometry{drawing().graphOrigin, drawing().graphScale, 0};
   const std::string expected = realToText(draggedSpeed(row, release, geometry), 3, 1);
   ASSERT_NE(expected, before);
   EXPECT_EQ(windows.session.table().cellText(column, row), expected);
