@@ -115,6 +115,8 @@ TcpDeckServer::TcpDeckServer(OutputName name, LinkTimings timings, QObject *pare
   connect(&server_, &QTcpServer::newConnection, this, &TcpDeckServer::accept);
 }
 
+TcpDeckServer::~TcpDeckServer() { close(); }
+
 DeckOutputLink::Try TcpDeckServer::open(std::string &error) {
   const QHostAddress address(QString::fromStdString(name().host));
   if (!server_.listen(address, name().port)) {

@@ -88,6 +88,9 @@ class TcpDeckServer final : public DeckOutputLink {
 
   TcpDeckServer(OutputName name, LinkTimings timings, QObject *parent,
                 std::size_t backlogLimit = kDefaultBacklog);
+  // The clients are closed before the members go: a socket the server's destruction
+  // disconnects must not reach a list that is already gone.
+  ~TcpDeckServer() override;
   void sendSentences(const std::string &sentences) override;
   std::string statusText() const override;
   // The port listened on (the one the system chose for port 0), 0 while not listening.

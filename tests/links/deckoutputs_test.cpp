@@ -169,6 +169,7 @@ class FakeSignalKServer {
     });
     QObject::connect(&streams_, &QWebSocketServer::newConnection, [this] {
       while (QWebSocket *socket = streams_.nextPendingConnection()) {
+        socket->setParent(&streams_);  // the server does not own what it hands out
         QObject::connect(socket, &QWebSocket::textMessageReceived,
                          [this](const QString &message) { deltas.push_back(message.toStdString()); });
       }
