@@ -36,6 +36,7 @@ VirtualReplay::VirtualReplay(const Settings &settings, PolarTable &table)
 bool VirtualReplay::feedLine(std::string_view line) {
   ++counts_.lines;
   const bool sentence = decodeSentence(realignOnDollar(line, scratch_), settings_, instruments_);
+  if (sentence) ++sentencesThisSecond_;
   if (++linesThisSecond_ == kReplayLinesPerSecond) runSecond();
   return sentence;
 }
@@ -78,7 +79,13 @@ void VirtualReplay::runSecond() {
   }
   const TickReport report =
       enregistrerlesnouveaupoint(inputs, recorder_, table_, mode_, prompt, host, regatta);
+  const std::size_t pointsBefore = counts_.points;
   countTickReport(report, counts_.ticks, counts_, pointListener_);
+  if (secondListener_) {
+    secondListener_(counts_.ticks, instruments_, sentencesThisSecond_ > 0,
+                    counts_.points != pointsBefore);
+  }
+  sentencesThisSecond_ = 0;
 }
 
 void countTickReport(const TickReport &report, std::size_t tick, ReplayCounts &counts,

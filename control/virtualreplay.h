@@ -54,6 +54,13 @@ class VirtualReplay {
   // Told each change the motoring gate sees, while "Leave out motoring" is on.
   void onMotoringChange(MotoringListener listener) { motoringListener_ = std::move(listener); }
 
+  // Called at the end of every virtual second, after its recording tick: the second (from 1),
+  // the instruments, whether a sentence came in during it, and whether a cell was written.
+  using SecondListener =
+      std::function<void(std::size_t tick, const InstrumentState &instruments, bool fresh,
+                         bool written)>;
+  void onSecond(SecondListener listener) { secondListener_ = std::move(listener); }
+
   // The recording options beyond the rule, or nullptr (the default) for the rule alone. Each
   // tick stamps its points with its virtual second. The recorder must outlive the replay.
   void useOptions(EvidenceRecorder *options) { options_ = options; }
@@ -87,8 +94,10 @@ class VirtualReplay {
   ReplayCounts counts_;
   std::size_t linesThisSecond_ = 0;
   std::string scratch_;
+  std::size_t sentencesThisSecond_ = 0;
   PointListener pointListener_;
   MotoringListener motoringListener_;
+  SecondListener secondListener_;
   EvidenceRecorder *options_ = nullptr;
   MotoringGate motoring_;
 };

@@ -18,14 +18,17 @@ std::optional<double> numberOf(const std::string &text) {
 
 DeckInputs deckInputsFrom(const Settings &settings, const InstrumentState &instruments) {
   DeckInputs inputs;
-  if (windInputsPresent(settings, instruments)) {
+  // The instrument's true wind is taken as it comes, even without an apparent wind beside it
+  // (the recorder needs one for its own reasons; the deck does not). Otherwise the wind is
+  // worked out as the recording tick works it out.
+  const bool instrumentTrue = settings.windData == 0 && !instruments.twsText.empty();
+  if (instrumentTrue || windInputsPresent(settings, instruments)) {
     WindUsed wind;
     computeWindUsed(settings, instruments, wind);
     inputs.windSpeed = numberOf(wind.windSpeedUsedText);
     inputs.windAngle = numberOf(wind.windAngleUsedText);
     // The instrument's true wind has a side of its own; a wind computed from the apparent one
     // (or the apparent wind itself) is on the apparent wind's side.
-    const bool instrumentTrue = settings.windData == 0 && !instruments.twsText.empty();
     const bool port = instrumentTrue ? instruments.twaPort : instruments.awaPort;
     inputs.side = port ? WindSide::Port : WindSide::Starboard;
   }

@@ -71,6 +71,13 @@ OutputNameResult parseAddressAndPort(OutputKind kind, std::string_view rest) {
     }
   }
   if (port.empty()) return failure("missing port (" + example + ")");
+  // A server may listen on a port the system chooses; it names it once it listens.
+  if (kind == OutputKind::TcpServer && port == "0") {
+    OutputName output;
+    output.kind = kind;
+    output.host = std::string(address);
+    return {output, {}};
+  }
   const auto number = portNumber(port);
   if (!number) return failure("port " + quoted(port) + " is not a number from 1 to 65535");
   OutputName output;

@@ -3,7 +3,8 @@
 //
 //   tcp://ADDR:PORT        a TCP server on ADDR (an IP address; tcp://:PORT is the loopback
 //                          127.0.0.1, tcp://0.0.0.0:PORT every interface); every client that
-//                          connects gets the sentences. 10110 is the usual port.
+//                          connects gets the sentences. 10110 is the usual port; 0 lets
+//                          the system choose one, named once the server listens.
 //   udp://ADDR:PORT        UDP datagrams to ADDR, broadcast when ADDR is a broadcast address
 //                          (255.255.255.255, or a network's own, such as 192.168.1.255)
 //   /dev/ttyUSB1@4800      a serial port; 4800 baud when no rate is given

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -28,8 +29,11 @@
 #include <thread>
 
 #include "app/cli/clicommon.h"
+#include "app/cli/deckoutput.h"
 #include "app/cli/recording.h"
 #include "control/session.h"
+#include "performance/signalkdelta.h"
+#include "qt/links/qtdeckoutputs.h"
 #include "qt/links/qtsourcelink.h"
 #include "qt/links/terminationsignals.h"
 #include "sources/linereader.h"
@@ -43,6 +47,7 @@ namespace {
 constexpr const char *kUsage =
     "usage: halvane-cli record --source SOURCE --home DIR [--polar NAME] [--seconds N]\n"
     "                          [--points] [--steady] [--estimate] [--trace]\n"
+    "                          [--output DEST]... [--output-polar NAME]\n"
     "Records a polar live from SOURCE as the program does in \"Full auto recording\", without a\n"
     "window: every written point is saved at once in DIR/polaires/NAME.pl with its export.\n"
     "Ends after N seconds, or on SIGINT or SIGTERM, saving the polar.\n"
@@ -55,6 +60,12 @@ constexpr const char *kUsage =
     "  --steady         only averages taken in steady sailing count (limits from DIR/config)\n"
     "  --estimate       each cell with enough points takes the estimate at its grid point\n"
     "  --trace          one line per written point: second, wind speed, angle, old text, new text\n"
+    "  --output DEST    send polar speed, polar % and the targets each second to DEST:\n"
+    "                   tcp://ADDR:PORT (a server; tcp://:10110 on the loopback),\n"
+    "                   udp://ADDR:PORT, /dev/ttyUSB1[@RATE] or signalk://HOST[:PORT];\n"
+    "                   may be given several times (sentences chosen in DIR/config/confdeck)\n"
+    "  --output-polar NAME  the polar of DIR/polaires the values come from (default: the one\n"
+    "                   of confdeck, else the polar being recorded)\n"
     "A link that goes away is tried again by itself; each change is told on standard error.\n"
     "The points are also kept when DIR/config says so, and always with --estimate.\n"
     "Prints a summary line: lines=N ticks=N averages=N points=N polar=NAME, with unsteady=N\n"
@@ -283,12 +294,39 @@ int runRecord(int argc, char **argv) {
     }
   }
 
+  std::vector<OutputName> outputs;
+  for (const auto &[option, value] : arguments.values) {
+    if (option != "--output") continue;
+    const OutputNameResult output = parseOutputName(value);
+    if (!output.output) {
+      printError("record: bad output '" + value + "': " + output.error);
+      return kExitUsage;
+    }
+    if (std::find(outputs.begin(), outputs.end(), *output.output) == outputs.end()) {
+      outputs.push_back(*output.output);
+    }
+  }
+
   const Settings settings = readSettingsWithWarnings("record", *home);
   // The polar is chosen and checked as replay chooses and checks it; the session reads it
   // again at its start.
   const ChosenPolar chosen = choosePolarToRecord("record", *home, polar, settings, {});
   if (!chosen.polar) return chosen.exitCode;
   const std::string polarName = chosen.polar->store.polarName;
+
+  // The deck outputs: the sentences and the interval of the home's outputs' settings.
+  DeckSettings deck;
+  DeckStation station;
+  bool ownDeckPolar = false;
+  if (!outputs.empty()) {
+    deck = deckSettingsOf("record", *home, arguments);
+    if (!deck.polarName.empty()) {
+      const auto deckPolar = deckPolarOf("record", *home, deck.polarName);
+      if (!deckPolar) return kExitUsage;
+      station.setPolar(*deckPolar);
+      ownDeckPolar = true;
+    }
+  }
 
   int qtArgc = 1;
   char programName[] = "halvane-cli";
@@ -339,6 +377,9 @@ int runRecord(int argc, char **argv) {
   int exitCode = kExitOk;
   QTimer recordingTick;
   QTimer watchdog;
+  QTimer deckTick;
+  QtDeckOutputs deckOutputs(std::filesystem::path(*home) / "config");
+  std::size_t packetsAtDeck = 0;
 
   const auto reportProblem = [&session, &problemShown] {
     const std::string &problem = session.controls().problemText;
@@ -350,6 +391,7 @@ int runRecord(int argc, char **argv) {
     finished = true;
     recordingTick.stop();
     watchdog.stop();
+    deckTick.stop();
     link.close();
     input.stop();
     const SaveResult saved = session.saveCurrentPolar();
@@ -371,7 +413,12 @@ int runRecord(int argc, char **argv) {
     session.currentTick();
     if (const auto report = session.timer1TickReport()) {
       ++counts.ticks;
+      const std::size_t pointsBefore = counts.points;
       countTickReport(*report, second, counts, writeTrace);
+      // The values follow the polar being recorded as its cells are written.
+      if (!outputs.empty() && !ownDeckPolar && counts.points != pointsBefore) {
+        station.setPolar(session.table());
+      }
     }
     reportProblem();
     if (seconds && second >= static_cast<std::size_t>(*seconds)) finish();
@@ -388,6 +435,22 @@ int runRecord(int argc, char **argv) {
 
   session.startWithoutWindows(sourceName, polarName);
   applyRecordingOptions(arguments, session.settings().evidence);
+  if (!outputs.empty()) {
+    if (!ownDeckPolar) station.setPolar(session.table());
+    deckOutputs.onChange([](const std::string &line) { printError("record: " + line); });
+    deckOutputs.setOutputs(outputs, deck.sentences, deck.intervalMs);
+    deckTick.setTimerType(Qt::PreciseTimer);
+    deckTick.setInterval(deck.intervalMs);
+    QObject::connect(&deckTick, &QTimer::timeout, [&] {
+      const std::size_t packets = session.sources().packetsReceived();
+      const bool fresh = packets != packetsAtDeck;
+      packetsAtDeck = packets;
+      deckOutputs.send(station.second(session.settings(), session.instruments(), fresh,
+                                      deck.sentences,
+                                      isoTimestamp(QDateTime::currentMSecsSinceEpoch())));
+    });
+    deckTick.start();
+  }
   if (standardInput && !input.start()) {
     printError("record: cannot read standard input: " + std::string(std::strerror(errno)));
     return kExitUsage;
@@ -411,6 +474,8 @@ constexpr OptionRow kRecordOptions[] = {
     {"--steady", ""},
     {"--estimate", ""},
     {"--trace", ""},
+    {"--output", "DEST"},
+    {"--output-polar", "NAME"},
 };
 
 }  // namespace

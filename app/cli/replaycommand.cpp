@@ -2,11 +2,13 @@
 // files replayed one after the other, but in virtual time.
 #include "app/cli/replaycommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/cli/clicommon.h"
+#include "app/cli/deckoutput.h"
 #include "app/cli/inputs.h"
 #include "app/cli/progress.h"
 #include "app/cli/recording.h"
@@ -14,6 +16,7 @@
 #include "control/sentencechoice.h"
 #include "control/settingsstore.h"
 #include "control/virtualreplay.h"
+#include "files/atomicfile.h"
 #include "polarfiles/evidencefile.h"
 #include "polarfiles/polarfile.h"
 #include "sources/linesplitter.h"
@@ -24,7 +27,8 @@ namespace {
 
 constexpr const char *kUsage =
     "usage: halvane-cli replay --home DIR [--polar NAME] [--points] [--steady] [--estimate]\n"
-    "                          [--under-sail] [--trace] FILE...\n"
+    "                          [--under-sail] [--trace] [--output FILE [--output-polar NAME]]\n"
+    "                          FILE...\n"
     "Replays the sentence files through the whole recording pipeline in \"Full auto recording\",\n"
     "ten lines per virtual second, and saves the polar DIR/polaires/NAME.pl with its export\n"
     "(FILE - is standard input, recorded from as it arrives).\n"
@@ -38,6 +42,10 @@ constexpr const char *kUsage =
     "  --trace       one line per written point: tick, wind speed, angle, old text, new text;\n"
     "                with --under-sail also one per change: tick, then engine running,\n"
     "                engine stopped, engine unknown or under sail\n"
+    "  --output FILE the deck sentences (polar speed, polar %, targets) each second would send,\n"
+    "                one per line after its tick and a TAB; sentences chosen in DIR/config/confdeck\n"
+    "  --output-polar NAME  the polar of DIR/polaires the deck values come from (default: the\n"
+    "                one of confdeck, else the polar being recorded)\n"
     "The points are also kept when DIR/config says so, and always with --estimate; see\n"
     "'halvane-cli cells'.\n"
     "Prints a summary line: lines=N ticks=N averages=N points=N polar=NAME, with unsteady=N\n"
@@ -95,6 +103,43 @@ int runReplay(int argc, char **argv) {
 
   VirtualReplay replay(settings, table);
   if (withOptions) replay.useOptions(&options);
+
+  // The deck sentences, when asked for: written whole at the end or not at all.
+  const std::optional<std::string> deckOutput = arguments.value("--output");
+  std::optional<AtomicFileWriter> deckFile;
+  DeckStation station;
+  DeckSettings deck;
+  std::string deckText;
+  if (deckOutput) {
+    const std::filesystem::path deckPath(*deckOutput);
+    if (auto problem = writeTargetProblem(deckPath, inputs)) {
+      printError("replay: " + writeProblemText(*problem));
+      return kExitUsage;
+    }
+    deck = deckSettingsOf("replay", *home, arguments);
+    const bool ownPolar = !deck.polarName.empty();
+    if (ownPolar) {
+      const auto deckPolar = deckPolarOf("replay", *home, deck.polarName);
+      if (!deckPolar) return kExitUsage;
+      station.setPolar(*deckPolar);
+    } else {
+      station.setPolar(table);
+    }
+    deckFile.emplace(deckPath, std::span<const std::filesystem::path>(inputs));
+    const std::size_t every = static_cast<std::size_t>(std::max(1, deck.intervalMs / 1000));
+    replay.onSecond([&, ownPolar, every](std::size_t tick, const InstrumentState &instruments,
+                                         bool fresh, bool written) {
+      // The recorded polar changes as it is recorded: the values follow each written cell.
+      if (!ownPolar && written) station.setPolar(table);
+      if ((tick - 1) % every != 0) return;
+      const DeckSecond second = station.second(settings, instruments, fresh, deck.sentences, {});
+      deckText += tickedSentences(tick, second.sentences);
+      if (deckText.size() > (1u << 16)) {
+        deckFile->write(deckText);
+        deckText.clear();
+      }
+    });
+  }
   std::string out;
   if (trace) {
     replay.onPoint([&out](const ReplayPoint &p) {
@@ -148,6 +193,10 @@ int runReplay(int argc, char **argv) {
   // The program saves a polar when it loads it and after every point; saving once at the end
   // leaves the same files.
   SaveResult saved = enregistrer1(store, table, settings, inputs);
+  if (deckFile) {
+    deckFile->write(deckText);
+    if (auto problem = deckFile->commit()) saved.failures.push_back(*problem);
+  }
   flushPoints();
   if (pointsProblem) saved.failures.push_back(*pointsProblem);
   out += summaryLine(replay.counts(), settings.evidence.steadyOnly != 0, polarName,
@@ -170,6 +219,8 @@ constexpr OptionRow kReplayOptions[] = {
     {"--estimate", ""},
     {"--under-sail", ""},
     {"--trace", ""},
+    {"--output", "FILE"},
+    {"--output-polar", "NAME"},
 };
 
 }  // namespace

@@ -123,7 +123,9 @@ DeckOutputLink::Try TcpDeckServer::open(std::string &error) {
     error = text(server_.errorString());
     return Try::Failed;
   }
-  up("listening");
+  std::string host = text(server_.serverAddress().toString());
+  if (host.find(':') != std::string::npos) host = "[" + host + "]";
+  up("listening on " + host + ":" + std::to_string(server_.serverPort()));
   return Try::Pending;  // told already
 }
 
@@ -173,7 +175,8 @@ void TcpDeckServer::sendSentences(const std::string &sentences) {
 std::string TcpDeckServer::statusText() const {
   if (!isUp()) return DeckOutputLink::statusText();
   const std::size_t count = clients_.size();
-  return "listening, " + std::to_string(count) + (count == 1 ? " client" : " clients");
+  return DeckOutputLink::statusText() + ", " + std::to_string(count) +
+         (count == 1 ? " client" : " clients");
 }
 
 // UDP ----------------------------------------------------------------------------------------

@@ -72,7 +72,8 @@ TEST(DeckOutputs, TcpClientsAndUdpGetTheStreamInWholeSentences) {
   ASSERT_NE(server->serverPort(), 0);
   EXPECT_TRUE(outputs.outputs()[1]->isUp());
   ASSERT_GE(changes.size(), 2u);
-  EXPECT_EQ(changes[0], "output tcp://127.0.0.1:0: listening");
+  EXPECT_EQ(changes[0], "output tcp://127.0.0.1:0: listening on 127.0.0.1:" +
+                            std::to_string(server->serverPort()));
   EXPECT_EQ(changes[1], "output udp://127.0.0.1:" + std::to_string(listener.localPort()) +
                             ": sending");
 
@@ -101,7 +102,8 @@ TEST(DeckOutputs, TcpClientsAndUdpGetTheStreamInWholeSentences) {
   outputs.send(two);
   ASSERT_TRUE(processEventsUntil([&] { return secondReceived == two.sentences; }));
   ASSERT_TRUE(processEventsUntil([&] { return firstReceived == one.sentences + two.sentences; }));
-  EXPECT_EQ(server->statusText(), "listening, 2 clients");
+  EXPECT_EQ(server->statusText(),
+            "listening on 127.0.0.1:" + std::to_string(server->serverPort()) + ", 2 clients");
 }
 
 TEST(DeckOutputs, ABusyAddressIsTriedAgainAndAClientThatDoesNotReadIsDropped) {

@@ -182,3 +182,47 @@ TEST_F(RecordTest, AnUnreachableHostIsNoErrorItIsTriedAgain) {
 
 }  // namespace
 }  // namespace halvane
+
+namespace halvane {
+namespace {
+
+// The deck outputs of a live recording: a TCP client gets the values of the polar being
+// recorded, while a client that never reads stays connected without holding anything up.
+TEST_F(RecordTest, TheDeckOutputServesItsClientsWhileTheRecordingGoesOn) {
+  start({"--seconds", "120", "--output", "tcp://127.0.0.1:0"});
+  std::string err;
+  quint16 port = 0;
+  ASSERT_TRUE(processEventsUntil([&] {
+    err += record.readAllStandardError().toStdString();
+    std::smatch match;
+    if (std::regex_search(err, match, std::regex("listening on 127\\.0\\.0\\.1:([0-9]+)"))) {
+      port = static_cast<quint16>(std::stoi(match[1]));
+    }
+    return port != 0;
+  }, 20s)) << err;
+
+  QTcpSocket slow;  // never reads
+  slow.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1024);
+  slow.connectToHost(QHostAddress::LocalHost, port);
+  QTcpSocket reader;
+  std::string received;
+  QObject::connect(&reader, &QTcpSocket::readyRead,
+                   [&] { received += reader.readAll().toStdString(); });
+  reader.connectToHost(QHostAddress::LocalHost, port);
+  // 12 kn at 52 deg and 6.5 kn, on a polar whose one cell is that point: 100 % of the polar,
+  // the target 52 deg at 6.5 kn.
+  const std::string psilcd1 = withChecksum("PSILCD1,6.50,52.00") + "\r\n";
+  const std::string pnkep03 = withChecksum("PNKEP,03,52.0,100.0,100.0") + "\r\n";
+  EXPECT_TRUE(processEventsUntil([&] {
+    return received.find(psilcd1) != std::string::npos &&
+           received.find(pnkep03) != std::string::npos;
+  }, 20s)) << received;
+  ASSERT_EQ(kill(static_cast<pid_t>(record.processId()), SIGTERM), 0);
+  ASSERT_TRUE(finished(20s));
+  EXPECT_EQ(record.exitCode(), 0);
+  expectSummary(record.readAllStandardOutput().toStdString());
+  EXPECT_TRUE(recordedCell());
+}
+
+}  // namespace
+}  // namespace halvane

@@ -47,7 +47,7 @@ TEST(OutputName, Refusals) {
       {"-", "standard input is no output"},
       {"tcp://10110", "missing port"},
       {"tcp://boat.local:10110", "address 'boat.local' is not an IP address"},
-      {"tcp://:0", "port '0' is not a number from 1 to 65535"},
+      {"udp://127.0.0.1:0", "port '0' is not a number from 1 to 65535"},
       {"tcp://::1:10110", "an IPv6 address goes in brackets"},
       {"udp://:10110", "missing address"},
       {"udp://1.2.3:10110", "is not an IP address"},
