@@ -68,20 +68,25 @@ std::optional<double> EvidenceRecorder::pointFound(const AveragedPoint &point,
   evidence.boatSpeed = point.average.boatSpeed;
   evidence.column = point.column;
   evidence.row = point.row;
+  // The oldest point of a full cell leaves it as the new one joins.
+  const auto &kept = evidence_.cells().pointsOf(point.column, point.row);
+  std::optional<EvidencePoint> left;
+  if (kept.size() >= kPointsKeptPerCell) left = kept.front();
   pointAdded_ = evidence_.add(evidence);
   if (options.estimateCells == 0 || !pointAdded_) return std::nullopt;
+  fits_.changed(evidence_.cells(), kept.back(), left ? &*left : nullptr);
   // The point is evidence for the cells around its own too.
   for (int c = point.column - 1; c <= point.column + 1; ++c) {
     for (int r = point.row - 1; r <= point.row + 1; ++r) {
       if ((c == point.column && r == point.row) || evidence_.cells().pointsOf(c, r).empty()) {
         continue;
       }
-      if (const auto speed = estimateCell(evidence_.cells(), c, r)) {
+      if (const auto speed = fits_.estimate(evidence_.cells(), c, r)) {
         around.push_back({c, r, *speed});
       }
     }
   }
-  return estimateCell(evidence_.cells(), point.column, point.row);
+  return fits_.estimate(evidence_.cells(), point.column, point.row);
 }
 
 void EvidenceRecorder::pointDone(bool written) {

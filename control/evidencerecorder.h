@@ -16,6 +16,7 @@
 #include <string>
 
 #include "measure/steadysailing.h"
+#include "polar/cellestimate.h"
 #include "polar/recordingtick.h"
 #include "polarfiles/evidencefile.h"
 #include "types/fileresult.h"
@@ -50,6 +51,9 @@ class EvidenceRecorder final : public TickOptions {
   // The time stamp of the points of the next tick (see EvidencePoint::time).
   void setTime(std::int64_t time) { time_ = time; }
 
+  // The work of the estimates so far (see CellFits::work).
+  std::uint64_t estimateWork() const { return fits_.work(); }
+
   // Averages that steady sailing left out, since the recorder was made.
   std::size_t leftOut() const { return leftOut_; }
 
@@ -64,6 +68,7 @@ class EvidenceRecorder final : public TickOptions {
   const Settings &settings_;
   SteadySailing steady_;
   PolarEvidence evidence_;
+  CellFits fits_;  // the estimates, kept up as points come
   std::int64_t time_ = 0;
   std::size_t leftOut_ = 0;
   bool pointAdded_ = false;

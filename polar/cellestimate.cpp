@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace halvane {
@@ -54,6 +55,38 @@ Terms termsOf(const Scaled &p) {
   return {1, std::max(p.x, 0.0), std::min(p.x, 0.0), std::max(p.y, 0.0), std::min(p.y, 0.0)};
 }
 
+// Solves the normal equations m (n rows of the terms in use, `terms`, with the right-hand
+// side in column n) by Gaussian elimination with partial pivoting; the coefficients of terms
+// not in use are 0, or the other side's slope when a side shares it. Returns false when the
+// system is singular.
+bool solveNormal(std::array<std::array<double, kTerms + 1>, kTerms> &m,
+                 const std::array<std::size_t, kTerms> &terms, std::size_t n,
+                 const std::array<bool, kTerms> &used, Terms &coefficients) {
+  const double scale = m[0][0];
+  if (!(scale > 0)) return false;
+  for (std::size_t c = 0; c < n; ++c) {
+    std::size_t pivot = c;
+    for (std::size_t r = c + 1; r < n; ++r) {
+      if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
+    }
+    std::swap(m[c], m[pivot]);
+    const double p = m[c][c];
+    if (std::fabs(p) <= 1e-12 * scale) return false;
+    for (std::size_t r = 0; r < n; ++r) {
+      if (r == c) continue;
+      const double f = m[r][c] / p;
+      for (std::size_t k = c; k <= n; ++k) m[r][k] -= f * m[c][k];
+    }
+  }
+  coefficients = {};
+  for (std::size_t a = 0; a < n; ++a) coefficients[terms[a]] = m[a][n] / m[a][a];
+  if (!used[kAbove] && used[kBelow]) coefficients[kAbove] = coefficients[kBelow];
+  if (!used[kBelow] && used[kAbove]) coefficients[kBelow] = coefficients[kAbove];
+  if (!used[kWider] && used[kNarrower]) coefficients[kWider] = coefficients[kNarrower];
+  if (!used[kNarrower] && used[kWider]) coefficients[kNarrower] = coefficients[kWider];
+  return true;
+}
+
 // Weighted least squares of the speed on the terms in use, by Gaussian elimination with
 // partial pivoting; the coefficients of terms not in use are 0. When a side's slope is not in
 // use but the other side's is, that slope serves both sides. Returns false when the system is
@@ -84,29 +117,7 @@ bool weightedFit(const std::vector<Scaled> &points, const std::vector<double> &w
       m[a][n] += w * z[terms[a]] * points[i].speed;
     }
   }
-  const double scale = m[0][0];
-  if (!(scale > 0)) return false;
-  for (std::size_t c = 0; c < n; ++c) {
-    std::size_t pivot = c;
-    for (std::size_t r = c + 1; r < n; ++r) {
-      if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
-    }
-    std::swap(m[c], m[pivot]);
-    const double p = m[c][c];
-    if (std::fabs(p) <= 1e-12 * scale) return false;
-    for (std::size_t r = 0; r < n; ++r) {
-      if (r == c) continue;
-      const double f = m[r][c] / p;
-      for (std::size_t k = c; k <= n; ++k) m[r][k] -= f * m[c][k];
-    }
-  }
-  coefficients = {};
-  for (std::size_t a = 0; a < n; ++a) coefficients[terms[a]] = m[a][n] / m[a][a];
-  if (!used[kAbove] && used[kBelow]) coefficients[kAbove] = coefficients[kBelow];
-  if (!used[kBelow] && used[kAbove]) coefficients[kBelow] = coefficients[kAbove];
-  if (!used[kWider] && used[kNarrower]) coefficients[kWider] = coefficients[kNarrower];
-  if (!used[kNarrower] && used[kWider]) coefficients[kNarrower] = coefficients[kWider];
-  return true;
+  return solveNormal(m, terms, n, used, coefficients);
 }
 
 double predicted(const Terms &coefficients, const Scaled &p) {
@@ -163,35 +174,27 @@ std::array<bool, kTerms> termsInUse(const std::vector<Scaled> &points) {
   return used;
 }
 
-}  // namespace
-
-std::optional<double> fitAtGridPoint(std::span<const FitPoint> points, double gridWind,
-                                     double gridAngle) {
+// The robust fit of the scaled points: distance weights first, then three Huber steps and
+// Tukey's biweight until a step moves the fit by less than kSettled, at most kMostSteps steps.
+// `visited` counts the points each pass went through.
+std::optional<Terms> robustFit(const std::vector<Scaled> &scaled, std::uint64_t &visited) {
   // Working lists kept from fit to fit, so that a fit allocates nothing once they have grown.
-  thread_local std::vector<Scaled> scaled;
   thread_local std::vector<double> weights;
   thread_local std::vector<double> residuals;
   thread_local std::vector<double> magnitudes;
-  scaled.clear();
-  for (const FitPoint &p : points) {
-    Scaled s;
-    s.x = (p.windSpeed - gridWind) / kWindSpeedStep;
-    s.y = (p.windAngle - gridAngle) / kAngleStep;
-    s.speed = p.boatSpeed;
-    s.near = tricube(s.x) * tricube(s.y);
-    if (s.near > 0 && std::isfinite(s.speed)) scaled.push_back(s);
-  }
   if (scaled.empty()) return std::nullopt;
 
   const std::array<bool, kTerms> used = termsInUse(scaled);
   weights.resize(scaled.size());
   for (std::size_t i = 0; i < scaled.size(); ++i) weights[i] = scaled[i].near;
   Terms b{};
+  visited += 2 * scaled.size();
   if (!weightedFit(scaled, weights, used, b)) return std::nullopt;
 
   residuals.resize(scaled.size());
   magnitudes.resize(scaled.size());
   for (int step = 0; step < kMostSteps; ++step) {
+    visited += scaled.size();
     for (std::size_t i = 0; i < scaled.size(); ++i) {
       residuals[i] = scaled[i].speed - predicted(b, scaled[i]);
       magnitudes[i] = std::fabs(residuals[i]);
@@ -216,31 +219,326 @@ std::optional<double> fitAtGridPoint(std::span<const FitPoint> points, double gr
     if (change < kSettled && step >= kHuberSteps) break;
   }
   if (!std::isfinite(b[0])) return std::nullopt;
-  return b[0];
+  return b;
 }
 
-std::optional<double> estimateCell(const CellEvidence &evidence, int column, int row) {
+Scaled scaledPoint(double windSpeed, double windAngle, double boatSpeed, double gridWind,
+                   double gridAngle) {
+  Scaled s;
+  s.x = (windSpeed - gridWind) / kWindSpeedStep;
+  s.y = (windAngle - gridAngle) / kAngleStep;
+  s.speed = boatSpeed;
+  s.near = tricube(s.x) * tricube(s.y);
+  return s;
+}
+
+// The points of a cell and of the eight around it that have a distance weight at the cell's
+// grid point, and how many of them are the cell's own.
+std::size_t gatherAround(const CellEvidence &evidence, int column, int row,
+                         std::vector<Scaled> &around) {
   const double gridWind = columnTws(column);
   const double gridAngle = rowAngle(row);
   std::size_t inCell = 0;
-  thread_local std::vector<FitPoint> around;
   around.clear();
   for (int c = column - 1; c <= column + 1; ++c) {
     for (int r = row - 1; r <= row + 1; ++r) {
       for (const EvidencePoint &p : evidence.pointsOf(c, r)) {
-        const FitPoint point{p.windSpeed, static_cast<double>(p.windAngle), p.boatSpeed};
-        const double near = tricube((point.windSpeed - gridWind) / kWindSpeedStep) *
-                            tricube((point.windAngle - gridAngle) / kAngleStep);
-        if (near <= 0) continue;
+        const Scaled s = scaledPoint(p.windSpeed, static_cast<double>(p.windAngle), p.boatSpeed,
+                                     gridWind, gridAngle);
+        if (s.near <= 0) continue;
         if (c == column && r == row) ++inCell;
-        around.push_back(point);
+        around.push_back(s);
       }
     }
   }
-  if (inCell < kMinPointsInCell || around.size() < kMinPointsAround) return std::nullopt;
-  const auto estimate = fitAtGridPoint(around, gridWind, gridAngle);
-  if (!estimate || !(*estimate > 0)) return std::nullopt;
-  return estimate;
+  return inCell;
+}
+
+bool enoughEvidence(std::size_t inCell, std::size_t around) {
+  return inCell >= kMinPointsInCell && around >= kMinPointsAround;
+}
+
+double biweightOf(double residual, double scale) {
+  const double u = residual / (kBiweight * scale);
+  return std::fabs(u) < 1 ? (1 - u * u) * (1 - u * u) : 0;
+}
+
+}  // namespace
+
+std::optional<double> fitAtGridPoint(std::span<const FitPoint> points, double gridWind,
+                                     double gridAngle) {
+  thread_local std::vector<Scaled> scaled;
+  scaled.clear();
+  for (const FitPoint &p : points) {
+    const Scaled s = scaledPoint(p.windSpeed, p.windAngle, p.boatSpeed, gridWind, gridAngle);
+    if (s.near > 0 && std::isfinite(s.speed)) scaled.push_back(s);
+  }
+  std::uint64_t visited = 0;
+  const auto b = robustFit(scaled, visited);
+  if (!b) return std::nullopt;
+  return (*b)[0];
+}
+
+std::optional<double> estimateCell(const CellEvidence &evidence, int column, int row) {
+  thread_local std::vector<Scaled> around;
+  const std::size_t inCell = gatherAround(evidence, column, row, around);
+  if (!enoughEvidence(inCell, around.size())) return std::nullopt;
+  std::erase_if(around, [](const Scaled &s) { return !std::isfinite(s.speed); });
+  std::uint64_t visited = 0;
+  const auto b = robustFit(around, visited);
+  if (!b || !((*b)[0] > 0)) return std::nullopt;
+  return (*b)[0];
+}
+
+// What a cell's fit keeps between two full fits. Everything in it is a sum over the points
+// around the cell, so that a point joining or leaving changes it in constant time:
+// - the counts and sums that decide the evidence and the slopes in use;
+// - the weighted sums of the normal equations over every term, each point weighted by its
+//   distance weight times its biweight against the last full fit (its coefficients and its
+//   residual scale), which a later point cannot change.
+struct CellFits::State {
+  bool valid = false;      // the sums follow the evidence
+  bool fitted = false;     // the last full fit gave coefficients
+  std::size_t inCell = 0;  // points with a distance weight: the cell's own
+  std::size_t around = 0;  //                                 all
+  std::size_t atFullFit = 0;  // points around at the last full fit
+  std::size_t changes = 0;    // points that joined or left since
+  Terms reference{};          // the last full fit
+  double scale = 0;           // its residual scale, knots
+  // Per axis (x, y): points on either side and their distance-weighted reach, and the
+  // distance-weighted sums for the spread.
+  std::array<std::size_t, 4> sideCount{};  // x above, x below, y above (wider), y below
+  std::array<double, 4> sideReach{};
+  std::array<double, 4> sideWeight{};
+  std::size_t central = 0;
+  double weight = 0;
+  std::array<double, 2> sum{};
+  std::array<double, 2> squares{};
+  // Normal equations over the five terms and the speed.
+  std::array<std::array<double, kTerms>, kTerms> normal{};
+  Terms right{};
+};
+
+namespace {
+
+// Adds (sign +1) or takes away (sign -1) one point's share of the sums.
+void account(CellFits::State &state, const Scaled &p, bool own, double sign) {
+  const auto count = [sign](std::size_t &n) {
+    if (sign > 0) {
+      ++n;
+    } else if (n > 0) {
+      --n;
+    }
+  };
+  count(state.around);
+  if (own) count(state.inCell);
+  const std::array<double, 2> offsets{p.x, p.y};
+  for (std::size_t axis = 0; axis < 2; ++axis) {
+    const double v = offsets[axis];
+    if (v > 0 || v < 0) {
+      const std::size_t side = 2 * axis + (v > 0 ? 0 : 1);
+      count(state.sideCount[side]);
+      state.sideReach[side] += sign * p.near * std::fabs(v);
+      state.sideWeight[side] += sign * p.near;
+    }
+    state.sum[axis] += sign * p.near * v;
+    state.squares[axis] += sign * p.near * v * v;
+  }
+  if (std::fabs(p.x) <= 0.5 && std::fabs(p.y) <= 0.5) count(state.central);
+  state.weight += sign * p.near;
+  if (!state.fitted) return;
+  const double w = sign * p.near * biweightOf(p.speed - predicted(state.reference, p), state.scale);
+  if (w == 0) return;
+  const Terms z = termsOf(p);
+  for (std::size_t a = 0; a < kTerms; ++a) {
+    for (std::size_t b = 0; b < kTerms; ++b) state.normal[a][b] += w * z[a] * z[b];
+    state.right[a] += w * z[a] * p.speed;
+  }
+}
+
+// The slopes in use, as termsInUse decides them, from the sums.
+std::array<bool, kTerms> termsInUse(const CellFits::State &state) {
+  const auto side = [&state](std::size_t s) {
+    return state.sideCount[s] >= kSidePoints && state.sideWeight[s] > 0 &&
+           state.sideReach[s] / state.sideWeight[s] >= kSmallestSpread;
+  };
+  const auto spread = [&state](std::size_t axis) {
+    if (!(state.weight > 0)) return false;
+    const double mean = state.sum[axis] / state.weight;
+    const double variance = std::max(state.squares[axis] / state.weight - mean * mean, 0.0);
+    return std::sqrt(variance) >= kSmallestSpread;
+  };
+  std::array<bool, kTerms> used{true, false, false, false, false};
+  const auto axis = [&](std::size_t a, Term above, Term below) {
+    if (state.central >= kSidePoints && side(2 * a) && side(2 * a + 1)) {
+      used[above] = used[below] = true;
+    } else if (spread(a)) {
+      used[above] = true;
+    }
+  };
+  axis(0, kAbove, kBelow);
+  axis(1, kWider, kNarrower);
+  return used;
+}
+
+// The fit from the sums: the normal equations of the terms in use, a side without a slope of
+// its own sharing the other side's.
+std::optional<Terms> fitFromSums(const CellFits::State &state) {
+  const std::array<bool, kTerms> used = termsInUse(state);
+  // Each term in use is a sum of raw terms: its own, and the other side's when that side
+  // shares its slope.
+  std::array<std::size_t, kTerms> terms{};
+  std::array<std::array<double, kTerms>, kTerms> mix{};
+  std::size_t n = 0;
+  for (std::size_t t = 0; t < kTerms; ++t) {
+    if (!used[t]) continue;
+    mix[n][t] = 1;
+    terms[n++] = t;
+  }
+  for (std::size_t a = 0; a < n; ++a) {
+    const std::size_t t = terms[a];
+    const auto share = [&](Term self, Term other) {
+      if (t == self && !used[other]) mix[a][other] = 1;
+    };
+    share(kAbove, kBelow);
+    share(kBelow, kAbove);
+    share(kWider, kNarrower);
+    share(kNarrower, kWider);
+  }
+  std::array<std::array<double, kTerms + 1>, kTerms> m{};
+  for (std::size_t a = 0; a < n; ++a) {
+    for (std::size_t b = 0; b < n; ++b) {
+      double v = 0;
+      for (std::size_t i = 0; i < kTerms; ++i) {
+        if (mix[a][i] == 0) continue;
+        for (std::size_t j = 0; j < kTerms; ++j) {
+          if (mix[b][j] != 0) v += state.normal[i][j];
+        }
+      }
+      m[a][b] = v;
+    }
+    double r = 0;
+    for (std::size_t i = 0; i < kTerms; ++i) {
+      if (mix[a][i] != 0) r += state.right[i];
+    }
+    m[a][n] = r;
+  }
+  Terms b{};
+  if (!solveNormal(m, terms, n, used, b) || !std::isfinite(b[0])) return std::nullopt;
+  return b;
+}
+
+}  // namespace
+
+CellFits::CellFits() : states_(static_cast<std::size_t>(kPolarCells)) {}
+CellFits::~CellFits() = default;
+
+CellFits::State *CellFits::stateOf(int column, int row) {
+  if (column < 1 || column > kPolarColumns || row < 1 || row > kPolarRows) return nullptr;
+  return &states_[static_cast<std::size_t>((column - 1) * kPolarRows + (row - 1))];
+}
+
+void CellFits::reset() {
+  for (State &state : states_) state = State{};
+  evidence_ = nullptr;
+  revision_ = 0;
+}
+
+void CellFits::follow(const CellEvidence &evidence) {
+  if (evidence_ == &evidence && revision_ == evidence.revision()) return;
+  reset();
+  evidence_ = &evidence;
+  revision_ = evidence.revision();
+}
+
+void CellFits::changed(const CellEvidence &evidence, const EvidencePoint &added,
+                       const EvidencePoint *left) {
+  if (evidence_ != &evidence || revision_ + 1 != evidence.revision()) {
+    follow(evidence);
+    return;
+  }
+  revision_ = evidence.revision();
+  for (int c = added.column - 1; c <= added.column + 1; ++c) {
+    for (int r = added.row - 1; r <= added.row + 1; ++r) {
+      State *state = stateOf(c, r);
+      if (state == nullptr || !state->valid) continue;
+      const double gridWind = columnTws(c);
+      const double gridAngle = rowAngle(r);
+      const bool own = c == added.column && r == added.row;
+      const auto apply = [&](const EvidencePoint &p, double sign) {
+        const Scaled s = scaledPoint(p.windSpeed, static_cast<double>(p.windAngle), p.boatSpeed,
+                                     gridWind, gridAngle);
+        if (!(s.near > 0) || !std::isfinite(s.speed)) return;
+        ++work_;
+        account(*state, s, own, sign);
+        ++state->changes;
+      };
+      apply(added, 1);
+      if (left != nullptr) apply(*left, -1);
+    }
+  }
+}
+
+std::optional<double> CellFits::estimate(const CellEvidence &evidence, int column, int row) {
+  follow(evidence);
+  State *state = stateOf(column, row);
+  if (state == nullptr) return std::nullopt;
+  // A full fit again once as many points have changed around as the last one had: its cost,
+  // spread over the points that came since, stays the same per point however many points the
+  // cell has. Below kFewPoints every estimate is a full fit, which costs little there.
+  const bool due = !state->valid || state->atFullFit < kFewPoints ||
+                   state->changes > state->atFullFit ||
+                   (!state->fitted && enoughEvidence(state->inCell, state->around));
+  if (!due) {
+    if (!enoughEvidence(state->inCell, state->around)) return std::nullopt;
+    const auto b = fitFromSums(*state);
+    if (!b || !((*b)[0] > 0)) return std::nullopt;
+    return (*b)[0];
+  }
+
+  thread_local std::vector<Scaled> around;
+  const std::size_t inCell = gatherAround(evidence, column, row, around);
+  const bool enough = enoughEvidence(inCell, around.size());
+  std::erase_if(around, [](const Scaled &s) { return !std::isfinite(s.speed); });
+  work_ += around.size();
+  *state = State{};
+  state->valid = true;
+  std::optional<Terms> fit;
+  if (enough) fit = robustFit(around, work_);
+  if (fit) {
+    // The residual scale of the fit, which weighs every later point against it.
+    thread_local std::vector<double> magnitudes;
+    magnitudes.resize(around.size());
+    for (std::size_t i = 0; i < around.size(); ++i) {
+      magnitudes[i] = std::fabs(around[i].speed - predicted(*fit, around[i]));
+    }
+    work_ += around.size();
+    state->fitted = true;
+    state->reference = *fit;
+    state->scale = std::max(1.4826 * medianOf(magnitudes), kSmallestScale);
+  }
+  // The sums count every point around; own is told by the points of the cell itself.
+  const double gridWind = columnTws(column);
+  const double gridAngle = rowAngle(row);
+  for (const EvidencePoint &p : evidence.pointsOf(column, row)) {
+    const Scaled s = scaledPoint(p.windSpeed, static_cast<double>(p.windAngle), p.boatSpeed,
+                                 gridWind, gridAngle);
+    if (s.near > 0 && std::isfinite(s.speed)) account(*state, s, true, 1);
+  }
+  for (int c = column - 1; c <= column + 1; ++c) {
+    for (int r = row - 1; r <= row + 1; ++r) {
+      if (c == column && r == row) continue;
+      for (const EvidencePoint &p : evidence.pointsOf(c, r)) {
+        const Scaled s = scaledPoint(p.windSpeed, static_cast<double>(p.windAngle), p.boatSpeed,
+                                     gridWind, gridAngle);
+        if (s.near > 0 && std::isfinite(s.speed)) account(*state, s, false, 1);
+      }
+    }
+  }
+  state->atFullFit = state->around;
+  state->changes = 0;
+  if (!fit || !((*fit)[0] > 0)) return std::nullopt;
+  return (*fit)[0];
 }
 
 }  // namespace halvane

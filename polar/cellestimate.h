@@ -26,8 +26,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "polar/cellevidence.h"
 
@@ -52,5 +54,48 @@ std::optional<double> fitAtGridPoint(std::span<const FitPoint> points, double gr
 // The estimate of a cell from the evidence of it and the cells around it; nothing when there
 // is too little evidence.
 std::optional<double> estimateCell(const CellEvidence &evidence, int column, int row);
+
+// The estimates of the cells of one evidence as points join it, each in a time that does not
+// grow with the points behind it. A cell's full fit (estimateCell's) is kept with the sums of
+// its normal equations; a point that joins or leaves the cells around adds or takes away its
+// share, weighted by its distance and by its biweight against that full fit, and the estimate
+// is the solution of those sums. Once as many points have joined or left as the last full fit
+// had, the next estimate is a full fit again, and below kFewPoints points every estimate is
+// one (a handful of points lie close to any plane through them, so their residual scale
+// weighs a new point badly). So a cell's estimate is its full fit right after one, and in
+// between the fit that the full fit's weights give to the points since; the full fits' cost,
+// spread over the points between them, is a few passes a point.
+class CellFits {
+ public:
+  CellFits();
+  ~CellFits();
+  CellFits(const CellFits &) = delete;
+  CellFits &operator=(const CellFits &) = delete;
+
+  // A point joined the evidence (the add that just succeeded), and `left`, when not null, the
+  // oldest point of its full cell, left it. Any other change of the evidence since the last
+  // call is seen by its revision, and every cell is then fitted afresh when next asked.
+  void changed(const CellEvidence &evidence, const EvidencePoint &added,
+               const EvidencePoint *left);
+  // The estimate of a cell, as estimateCell would give it right after a full fit.
+  std::optional<double> estimate(const CellEvidence &evidence, int column, int row);
+  // Forgets every fit.
+  void reset();
+
+  // Points gone through so far by the fits and the sums: the work, counted.
+  std::uint64_t work() const { return work_; }
+
+  struct State;
+
+ private:
+  static constexpr std::size_t kFewPoints = 16;
+  void follow(const CellEvidence &evidence);
+  State *stateOf(int column, int row);
+
+  std::vector<State> states_;
+  const CellEvidence *evidence_ = nullptr;
+  std::uint64_t revision_ = 0;
+  std::uint64_t work_ = 0;
+};
 
 }  // namespace halvane

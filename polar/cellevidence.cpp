@@ -51,6 +51,7 @@ bool CellEvidence::add(const EvidencePoint &point) {
   cell.points.push_back(point);
   cell.order.push_back(sequence_++);
   ++size_;
+  ++revision_;
   return true;
 }
 
@@ -106,6 +107,7 @@ void CellEvidence::clear() {
   }
   size_ = 0;
   sequence_ = 0;
+  ++revision_;
 }
 
 }  // namespace halvane

@@ -67,6 +67,10 @@ class CellEvidence {
 
   void clear();
 
+  // Counts every change of the points (an add, a clear), so that what is derived from them
+  // can tell it still follows them.
+  std::uint64_t revision() const { return revision_; }
+
  private:
   // A double-ended queue, so that the oldest point of a full cell leaves without moving the
   // others.
@@ -80,6 +84,7 @@ class CellEvidence {
   std::vector<Kept> cells_;  // column by column, as the table
   std::size_t size_ = 0;
   std::uint64_t sequence_ = 0;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace halvane

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "nmea/GPS.h"
@@ -124,6 +129,124 @@ TEST(CellEstimate, TooLittleEvidenceGivesNoEstimate) {
   sparse.add({1, 12.4, 51, 7.2, 6, 8, false});
   sparse.add({2, 13.6, 55, 7.6, 7, 9, false});
   EXPECT_FALSE(estimateCell(sparse, 6, 8));
+}
+
+
+// A noisy log over a block of cells, in the order a boat would sail it: every point a new
+// time, its wind and angle spread over the block, its speed from a plane with scatter and a
+// few wild averages.
+struct NoisyLog {
+  std::uint32_t state = 12345;
+  double uniform() {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) / 16777216.0;
+  }
+  EvidencePoint next(std::int64_t time, int columns, int rows) {
+    const double windSpeed = 5.2 + 2.0 * columns * uniform();   // columns from 3 (6 knots)
+    const int windAngle = 46 + static_cast<int>(4.0 * rows * uniform());  // rows from 7 (48 degrees)
+    const int column = static_cast<int>(std::floor((windSpeed + 1) / 2));
+    const int row = (windAngle - 22) / 4 + 1;
+    double speed = 4 + 0.2 * windSpeed + 0.01 * windAngle + 0.08 * (uniform() - 0.5);
+    if (uniform() < 0.03) speed += 1.2;  // a surf
+    return {time, windSpeed, windAngle, speed, column, row, false};
+  }
+};
+
+// Feeds the log point by point as the recorder does: the point's cell and the eight around
+// it estimated after each point. Returns the work of the fits per point over the last
+// `measured` points of a log of `length`.
+double workPerPoint(int length, int measured, CellEvidence &evidence, CellFits &fits,
+                    const std::function<void(int, int, double)> &check = {}) {
+  NoisyLog log;
+  std::uint64_t before = 0;
+  for (int i = 0; i < length; ++i) {
+    if (i == length - measured) before = fits.work();
+    const EvidencePoint point = log.next(i + 1, 8, 8);
+    const auto &kept = evidence.pointsOf(point.column, point.row);
+    std::optional<EvidencePoint> left;
+    if (kept.size() >= kPointsKeptPerCell) left = kept.front();
+    if (!evidence.add(point)) continue;
+    fits.changed(evidence, kept.back(), left ? &*left : nullptr);
+    for (int c = point.column - 1; c <= point.column + 1; ++c) {
+      for (int r = point.row - 1; r <= point.row + 1; ++r) {
+        if (evidence.pointsOf(c, r).empty()) continue;
+        const auto estimate = fits.estimate(evidence, c, r);
+        if (check && estimate) check(c, r, *estimate);
+      }
+    }
+  }
+  return static_cast<double>(fits.work() - before) / measured;
+}
+
+TEST(CellFits, TheWorkPerPointDoesNotGrowWithTheLengthOfTheLog) {
+  // 64 cells: a short log leaves about 30 points in a cell, a long one about 250, just below
+  // what a cell keeps, so every point of the long log still counts in the fits around it.
+  CellEvidence shortEvidence, longEvidence;
+  CellFits shortFits, longFits;
+  const double early = workPerPoint(2000, 1000, shortEvidence, shortFits);
+  const double late = workPerPoint(16000, 8000, longEvidence, longFits);
+  std::printf("fit work per point: %.0f over points 1000-2000, %.0f over 8000-16000\n", early,
+              late);
+  // Refitting the nine cells around each point from all their points would cost about eight
+  // times as much per point at the end of the long log as at the end of the short one.
+  EXPECT_LT(late, 2 * early);
+  // And beyond what cells keep, the oldest points leaving as new ones come.
+  CellEvidence fullEvidence;
+  CellFits fullFits;
+  const double full = workPerPoint(40000, 8000, fullEvidence, fullFits);
+  EXPECT_LT(full, 2 * early);
+}
+
+TEST(CellFits, ComeAsCloseToThePolarAsTheFullFits) {
+  // Estimated as points come, over logs of a few points a cell to a few hundred.
+  for (const int length : {600, 6000}) {
+    SCOPED_TRACE(length);
+    CellEvidence evidence;
+    CellFits fits;
+    workPerPoint(length, 1, evidence, fits);
+    std::vector<double> kept, full;
+    for (int c = 3; c <= 10; ++c) {
+      for (int r = 7; r <= 14; ++r) {
+        if (evidence.pointsOf(c, r).empty()) continue;
+        const auto fitted = fits.estimate(evidence, c, r);
+        const auto fresh = estimateCell(evidence, c, r);
+        ASSERT_EQ(fitted.has_value(), fresh.has_value());
+        if (!fresh) continue;
+        const double truth = 4 + 0.2 * columnTws(c) + 0.01 * rowAngle(r);
+        kept.push_back(std::fabs(*fitted - truth));
+        full.push_back(std::fabs(*fresh - truth));
+      }
+    }
+    ASSERT_GE(kept.size(), 40u);
+    std::sort(kept.begin(), kept.end());
+    std::sort(full.begin(), full.end());
+    const std::size_t half = kept.size() / 2;
+    const std::size_t most = kept.size() * 9 / 10;
+    std::printf("%d points: |error| median %.4f kn, 90th percentile %.4f kn (full fits %.4f, %.4f)\n",
+                length, kept[half], kept[most], full[half], full[most]);
+    EXPECT_LT(kept[half], full[half] + 0.005);
+    EXPECT_LT(kept[most], full[most] + 0.01);
+  }
+}
+
+TEST(CellFits, AChangeTheyDidNotSeeBringsTheFullFitBack) {
+  CellEvidence evidence;
+  CellFits fits;
+  workPerPoint(3000, 1, evidence, fits);
+  // Right after a change it did not see, every estimate is the full fit again.
+  evidence.add({999999, 9.1, 57, 6.9, 5, 10, false});
+  for (int c = 3; c <= 10; ++c) {
+    for (int r = 7; r <= 14; ++r) {
+      const auto full = estimateCell(evidence, c, r);
+      const auto estimate = fits.estimate(evidence, c, r);
+      ASSERT_EQ(full.has_value(), estimate.has_value());
+      if (full) {
+        EXPECT_EQ(*full, *estimate);
+      }
+    }
+  }
+  evidence.clear();
+  EXPECT_FALSE(fits.estimate(evidence, 5, 10));
 }
 
 }  // namespace
