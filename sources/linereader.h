@@ -96,6 +96,16 @@ class LineReader {
   // waits on a live source. False while the rest of a cut line is being dropped.
   bool atEnd();
 
+  // True when next() can hand on a line (or tell the end) without asking the source: a whole
+  // line is among the bytes read, or the input has ended. A reader that batches lines hands
+  // its batch on when this turns false, before it would wait on a live source.
+  bool lineReady() {
+    if (ended_ || dropping_) return ended_;
+    if (std::memchr(buffer_.get() + scanned_, '\n', end_ - scanned_) != nullptr) return true;
+    scanned_ = end_;
+    return false;
+  }
+
   // Lines longer than maxLineLength, cut so far.
   std::size_t cutLines() const { return cutLines_; }
 

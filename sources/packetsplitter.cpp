@@ -1,6 +1,25 @@
 #include "sources/packetsplitter.h"
 
+#include <cstring>
+
 namespace halvane {
+
+namespace {
+
+// The first "$" or line feed of bytes from `from` on, or npos: the line feed first, then a
+// "$" before it, each by one memchr over the bytes rather than a look-up per byte.
+std::size_t firstDollarOrLineFeed(std::string_view bytes, std::size_t from) {
+  const char *const begin = bytes.data() + from;
+  const std::size_t size = bytes.size() - from;
+  const auto *lf = static_cast<const char *>(std::memchr(begin, '\n', size));
+  const std::size_t before = lf != nullptr ? static_cast<std::size_t>(lf - begin) : size;
+  const auto *dollar = static_cast<const char *>(std::memchr(begin, '$', before));
+  if (dollar != nullptr) return static_cast<std::size_t>(dollar - bytes.data());
+  if (lf != nullptr) return static_cast<std::size_t>(lf - bytes.data());
+  return std::string_view::npos;
+}
+
+}  // namespace
 
 void PacketSplitter::feed(std::string_view bytes, const Deliver &deliver) {
   while (!bytes.empty()) {
@@ -13,7 +32,7 @@ void PacketSplitter::feed(std::string_view bytes, const Deliver &deliver) {
     }
     // Inside a packet, either pending_ holds its start or bytes begins with its "$".
     const std::size_t from = pending_.empty() ? 1 : 0;
-    const auto stop = bytes.find_first_of("$\n", from);
+    const auto stop = firstDollarOrLineFeed(bytes, from);
     if (stop == std::string_view::npos) {
       if (pending_.size() + bytes.size() >= kMaxPacketLength) {
         // No line feed can follow without making the packet too long, and there is no "$"

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/cli/clicommon.h"
 #include "app/cli/deckoutput.h"
@@ -137,20 +138,24 @@ class StoppableInput final : public ByteSource {
 
 // Standard input as a source: read on a thread of its own through the line reader, so that a
 // feed stalling in the middle of a line never holds up the event loop, and handed to the loop
-// line by line, in order, through a bounded queue that holds the reader back while the loop
-// is behind (a file piped in is read no faster than the loop takes it).
-class StandardInputLines {
+// in chunks of whole lines, in order, each line with the line end of NMEA 0183 (CR LF). A
+// chunk is handed on once it holds kChunkBytes or as soon as the reader would wait for more
+// input, so a live feed's lines go on as they arrive. The queue of chunks is bounded and holds
+// the reader back while the loop is behind (a file piped in is read no faster than the loop
+// takes it); the chunks' buffers go back to the reader once the loop is done with them.
+class StandardInputChunks {
  public:
-  static constexpr std::size_t kQueuedLines = 4096;
+  static constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
+  static constexpr std::size_t kQueuedChunks = 16;
 
-  // onLine gets each line without its line end, on the loop's thread; onEnd once at the end
-  // of the input, with the read error or empty.
-  StandardInputLines(std::function<void(std::string_view)> onLine,
-                     std::function<void(const std::string &)> onEnd)
-      : onLine_(std::move(onLine)), onEnd_(std::move(onEnd)) {}
-  ~StandardInputLines() { stop(); }
-  StandardInputLines(const StandardInputLines &) = delete;
-  StandardInputLines &operator=(const StandardInputLines &) = delete;
+  // onChunk gets each chunk on the loop's thread; onEnd once at the end of the input, with the
+  // read error or empty.
+  StandardInputChunks(std::function<void(std::string_view)> onChunk,
+                      std::function<void(const std::string &)> onEnd)
+      : onChunk_(std::move(onChunk)), onEnd_(std::move(onEnd)) {}
+  ~StandardInputChunks() { stop(); }
+  StandardInputChunks(const StandardInputChunks &) = delete;
+  StandardInputChunks &operator=(const StandardInputChunks &) = delete;
 
   bool start() {
     if (pipe2(stopPipe_, O_CLOEXEC) != 0) return false;
@@ -177,18 +182,37 @@ class StandardInputLines {
   void run() {
     StoppableInput input(STDIN_FILENO, stopPipe_[0]);
     LineReader lines(input);
+    std::string chunk;
     std::string_view line;
     while (lines.next(line)) {
-      std::unique_lock lock(mutex_);
-      space_.wait(lock, [this] { return stopping_ || queue_.size() < kQueuedLines; });
-      if (stopping_) return;
-      queue_.emplace_back(line);
-      postDrain();
+      if (chunk.capacity() < kChunkBytes) chunk.reserve(kChunkBytes + 2);
+      chunk.append(line);
+      chunk += "\r\n";
+      if (chunk.size() >= kChunkBytes || !lines.lineReady()) {
+        if (!handOver(chunk)) return;
+      }
     }
+    if (!chunk.empty() && !handOver(chunk)) return;
     std::lock_guard lock(mutex_);
     ended_ = true;
     endError_ = input.error();
     postDrain();
+  }
+
+  // Queues the chunk (waiting for room) and gives chunk an empty buffer back; false once
+  // stopping.
+  bool handOver(std::string &chunk) {
+    std::unique_lock lock(mutex_);
+    space_.wait(lock, [this] { return stopping_ || queue_.size() < kQueuedChunks; });
+    if (stopping_) return false;
+    queue_.push_back(std::move(chunk));
+    chunk.clear();
+    if (!spare_.empty()) {
+      chunk.swap(spare_.back());
+      spare_.pop_back();
+    }
+    postDrain();
+    return true;
   }
 
   // With mutex_ held: one hand-over to the loop at a time.
@@ -199,26 +223,34 @@ class StandardInputLines {
   }
 
   void drain() {
-    std::deque<std::string> lines;
+    std::deque<std::string> chunks;
     bool ended = false;
     std::string error;
     {
       std::lock_guard lock(mutex_);
       drainPosted_ = false;
       if (stopping_) return;
-      lines.swap(queue_);
+      chunks.swap(queue_);
       ended = ended_;
       error = endError_;
     }
     space_.notify_all();
-    for (const std::string &line : lines) onLine_(line);
+    for (const std::string &chunk : chunks) onChunk_(chunk);
+    {
+      std::lock_guard lock(mutex_);
+      for (std::string &chunk : chunks) {
+        if (spare_.size() >= kQueuedChunks) break;
+        chunk.clear();
+        spare_.push_back(std::move(chunk));
+      }
+    }
     if (ended && !endTold_) {
       endTold_ = true;
       onEnd_(error);
     }
   }
 
-  std::function<void(std::string_view)> onLine_;
+  std::function<void(std::string_view)> onChunk_;
   std::function<void(const std::string &)> onEnd_;
   QObject context_;  // queued hand-overs die with it
   int stopPipe_[2] = {-1, -1};
@@ -226,6 +258,7 @@ class StandardInputLines {
   std::mutex mutex_;
   std::condition_variable space_;
   std::deque<std::string> queue_;
+  std::vector<std::string> spare_;  // emptied buffers, their room kept for the reader
   bool drainPosted_ = false;
   bool stopping_ = false;
   bool ended_ = false;
@@ -357,12 +390,8 @@ int runRecord(int argc, char **argv) {
   std::function<void()> finishRecording;
   // Standard input takes the serial path as the links' bytes do, each line with the line end
   // of NMEA 0183; it cannot come back once it has ended, so the recording ends with it.
-  StandardInputLines input(
-      [&session](std::string_view line) {
-        std::string packet(line);
-        packet += "\r\n";
-        session.linkBytesReceived(packet);
-      },
+  StandardInputChunks input(
+      [&session](std::string_view chunk) { session.linkBytesReceived(chunk); },
       [&](const std::string &error) {
         printError("record: standard input: " + (error.empty() ? std::string("ended") : error));
         inputPort.ended = true;

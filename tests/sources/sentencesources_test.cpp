@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -222,6 +223,26 @@ TEST(SentenceList, NewestOnTopAndBoundedWithoutTheRecordingTick) {
   }
   EXPECT_EQ(list.size(), SentenceList::kMaxEntries);
   EXPECT_EQ(list.top(), "$" + std::to_string(2 * SentenceList::kMaxEntries - 1));
+}
+
+// The list is a ring: once it has wrapped, the order from the top down, the bottom entry that
+// addAtEnd replaces and a clear followed by new entries still read as a list.
+TEST(SentenceList, KeepsItsOrderOnceTheRingHasWrapped) {
+  constexpr std::size_t n = SentenceList::kMaxEntries;
+  SentenceList list;
+  for (std::size_t i = 0; i < n + 3; ++i) list.insertAtTop(std::to_string(i));
+  const std::vector<std::string> entries(list.entries().begin(), list.entries().end());
+  ASSERT_EQ(entries.size(), n);
+  for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(entries[i], std::to_string(n + 2 - i));
+  list.addAtEnd("Closed");
+  EXPECT_EQ(list.entries()[n - 1], "Closed");
+  EXPECT_EQ(list.entries()[n - 2], "4");
+  list.clear();
+  list.addAtEnd("STOP !!!");
+  list.insertAtTop("$A");
+  EXPECT_EQ(list.entries(), (std::vector<std::string>{"$A", "STOP !!!"}));
+  EXPECT_EQ(list.newest(), "$A");
+  EXPECT_EQ(list.insertions(), n + 4);
 }
 
 TEST_F(SentenceSourcesTest, ReplayOfFiftyLinesTakesFiftyTicksThenStopsReading) {
