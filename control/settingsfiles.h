@@ -39,6 +39,10 @@ struct SettingsFileResult {
   bool warned() const { return !warning.empty(); }
 };
 
+// The failed results of a sequence of reads or writes, and those with a warning; empty when
+// none failed or warned.
+using SettingsFileFailures = std::vector<SettingsFileResult>;
+
 // The bytes of a file, at most maxBytes of them, or no value when it cannot be opened.
 // result tells skipped and failed apart.
 std::optional<std::string> readSettingsFile(const std::filesystem::path &path,

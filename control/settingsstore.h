@@ -234,10 +234,6 @@ class SettingsStore {
   SettingsListener *listener_ = nullptr;
 };
 
-// The failed results of a sequence of reads or writes, and those with a warning; empty when
-// none failed or warned.
-using SettingsFileFailures = std::vector<SettingsFileResult>;
-
 // The reads of the configuration window's creation, in this order: the port and the source
 // (then the serial component gets the source name in use and the rate and the main window's
 // Label23 shows the name), lirecoefspeedo, liredecalvent, lirekrmcvtg, lireenrphases,
