@@ -68,7 +68,7 @@ int main(int argc, char **argv) {
   // Without a window manager (a bare X server) the window is never activated by the system;
   // the first activation, which chooses the mode or asks for the boat name, runs regardless.
   QTimer::singleShot(0, &mainWindow, [&] {
-    if (session.activationCount == 0) mainWindow.activated();
+    if (windows.presenter.activationCount == 0) mainWindow.activated();
   });
 
   // SIGTERM and SIGINT close the main window as its close button does: the polar and the

@@ -1,9 +1,10 @@
 // What the main window (Tpolairedubateau) shows, as plain values.
 //
-// MainWindowControls is the state the main window's handlers set and keep (visibility of its
-// groups, the mode and sea-state selections, labels written by the configuration window...).
-// MainWindowView is everything the window paints, assembled by Session::view() from that
-// state and from the session's other objects; the window renders it after every event and
+// RecordingControls is the recording state the run keeps (the mode, the looks of the recording
+// switch, the labels written by the configuration window, the problem line);
+// MainWindowControls what the main window's own handlers show and hide. MainWindowView is
+// everything the window paints, assembled by MainWindowPresenter::view() from both and from
+// the run's other objects; the window renders it after every event and
 // never keeps state of its own. Colours are 0x00BBGGRR (measure/labelcolours.h); texts are
 // UTF-8.
 #pragma once
@@ -60,12 +61,14 @@ inline std::int32_t recordingLookColour(RecordingLook look) {
   return look == RecordingLook::Running ? kColourGreen : kColourRed;
 }
 
-// The state the main window's handlers set and keep.
-struct MainWindowControls {
-  // RadioGroup2, the recording mode: no item until the first activation. The sea state,
-  // the polar list's text, the caption and nompolaire's text are the polar choice's
-  // (polarfiles/boatpolars.h).
-  std::optional<RecordingMode> RadioGroup2;
+// The recording state the run keeps and the main window shows: the mode, the looks of the
+// recording switch, the labels the configuration window and the polar choice write, and the
+// problem line. halvane-cli record keeps the same.
+struct RecordingControls {
+  // The recording mode (the main window's group RadioGroup2 shows it): none until the first
+  // activation. The sea state, the polar list's text, the caption and nompolaire's text are
+  // the polar choice's (control/boatpolars.h).
+  std::optional<RecordingMode> mode;
 
   // The looks of the recording button enronof and of the polar label nompolaire. They
   // usually agree; an activation that opens the port while recording is off paints the label
@@ -74,6 +77,17 @@ struct MainWindowControls {
   RecordingLook nompolaireLook = RecordingLook::Running;
   std::string enronofText;  // the caption of enronof: enronofCaption, or set by CheckBox2
 
+  // Label12, the filter summary, nboat and whether "Edit the current" is usable: written by
+  // the configuration window and the activation.
+  MainWindowLabels labels;
+
+  // The red line that names a file that could not be saved or read, and why; empty when the
+  // last save went well. It replaces a message box, which would hold up the recording tick.
+  std::string problemText;
+};
+
+// The state the main window's own handlers set and keep: what it shows and hides.
+struct MainWindowControls {
   // Groups and buttons the mode change shows and hides (their window captions in comments).
   bool BitBtn7Visible = true;       // "Regate mode"
   bool dataUsedVisible = true;      // group "Data used"
@@ -91,14 +105,6 @@ struct MainWindowControls {
   // The polar table StringGrid1.
   bool StringGrid1Visible = false;
   bool StringGrid1Enabled = false;
-
-  // Label12, the filter summary, nboat and whether "Edit the current" is usable: written by
-  // the configuration window and the activation.
-  MainWindowLabels labels;
-
-  // The red line that names a file that could not be saved or read, and why; empty when the
-  // last save went well. It replaces a message box, which would hold up the recording tick.
-  std::string problemText;
 };
 
 // Everything the main window paints.

@@ -93,10 +93,14 @@ void DrawingImage::paintEvent(QPaintEvent *) {
   paintDrawing(painter, drawing_);
 }
 
-Tafcourant::Tafcourant(Session &session, std::function<void()> afterTick, QWidget *parent)
+Tafcourant::Tafcourant(CurrentState &current, const InstrumentState &instruments,
+                       std::function<void()> tick, std::function<void()> afterTick,
+                       QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      session_(session),
+      current_(current),
+      instruments_(instruments),
+      tick_(std::move(tick)),
       afterTick_(std::move(afterTick)),
       display_(kCurrentDesignClientWidth + 2 * kBorderWidth) {
   setObjectName("Tafcourant");
@@ -167,7 +171,7 @@ Tafcourant::Tafcourant(Session &session, std::function<void()> afterTick, QWidge
 }
 
 void Tafcourant::render() {
-  const CurrentState &current = session_.current();
+  const CurrentState &current = current_;
   laforce->setText(qtText(current.laforceText));
   setFontColour(laforce, current.laforceColour);
   fmax->setText(qtText(display_.fmaxText()));
@@ -184,13 +188,13 @@ void Tafcourant::render() {
 }
 
 void Tafcourant::updateCurrent() {
-  display_.updateCurrent(session_.current(), session_.instruments().courseSpeedAverage);
+  display_.updateCurrent(current_, instruments_.courseSpeedAverage);
   render();
   if (afterTick_) afterTick_();
 }
 
 void Tafcourant::timer1Timeout() {
-  session_.currentTick();
+  tick_();
   updateCurrent();
 }
 

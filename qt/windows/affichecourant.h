@@ -3,7 +3,7 @@
 //
 // The timer belongs to the window and runs from its creation on, shown or hidden, so that the
 // verdict on the main window's "Edit the current" button is always current: each timeout
-// works out the current (Session::currentTick), updates the graphs and dials, then repaints
+// works out the current (the run's currentTick), updates the graphs and dials, then repaints
 // this window and the main window.
 #pragma once
 
@@ -18,7 +18,8 @@
 #include <array>
 #include <functional>
 
-#include "control/session.h"
+#include "displays/current.h"
+#include "nmea/GPS.h"
 #include "displays/currentdisplay.h"
 
 class QPainter;
@@ -45,7 +46,11 @@ class Tafcourant : public QWidget {
 
  public:
   // afterTick repaints the main window, whose "Edit the current" button shows the verdict.
-  Tafcourant(Session &session, std::function<void()> afterTick, QWidget *parent = nullptr);
+  // The window shows `current` and the course and speed averages of `instruments`; its timer
+  // calls `tick` (the run's current tick), then `afterTick`.
+  Tafcourant(CurrentState &current, const InstrumentState &instruments,
+             std::function<void()> tick, std::function<void()> afterTick,
+             QWidget *parent = nullptr);
 
   const CurrentDisplay &display() const { return display_; }
 
@@ -64,7 +69,9 @@ class Tafcourant : public QWidget {
  private:
   void updateCurrent();
 
-  Session &session_;
+  CurrentState &current_;
+  const InstrumentState &instruments_;
+  std::function<void()> tick_;
   std::function<void()> afterTick_;
   CurrentDisplay display_;
 

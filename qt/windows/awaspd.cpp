@@ -59,10 +59,11 @@ TextMeasure::Size QtTextMeasure::measure(std::string_view shown, int pixelSize) 
   return {metrics.horizontalAdvance(qtText(shown)), metrics.height()};
 }
 
-Tregate::Tregate(Session &session, QWidget *mainWindow, std::function<void()> afterColours)
+Tregate::Tregate(RegattaWindowLinks links, QWidget *mainWindow,
+                 std::function<void()> afterColours)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      session_(session),
+      links_(links),
       mainWindow_(mainWindow),
       afterColours_(std::move(afterColours)) {
   setObjectName("Tregate");
@@ -139,7 +140,7 @@ void Tregate::render() {
   voir->setVisible(view.voirVisible);
 
   QPalette palette = Panel1->palette();
-  palette.setColor(QPalette::Window, colourFromBgr(session_.surfaces().regattaPanel));
+  palette.setColor(QPalette::Window, colourFromBgr(links_.surfaces.regattaPanel));
   Panel1->setPalette(palette);
 
   // The big labels on the left, the boat's values at the top right, the small texts in the
@@ -186,7 +187,7 @@ void Tregate::apply(MainWindowRequest request) {
 
 bool Tregate::event(QEvent *event) {
   if (event->type() == QEvent::WindowActivate) {
-    regatta().formActivate(session_.surfaces());
+    regatta().formActivate(links_.surfaces);
     render();
   }
   return QWidget::event(event);
@@ -202,7 +203,7 @@ bool Tregate::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
     if (watched == Label3) {
-      session_.platform().showModal(WindowId::RegattaSettings);
+      links_.platform.showModal(WindowId::RegattaSettings);
       render();
       return true;
     }
@@ -235,9 +236,9 @@ void Tregate::closeEvent(QCloseEvent *event) {
 }
 
 void Tregate::contextMenuEvent(QContextMenuEvent *event) {
-  PlatformColourQuestions questions(session_.platform());
-  askColourChange(ColourQuestionPlace::RegattaPanel, session_.colourWindow(), questions,
-                  session_.surfaces(), session_.settings().colours);
+  PlatformColourQuestions questions(links_.platform);
+  askColourChange(ColourQuestionPlace::RegattaPanel, links_.colourWindow, questions,
+                  links_.surfaces, links_.colours);
   event->accept();
   render();
   if (afterColours_) afterColours_();

@@ -1,4 +1,4 @@
-// The regatta window Tregate: renders the session's RegattaDisplay (displays/regatta.h) and
+// The regatta window Tregate: renders the run's RegattaDisplay (displays/regatta.h) and
 // forwards its events to it: activation, resize (the big font fitted with QFontMetrics), the
 // settings label, the labels that hide and show the main window, the right click for the
 // background colour and the close.
@@ -15,7 +15,8 @@
 #include <functional>
 #include <string_view>
 
-#include "control/session.h"
+#include "control/platform.h"
+#include "displays/colours.h"
 #include "displays/regatta.h"
 
 namespace halvane {
@@ -26,15 +27,25 @@ class QtTextMeasure final : public TextMeasure {
   Size measure(std::string_view text, int pixelSize) const override;
 };
 
-// Also the recorder's sink for the regatta values: each update reaches the session's display
+// Also the recorder's sink for the regatta values: each update reaches the run's display
 // and is painted at once.
+// What the regatta window works on: the run's regatta values, the colours it paints and
+// changes, and the platform that opens its settings.
+struct RegattaWindowLinks {
+  RegattaDisplay &regatta;
+  SurfaceColours &surfaces;
+  ColourSlots &colours;
+  ColourWindow &colourWindow;
+  Platform &platform;
+};
+
 class Tregate : public QWidget, public RegattaSink {
   Q_OBJECT
 
  public:
   // mainWindow is hidden and shown again by the window's labels and its close; afterColours
   // repaints the windows after the background colour was changed.
-  Tregate(Session &session, QWidget *mainWindow, std::function<void()> afterColours = {});
+  Tregate(RegattaWindowLinks links, QWidget *mainWindow, std::function<void()> afterColours = {});
 
   // Repaints every label, colour and visibility from the core's view.
   void render();
@@ -50,11 +61,11 @@ class Tregate : public QWidget, public RegattaSink {
   void contextMenuEvent(QContextMenuEvent *event) override;
 
  private:
-  RegattaDisplay &regatta() { return session_.regatta(); }
+  RegattaDisplay &regatta() { return links_.regatta; }
   void apply(MainWindowRequest request);
   void fitFont();
 
-  Session &session_;
+  RegattaWindowLinks links_;
   QWidget *mainWindow_;
   std::function<void()> afterColours_;
 

@@ -54,10 +54,14 @@ std::int32_t QtColourDialogs::chooseColour(std::int32_t start) {
   return chosen.isValid() ? bgrFromColour(chosen) : start;
 }
 
-Tlescoul::Tlescoul(Session &session, DisplayHost &host, QWidget *parent)
+Tlescoul::Tlescoul(ColourWindow &window, ColourSlots &colours, SurfaceColours &surfaces,
+                   ShowGraphics &showGraphics, DisplayHost &host, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowStaysOnTopHint),
-      session_(session),
+      window_(window),
+      colours_(colours),
+      surfaces_(surfaces),
+      showGraphics_(showGraphics),
       host_(host),
       qtDialogs_(this) {
   setObjectName("Tlescoul");
@@ -118,7 +122,7 @@ Tlescoul::Tlescoul(Session &session, DisplayHost &host, QWidget *parent)
 }
 
 void Tlescoul::render() {
-  const ColourWindow &window = session_.colourWindow();
+  const ColourWindow &window = window_;
   for (std::size_t row = 0; row < kColourRows; ++row) {
     labels_[row]->setVisible(window.rowVisible[row]);
     swatches_[row]->setVisible(window.rowVisible[row]);
@@ -129,7 +133,7 @@ void Tlescoul::render() {
 }
 
 void Tlescoul::showEvent(QShowEvent *event) {
-  session_.colourWindow().formActivate(session_.settings().colours);
+  window_.formActivate(colours_);
   render();
   QDialog::showEvent(event);
 }
@@ -148,15 +152,15 @@ bool Tlescoul::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void Tlescoul::rowClicked(int row) {
-  session_.colourWindow().rowClicked(row, session_.settings().colours, *dialogs_);
+  window_.rowClicked(row, colours_, *dialogs_);
   render();
 }
 
 void Tlescoul::buttonClicked(int button) {
-  ColourWindow &window = session_.colourWindow();
-  ColourSlots &colourSlots = session_.settings().colours;
-  SurfaceColours &surfaces = session_.surfaces();
-  ShowGraphics &show = session_.showGraphics();
+  ColourWindow &window = window_;
+  ColourSlots &colourSlots = colours_;
+  SurfaceColours &surfaces = surfaces_;
+  ShowGraphics &show = showGraphics_;
   switch (button) {
     case 0: window.okClick(colourSlots, surfaces, host_, show); break;
     case 1: window.cancelClick(colourSlots, surfaces, host_, show); break;
@@ -168,7 +172,7 @@ void Tlescoul::buttonClicked(int button) {
 
 void Tlescoul::reject() {
   // Closed without a button: the close paints and redraws as "Cancel" does.
-  if (isVisible() && !session_.colourWindow().closeRequested) {
+  if (isVisible() && !window_.closeRequested) {
     buttonClicked(1);
     return;
   }

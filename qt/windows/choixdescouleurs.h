@@ -1,7 +1,7 @@
 // The colour window Tlescoul ("Colors choise") and the pieces the colour choices share: the
 // round swatch a user clicks, and the Qt colour dialog behind the core's ColourDialogs.
 //
-// The window renders the session's ColourWindow (displays/colours.h): which rows show, the
+// The window renders the run's ColourWindow (displays/colours.h): which rows show, the
 // colour of each row's swatch; its clicks go to that core, which changes the ColourSlots and
 // the painted surfaces and asks the DisplayHost for the redraws.
 #pragma once
@@ -14,7 +14,6 @@
 #include <array>
 #include <cstdint>
 
-#include "control/session.h"
 #include "displays/colours.h"
 
 namespace halvane {
@@ -54,7 +53,10 @@ class Tlescoul : public QDialog {
 
  public:
   // host: the redraws of the other windows once a button closed this window.
-  Tlescoul(Session &session, DisplayHost &host, QWidget *parent = nullptr);
+  // The window shows and changes `window`'s rows on the colour slots, what they paint and
+  // the curve choice; `host` redraws.
+  Tlescoul(ColourWindow &window, ColourSlots &colours, SurfaceColours &surfaces,
+           ShowGraphics &showGraphics, DisplayHost &host, QWidget *parent = nullptr);
 
   // The colour dialogs of the rows; tests answer them from a script.
   void setColourDialogs(ColourDialogs *dialogs) { dialogs_ = dialogs; }
@@ -73,7 +75,10 @@ class Tlescoul : public QDialog {
   void rowClicked(int row);
   void buttonClicked(int button);  // 0 "OK ", 1 "Cancel", 2 "Original"
 
-  Session &session_;
+  ColourWindow &window_;
+  ColourSlots &colours_;
+  SurfaceColours &surfaces_;
+  ShowGraphics &showGraphics_;
   DisplayHost &host_;
   QtColourDialogs qtDialogs_;
   ColourDialogs *dialogs_ = &qtDialogs_;

@@ -64,11 +64,12 @@ const QStringList kBaudRates = {"110",   "300",   "600",   "1200",   "2400",
 
 }  // namespace
 
-Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidget *parent)
-    : QDialog(parent), session_(session), afterChange_(std::move(afterChange)) {
+Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> afterChange,
+                     QWidget *parent)
+    : QDialog(parent), links_(std::move(links)), afterChange_(std::move(afterChange)) {
   setObjectName("Tconfport");
   setWindowTitle("Configure");
-  ConfigWindow &config = session_.configWindow();
+  ConfigWindow &config = links_.logic;
 
   // "Port COM"
   portGroup = makeGroup(this, "portGroup", "Port COM");
@@ -107,27 +108,27 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   portGrid->addWidget(sourcePort, 5, 1);
   connect(sourceKind, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (rendering_ || index < 0) return;
-    session_.configControls().sourceKind = index;
+    links_.controls.sourceKind = index;
     changed();
   });
   // Like the serial selectors, the source is stored and used at the close.
   connect(sourceHost, &QLineEdit::textChanged, this, [this](const QString &text) {
-    if (!rendering_) session_.configControls().sourceHost = text.toStdString();
+    if (!rendering_) links_.controls.sourceHost = text.toStdString();
   });
   connect(sourcePort, &QLineEdit::textChanged, this, [this](const QString &text) {
-    if (!rendering_) session_.configControls().sourcePort = text.toStdString();
+    if (!rendering_) links_.controls.sourcePort = text.toStdString();
   });
   connect(CheckBox3, &QCheckBox::toggled, this, [this](bool checked) {
     if (rendering_) return;
-    session_.sources().activateClicked(checked, session_.port());
+    links_.sources.activateClicked(checked, links_.port);
     changed();
   });
   // The selectors are not bound to the port: their texts are stored at the close.
   connect(ComComboBox1, &QComboBox::currentTextChanged, this, [this](const QString &name) {
-    if (!rendering_) session_.configControls().ComComboBox1 = name.toStdString();
+    if (!rendering_) links_.controls.ComComboBox1 = name.toStdString();
   });
   connect(ComComboBox2, &QComboBox::currentTextChanged, this, [this](const QString &rate) {
-    if (!rendering_) session_.configControls().ComComboBox2 = rate.toStdString();
+    if (!rendering_) links_.controls.ComComboBox2 = rate.toStdString();
   });
 
   // "Create and Export .pol files"
@@ -144,7 +145,7 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   fillExports = makeCheck(exportGroup, "fillExports", "Fill holes in exports");
   connect(fillExports, &QCheckBox::toggled, this, [this](bool checked) {
     if (rendering_) return;
-    session_.configWindow().fillExportsClicked(checked);
+    links_.logic.fillExportsClicked(checked);
     changed();
   });
   exportLayout->addWidget(RadioGroup4);
@@ -153,15 +154,15 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   exportLayout->addWidget(Label1);
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool checked) {
     if (rendering_) return;
-    if (auto save = session_.configWindow().sendToClicked(checked)) session_.reportSave(*save);
+    if (auto save = links_.logic.sendToClicked(checked)) links_.reportSave(*save);
     changed();
   });
   connect(Label1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
     QMenu menu(this);
     menu.addAction("See the files in that directory",
-                   [this] { session_.configWindow().seeExportFiles(); });
+                   [this] { links_.logic.seeExportFiles(); });
     menu.addAction("Change this directory", [this] {
-      if (auto save = session_.configWindow().changeSendToFolder()) session_.reportSave(*save);
+      if (auto save = links_.logic.changeSendToFolder()) links_.reportSave(*save);
       changed();
     });
     menu.exec(Label1->mapToGlobal(at));
@@ -176,12 +177,12 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   optionLayout->addWidget(CheckBox5);
   connect(CheckBox2, &QCheckBox::toggled, this, [this](bool checked) {
     if (rendering_) return;
-    session_.configWindow().choose(SettingControl::CheckBox2, checked ? 1 : 0);
+    links_.logic.choose(SettingControl::CheckBox2, checked ? 1 : 0);
     changed();
   });
   connect(CheckBox5, &QCheckBox::toggled, this, [this](bool checked) {
     if (rendering_) return;
-    session_.configWindow().choose(SettingControl::CheckBox5, checked ? 1 : 0);
+    links_.logic.choose(SettingControl::CheckBox5, checked ? 1 : 0);
     changed();
   });
 
@@ -223,27 +224,27 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   sentencesGrid->addWidget(GroupBox10, 3, 0);
   connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
     if (rendering_) return;
-    session_.configWindow().sentenceList1Toggled(item->checkState() == Qt::Checked);
+    links_.logic.sentenceList1Toggled(item->checkState() == Qt::Checked);
     changed();
   });
   connect(CheckListBox2, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
     if (rendering_) return;
     // Items are MWV, VHW, VWR, HDG: the sentence flags 1 to 4.
     const auto flag = static_cast<std::size_t>(CheckListBox2->row(item) + 1);
-    session_.configWindow().sentenceList2Toggled(flag, item->checkState() == Qt::Checked);
+    links_.logic.sentenceList2Toggled(flag, item->checkState() == Qt::Checked);
     changed();
   });
   connect(CheckBox4, &QCheckBox::toggled, this, [this](bool checked) {
     if (rendering_) return;
-    session_.configWindow().recordSentencesClicked(checked);
+    links_.logic.recordSentencesClicked(checked);
     changed();
   });
   connect(LabeledEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
     QMenu menu(this);
     menu.addAction("See the files in that directory",
-                   [this] { session_.configWindow().seeRecordFiles(); });
+                   [this] { links_.logic.seeRecordFiles(); });
     menu.addAction("Change this directory", [this] {
-      session_.configWindow().changeRecordFolder();
+      links_.logic.changeRecordFolder();
       changed();
     });
     menu.exec(LabeledEdit1->mapToGlobal(at));
@@ -278,17 +279,17 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   recordLogsSummary = new QLabel(replayGroup);
   recordLogsSummary->setObjectName("recordLogsSummary");
   recordLogsSummary->setWordWrap(true);
-  logRun_ = new LogRecordingRun(session_, this);
+  logRun_ = new LogRecordingRun(links_.beginLogRecording, links_.endLogRecording, this);
   auto *replayLayout = new QGridLayout(replayGroup);
   replayLayout->addWidget(Button1, 0, 0);
   replayLayout->addWidget(stoplecture, 0, 1);
   replayLayout->addWidget(recordLogs, 1, 0, 1, 2);
   replayLayout->addWidget(recordLogsSummary, 2, 0, 1, 2);
   connect(recordLogs, &QPushButton::clicked, this, [this] {
-    auto *platform = dynamic_cast<QtPlatform *>(&session_.platform());
+    auto *platform = dynamic_cast<QtPlatform *>(&links_.platform);
     if (platform == nullptr || logRun_->running()) return;
     std::vector<std::filesystem::path> files;
-    for (const std::string &file : platform->chooseLogFiles(session_.settings().sentenceLogFolder)) {
+    for (const std::string &file : platform->chooseLogFiles(links_.settings.sentenceLogFolder)) {
       files.push_back(pathFromUtf8(file));
     }
     if (logRun_->start(std::move(files))) changed();
@@ -301,11 +302,11 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   dataGrid->addWidget(replayGroup, 4, 0);
   dataGrid->setRowStretch(5, 1);
   connect(Button1, &QPushButton::clicked, this, [this] {
-    session_.sources().read(session_.port(), session_.platform(), session_.settings());
+    links_.sources.read(links_.port, links_.platform, links_.settings);
     changed();
   });
   connect(stoplecture, &QPushButton::clicked, this, [this] {
-    session_.sources().stop(session_.port(), session_.platform());
+    links_.sources.stop(links_.port, links_.platform);
     changed();
   });
 
@@ -349,11 +350,11 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   BitBtn2 = new QPushButton(" Color Settings", this);
   BitBtn2->setObjectName("BitBtn2");
   connect(BitBtn2, &QPushButton::clicked, this, [this] {
-    session_.colourSettingsClick();
+    links_.colourSettingsClick();
     changed();
   });
   connect(BitBtn1, &QPushButton::clicked, this, [this] {
-    session_.platform().showModal(WindowId::BoatName);
+    links_.platform.showModal(WindowId::BoatName);
     changed();
   });
 
@@ -361,7 +362,7 @@ Tconfport::Tconfport(Session &session, std::function<void()> afterChange, QWidge
   left->addWidget(portGroup);
   left->addWidget(exportGroup);
   left->addWidget(optionGroup);
-  evidenceGroup = new EvidenceGroup(session_, [this] { changed(); }, this);
+  evidenceGroup = new EvidenceGroup(links_.settings.evidence, [this] { changed(); }, this);
   left->addWidget(evidenceGroup);
   left->addWidget(BitBtn1);
   left->addWidget(BitBtn2);
@@ -390,7 +391,7 @@ QButtonGroup *Tconfport::radioGroup(QGroupBox *group, SettingControl control,
   radioGroups_[static_cast<std::size_t>(control)] = buttons;
   connect(buttons, &QButtonGroup::idToggled, this, [this, control](int id, bool checked) {
     if (rendering_ || !checked) return;
-    session_.configWindow().choose(control, id);
+    links_.logic.choose(control, id);
     changed();
   });
   return buttons;
@@ -416,7 +417,7 @@ QWidget *Tconfport::upDownEdit(QLineEdit *&edit, const char *name, UpDownControl
     button->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
     layout->addWidget(button);
     connect(button, &QToolButton::clicked, this, [this, control, direction] {
-      session_.configWindow().upDown(control, direction);
+      links_.logic.upDown(control, direction);
       changed();
     });
   }
@@ -426,9 +427,9 @@ QWidget *Tconfport::upDownEdit(QLineEdit *&edit, const char *name, UpDownControl
 
 void Tconfport::render() {
   rendering_ = true;
-  const ConfigControls &controls = session_.configControls();
-  const ConfigWindowView &view = session_.configWindow().view();
-  const SourceControls &sources = session_.sources().controls();
+  const ConfigControls &controls = links_.controls;
+  const ConfigWindowView &view = links_.logic.view();
+  const SourceControls &sources = links_.sources.controls();
 
   setWindowTitle(qtText(view.caption));
   for (std::size_t i = 0; i < radioGroups_.size(); ++i) {
@@ -494,9 +495,9 @@ void Tconfport::render() {
   GroupBox10->setVisible(sources.GroupBox10Visible);
   Button1->setVisible(sources.Button1Visible);
   stoplecture->setVisible(sources.stoplectureVisible);
-  recordLogs->setEnabled(!session_.logRecordingRuns());
-  recordLogsSummary->setText(qtText(session_.recordLogsSummary));
-  recordLogsSummary->setVisible(!session_.recordLogsSummary.empty());
+  recordLogs->setEnabled(!links_.logRecordingRuns());
+  recordLogsSummary->setText(qtText(links_.recordLogsSummary));
+  recordLogsSummary->setVisible(!links_.recordLogsSummary.empty());
   CheckBox4->setChecked(sources.CheckBox4);
   setEditText(LabeledEdit1, controls.LabeledEdit1);
   LabeledEdit1->setVisible(sources.LabeledEdit1Visible);
@@ -519,7 +520,7 @@ void Tconfport::changed() {
 
 bool Tconfport::event(QEvent *event) {
   if (event->type() == QEvent::WindowActivate) {
-    session_.configurationActivate();
+    links_.activated();
     changed();
   }
   return QDialog::event(event);
@@ -527,7 +528,7 @@ bool Tconfport::event(QEvent *event) {
 
 void Tconfport::done(int result) {
   if (isVisible()) {
-    session_.configurationClose();
+    links_.closed();
     QDialog::done(result);
     changed();
     return;

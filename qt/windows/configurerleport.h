@@ -1,6 +1,6 @@
 // The configuration window Tconfport ("Configure"): renders the settings controls of the
-// store, the configuration window's view and the source controls of the session, and forwards
-// each click to the configuration window's logic, the sentence sources or the session.
+// store, the configuration window's view and the source controls of the run, and forwards
+// each click to the configuration window's logic, the sentence sources or the run.
 #pragma once
 
 #include <QCheckBox>
@@ -15,7 +15,11 @@
 #include <array>
 #include <functional>
 
-#include "control/session.h"
+#include "control/configwindow.h"
+#include "control/logrecording.h"
+#include "control/platform.h"
+#include "sources/sentencelink.h"
+#include "sources/sentencesources.h"
 
 class QButtonGroup;
 
@@ -25,12 +29,35 @@ class EvidenceGroup;
 
 class LogRecordingRun;
 
+// What the configuration window works on: its logic and controls, the run's sources, link,
+// platform and settings, and the run's (and the main window's) answers it forwards to.
+struct ConfigurationWindowLinks {
+  ConfigWindow &logic;
+  ConfigControls &controls;
+  SentenceSources &sources;
+  SentenceLink &port;
+  Platform &platform;
+  Settings &settings;
+  std::function<void(const SaveResult &)> reportSave;  // the problem line
+  std::function<void()> activated;                     // the run's configurationActivate
+  std::function<void()> closed;                        // the run's configurationClose
+  std::function<void()> colourSettingsClick;           // the main window's colour window
+  // "Record from logs...": the run's beginLogRecording, endLogRecording, whether a run is on
+  // and its last summary.
+  std::function<std::unique_ptr<LogRecording>(std::vector<std::filesystem::path>)>
+      beginLogRecording;
+  std::function<std::string(const LogRecording &, double)> endLogRecording;
+  std::function<bool()> logRecordingRuns;
+  const std::string &recordLogsSummary;
+};
+
 class Tconfport : public QDialog {
   Q_OBJECT
 
  public:
   // afterChange repaints the main window, whose labels the configuration writes.
-  Tconfport(Session &session, std::function<void()> afterChange, QWidget *parent = nullptr);
+  Tconfport(ConfigurationWindowLinks links, std::function<void()> afterChange,
+            QWidget *parent = nullptr);
 
   void render();
 
@@ -44,7 +71,7 @@ class Tconfport : public QDialog {
   QWidget *upDownEdit(QLineEdit *&edit, const char *name, UpDownControl control);
   void changed();
 
-  Session &session_;
+  ConfigurationWindowLinks links_;
   std::function<void()> afterChange_;
   bool rendering_ = false;
 

@@ -23,8 +23,9 @@ QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption,
 
 }  // namespace
 
-EvidenceGroup::EvidenceGroup(Session &session, std::function<void()> changed, QWidget *parent)
-    : QGroupBox("Trusted polar", parent), session_(session), changed_(std::move(changed)) {
+EvidenceGroup::EvidenceGroup(EvidenceSettings &evidence, std::function<void()> changed,
+                             QWidget *parent)
+    : QGroupBox("Trusted polar", parent), settings_(evidence), changed_(std::move(changed)) {
   setObjectName("evidenceGroup");
   CheckBoxPoints = makeCheck(this, "CheckBoxPoints", "Keep the points behind each cell",
                              "Every average that finds a cell is kept beside the polar, so "
@@ -67,7 +68,7 @@ EvidenceGroup::EvidenceGroup(Session &session, std::function<void()> changed, QW
   layout->addLayout(limits);
   layout->addWidget(CheckBoxEstimate);
 
-  EvidenceSettings &settings = session_.settings().evidence;
+  EvidenceSettings &settings = settings_;
   const auto option = [this, &settings](QCheckBox *box, EvidenceOption which) {
     connect(box, &QCheckBox::toggled, this, [this, &settings, which](bool checked) {
       if (rendering_) return;
@@ -95,7 +96,7 @@ EvidenceGroup::EvidenceGroup(Session &session, std::function<void()> changed, QW
 
 void EvidenceGroup::render() {
   rendering_ = true;
-  const EvidenceSettings &settings = session_.settings().evidence;
+  const EvidenceSettings &settings = settings_;
   const EvidenceControls controls = evidenceControlsOf(settings);
   CheckBoxPoints->setChecked(controls.keepPoints);
   CheckBoxPoints->setEnabled(controls.keepPointsEnabled);

@@ -1,6 +1,6 @@
 // The configuration window's group of the recording options beyond the recording rule: the
 // points behind each cell, steady sailing only with its limits, and cells estimated at their
-// grid point. Each change goes straight into the session's settings, which the configuration
+// grid point. Each change goes straight into the run's settings, which the configuration
 // window writes when it closes.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "control/session.h"
+#include "types/settings.h"
 
 namespace halvane {
 
@@ -20,13 +20,14 @@ class EvidenceGroup : public QGroupBox {
 
  public:
   // changed runs after each change the user makes.
-  EvidenceGroup(Session &session, std::function<void()> changed, QWidget *parent = nullptr);
+  EvidenceGroup(EvidenceSettings &settings, std::function<void()> changed,
+                QWidget *parent = nullptr);
 
   // Shows the settings as they are now.
   void render();
 
  private:
-  Session &session_;
+  EvidenceSettings &settings_;
   std::function<void()> changed_;
   bool rendering_ = false;
 

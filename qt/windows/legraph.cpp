@@ -25,15 +25,15 @@ namespace halvane {
 
 namespace {
 
-DiagramLinks linksOf(Session &session, const bool &recordingRuns) {
-  return DiagramLinks{session.table(),
-                      session.polars(),
-                      session.settings(),
-                      session.showGraphics().ticked,
-                      session.choice().nompolaireText,
+DiagramLinks linksOf(const DiagramValues &values, const bool &recordingRuns) {
+  return DiagramLinks{values.table,
+                      values.polars,
+                      values.settings,
+                      values.showGraphics.ticked,
+                      values.choice.nompolaireText,
                       recordingRuns,
-                      session.controls().diagramMayMovePoints,
-                      session.controls().legendVisible};
+                      values.controls.diagramMayMovePoints,
+                      values.controls.legendVisible};
 }
 
 QLabel *clickableLabel(QWidget *parent, const char *name, std::string_view caption) {
@@ -54,11 +54,11 @@ constexpr int kMargin = 6;
 
 }  // namespace
 
-Tgraph::Tgraph(Session &session, QWidget *parent)
+Tgraph::Tgraph(DiagramValues values, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      session_(session),
-      diagram_(linksOf(session, recordingRuns_), *this) {
+      values_(std::move(values)),
+      diagram_(linksOf(values_, recordingRuns_), *this) {
   setObjectName("Tgraph");
   setWindowTitle(qtText(kDiagramFirstCaption));
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -100,7 +100,7 @@ Tgraph::Tgraph(Session &session, QWidget *parent)
         QFileDialog::getSaveFileName(this, "Save as PNG", QString(), "PNG picture (*.png)"),
         "png");
     if (!file.isEmpty() && !savePng(file)) {
-      session_.platform().showMessage("Could not save " + file.toStdString());
+      values_.platform.showMessage("Could not save " + file.toStdString());
     }
   });
   connect(saveSvgAction, &QAction::triggered, this, [this] {
@@ -108,7 +108,7 @@ Tgraph::Tgraph(Session &session, QWidget *parent)
         QFileDialog::getSaveFileName(this, "Save as SVG", QString(), "SVG picture (*.svg)"),
         "svg");
     if (!file.isEmpty() && !saveSvg(file)) {
-      session_.platform().showMessage("Could not save " + file.toStdString());
+      values_.platform.showMessage("Could not save " + file.toStdString());
     }
   });
   fixedScaleAction = new QAction("Fixed scale (rings of 3 to 18 knots)", this);
@@ -132,7 +132,7 @@ DiagramSize Tgraph::surfaceSize() const { return DiagramSize{width(), height()};
 void Tgraph::draw() {
   diagram_.setKeyTop(keyTop());
   canvas_.begin(size(), font());
-  if (anyCurveTicked(session_.showGraphics().ticked)) {
+  if (anyCurveTicked(values_.showGraphics.ticked)) {
     diagram_.refreshGraph(canvas_, surfaceSize());
   } else {
     diagram_.dessinegraphe(canvas_, surfaceSize());
@@ -163,20 +163,20 @@ void Tgraph::render() {
   setWindowTitle(qtText(state.caption));
   cacher->setVisible(state.cacherVisible);
   voir->setVisible(state.voirVisible);
-  GroupBox1->setVisible(session_.controls().legendVisible);
+  GroupBox1->setVisible(values_.controls.legendVisible);
   awaoutwa->setText(qtText(state.awaoutwa));
   awsoutws->setText(qtText(state.awsoutws));
   stwousog->setText(qtText(state.stwousog));
   QPalette palette = GroupBox1->palette();
   palette.setColor(QPalette::Window, state.legendColour
                                          ? colourFromBgr(*state.legendColour)
-                                         : colourFromBgr(session_.settings().colours.graphBackground));
+                                         : colourFromBgr(values_.settings.colours.graphBackground));
   // The legend takes the colour of the curve under the pointer: its text black or white,
   // whichever reads on it.
   palette.setColor(QPalette::WindowText,
                    colourFromBgr(readableInk(state.legendColour
                                                  ? *state.legendColour
-                                                 : session_.settings().colours.graphBackground)));
+                                                 : values_.settings.colours.graphBackground)));
   GroupBox1->setPalette(palette);
   for (QLabel *line : {awaoutwa, awsoutws, stwousog}) line->setPalette(palette);
   setCursor(state.cursor == DiagramCursor::PointingHand ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -187,7 +187,7 @@ void Tgraph::render() {
 
 int Tgraph::keyTop() const {
   constexpr int kKeyBelowLegend = 4;
-  if (GroupBox1 != nullptr && session_.controls().legendVisible) {
+  if (GroupBox1 != nullptr && values_.controls.legendVisible) {
     return GroupBox1->y() + GroupBox1->height() + kKeyBelowLegend;
   }
   return kMargin;
@@ -212,15 +212,15 @@ bool Tgraph::saveSvg(const QString &file) const {
   SvgCanvas svg(size.width, size.height, diagram_.state().caption);
   // A drawing of its own, so the window's point offsets stay those of the window's picture.
   DiagramDrawing drawing;
-  drawDiagram(drawing, svg, diagram_.frame(size), session_.table(), session_.settings().colours,
-              session_.showGraphics().ticked);
+  drawDiagram(drawing, svg, diagram_.frame(size), values_.table, values_.settings.colours,
+              values_.showGraphics.ticked);
   const std::string path = file.toStdString();
   return !writeFileAtomically(std::filesystem::path(path), svg.document()).has_value();
 }
 
 bool Tgraph::event(QEvent *event) {
   if (event->type() == QEvent::WindowActivate) {
-    recordingRuns_ = session_.recordingRuns();
+    recordingRuns_ = values_.recordingRuns();
     diagram_.formActivate();
     render();
   }
@@ -241,7 +241,7 @@ void Tgraph::resizeEvent(QResizeEvent *event) {
 }
 
 void Tgraph::mouseMoveEvent(QMouseEvent *event) {
-  recordingRuns_ = session_.recordingRuns();
+  recordingRuns_ = values_.recordingRuns();
   diagram_.formMouseMove(canvas_, {event->position().toPoint().x(), event->position().toPoint().y()});
   render();
   // Hovering changes the main window (its table's selection) only while recording is stopped.
@@ -302,7 +302,7 @@ void Tgraph::selectTableCell(int column, int row) {
   if (links_.selectTableCell) links_.selectTableCell(column, row);
 }
 
-void Tgraph::showTable() { session_.panel1Click(); }
+void Tgraph::showTable() { values_.showTable(); }
 
 void Tgraph::setMainWindowVisible(bool visible) {
   if (links_.mainWindow != nullptr) links_.mainWindow->setVisible(visible);
@@ -315,17 +315,17 @@ void Tgraph::untickAllCurves() {
 }
 
 bool Tgraph::askYesNo(std::string_view question) {
-  return session_.platform().askYesNo(kApplicationTitle, question);
+  return values_.platform.askYesNo(kApplicationTitle, question);
 }
 
 void Tgraph::editGraphBackground() {
   if (links_.editGraphBackground) links_.editGraphBackground();
 }
 
-void Tgraph::polarSaved(const SaveResult &result) { session_.reportSave(result); }
+void Tgraph::polarSaved(const SaveResult &result) { values_.polarSaved(result); }
 
 std::string Tgraph::cellEvidenceText(int column, int row) {
-  return session_.cellEvidenceText(column, row);
+  return values_.cellEvidence(column, row);
 }
 
 void Tgraph::mainWindowChanged() {

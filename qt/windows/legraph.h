@@ -1,5 +1,5 @@
 // The polar diagram window Tgraph: renders the core Diagram (displays/diagram.h) of the
-// session's polar and forwards the mouse to it.
+// run's polar and forwards the mouse to it.
 //
 // Each paint draws the whole diagram through a QtCanvas into an image of the client area and
 // blits it; the hit tests read the pixel colours of that same image. The client area is the
@@ -15,7 +15,10 @@
 
 #include <functional>
 
-#include "control/session.h"
+#include "control/boatpolars.h"
+#include "control/mainwindow.h"
+#include "control/platform.h"
+#include "displays/colours.h"
 #include "displays/diagram.h"
 #include "qt/windows/qtcanvas.h"
 
@@ -32,11 +35,27 @@ struct DiagramWindowLinks {
   std::function<void()> mainWindowChanged;     // the table or a label changed: repaint it
 };
 
+// What the diagram window works on: the polar it draws and edits, the values it reads, the
+// platform's boxes, and the run's answers.
+struct DiagramValues {
+  PolarTable &table;
+  PolarStore &polars;
+  Settings &settings;
+  ShowGraphics &showGraphics;
+  const PolarChoice &choice;
+  MainWindowControls &controls;  // the mode change's options of the diagram
+  Platform &platform;
+  std::function<bool()> recordingRuns;
+  std::function<void()> showTable;                     // the main window's panel1Click
+  std::function<void(const SaveResult &)> polarSaved;  // shown in the problem line
+  std::function<std::string(int column, int row)> cellEvidence;
+};
+
 class Tgraph : public QWidget, private DiagramHost {
   Q_OBJECT
 
  public:
-  Tgraph(Session &session, QWidget *parent = nullptr);
+  explicit Tgraph(DiagramValues values, QWidget *parent = nullptr);
   void setLinks(DiagramWindowLinks links) { links_ = std::move(links); }
 
   // The whole redraw; shows the window while a wind speed is ticked and hides it otherwise.
@@ -83,9 +102,9 @@ class Tgraph : public QWidget, private DiagramHost {
   void placeLabels();
   void mainWindowChanged();
 
-  Session &session_;
+  DiagramValues values_;
   DiagramWindowLinks links_;
-  // What the diagram reads as the recording switch: the session's recordingRuns(), taken
+  // What the diagram reads as the recording switch: the run's recordingRuns(), taken
   // before each event that reads it.
   bool recordingRuns_ = true;
   Diagram diagram_;

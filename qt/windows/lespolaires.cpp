@@ -111,8 +111,9 @@ void ClickableLabel::mousePressEvent(QMouseEvent *event) {
   QLabel::mousePressEvent(event);
 }
 
-Tpolairedubateau::Tpolairedubateau(Session &session, QtSourceLink &port, QWidget *parent)
-    : QWidget(parent), session_(session), port_(port) {
+Tpolairedubateau::Tpolairedubateau(MainWindowPresenter &presenter, QtSourceLink &port,
+                                   QWidget *parent)
+    : QWidget(parent), presenter_(presenter), port_(port) {
   setObjectName("Tpolairedubateau");
   setWindowTitle(qtText(kApplicationTitle));
   setBackground(this, kCream);
@@ -152,16 +153,16 @@ Tpolairedubateau::Tpolairedubateau(Session &session, QtSourceLink &port, QWidget
   connect(&timerlecturenmea, &QTimer::timeout, this, &Tpolairedubateau::timerlecturenmeaTimeout);
 
   port_.onBytes([this](std::string_view bytes) {
-    session_.linkBytesReceived(bytes);
+    presenter_.linkBytesReceived(bytes);
     render();
   });
   port_.onChange([this](const LinkChange &change) {
     // A change inside the session's own open() is told by the open's result.
     if (change.duringOpen) return;
     if (change.what == LinkChange::What::Connected) {
-      session_.linkConnected();
+      presenter_.linkConnected();
     } else if (change.what == LinkChange::What::Lost) {
-      session_.linkLost();
+      presenter_.linkLost();
     }
     render();
   });
@@ -184,7 +185,7 @@ void Tpolairedubateau::buildTopBar() {
   RadioGroup2->setPalette(modePalette);
   connect(modeButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (rendering_ || !checked) return;
-    session_.radioGroup2Click(static_cast<RecordingMode>(id));
+    presenter_.radioGroup2Click(static_cast<RecordingMode>(id));
     render();
   });
 
@@ -223,13 +224,13 @@ void Tpolairedubateau::buildTopBar() {
   stopnmea->setGeometry(270, kTopRow2, 54, kTopRowHeight);
   Button1->setGeometry(328, kTopRow2, 36, kTopRowHeight);
 
-  connect(enronof, &QPushButton::clicked, this, [this] { forward(&Session::enronofClick); });
-  connect(ecourant, &QPushButton::clicked, this, [this] { forward(&Session::ecourantClick); });
-  connect(Label25, &ClickableLabel::clicked, this, [this] { forward(&Session::label25Click); });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] { forward(&Session::bitBtn3Click); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { forward(&Session::bitBtn1Click); });
-  connect(stopnmea, &QPushButton::clicked, this, [this] { forward(&Session::stopnmeaClick); });
-  connect(Button1, &QPushButton::clicked, this, [this] { forward(&Session::button1Click); });
+  connect(enronof, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::enronofClick); });
+  connect(ecourant, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::ecourantClick); });
+  connect(Label25, &ClickableLabel::clicked, this, [this] { forward(&MainWindowPresenter::label25Click); });
+  connect(BitBtn3, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::bitBtn3Click); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::bitBtn1Click); });
+  connect(stopnmea, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::stopnmeaClick); });
+  connect(Button1, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::button1Click); });
 }
 
 void Tpolairedubateau::buildLeftPanel() {
@@ -287,8 +288,8 @@ void Tpolairedubateau::buildLeftPanel() {
   modify->addWidget(BitBtn5);
   modify->addWidget(BitBtn8);
   modify->addStretch();
-  connect(BitBtn5, &QPushButton::clicked, this, [this] { forward(&Session::bitBtn5Click); });
-  connect(BitBtn8, &QPushButton::clicked, this, [this] { forward(&Session::bitBtn8Click); });
+  connect(BitBtn5, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::bitBtn5Click); });
+  connect(BitBtn8, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::bitBtn8Click); });
 
   loadPolarGroup = new QGroupBox("Load a polar", Panel3);
   loadPolarGroup->setObjectName("loadPolarGroup");
@@ -303,10 +304,10 @@ void Tpolairedubateau::buildLeftPanel() {
   load->addWidget(ComboBox1, 0, 0);
   load->addWidget(BitBtn2, 0, 1);
   load->addWidget(Button2, 1, 0, 1, 2);
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { forward(&Session::bitBtn2Click); });
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::bitBtn2Click); });
   // The list's text is the control's own value: typing in it only changes that text.
   connect(ComboBox1, &QComboBox::editTextChanged, this, [this](const QString &typed) {
-    if (!rendering_) session_.choice().ComboBox1Text = typed.toStdString();
+    if (!rendering_) presenter_.polarListText() = typed.toStdString();
   });
   ComboBox1->setContextMenuPolicy(Qt::CustomContextMenu);
   Rename1 = new QAction("Rename", this);
@@ -319,13 +320,13 @@ void Tpolairedubateau::buildLeftPanel() {
   });
   connect(Rename1, &QAction::triggered, this, [this] {
     const bool selected = ComboBox1->lineEdit() != nullptr && ComboBox1->lineEdit()->hasSelectedText();
-    session_.rename1Click(selected);
+    presenter_.rename1Click(selected);
     render();
   });
-  connect(Button2, &QPushButton::clicked, this, [this] { forward(&Session::button2Click); });
+  connect(Button2, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::button2Click); });
   connect(ComboBox1, &QComboBox::textActivated, this, [this](const QString &entry) {
     if (rendering_) return;
-    session_.comboBox1Change(entry.toStdString());
+    presenter_.comboBox1Change(entry.toStdString());
     render();
   });
 
@@ -350,7 +351,7 @@ void Tpolairedubateau::buildLeftPanel() {
   sea->addStretch();
   connect(seaStateButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (rendering_ || !checked) return;
-    session_.radioGroup1Click(static_cast<SeaState>(id));
+    presenter_.radioGroup1Click(static_cast<SeaState>(id));
     render();
   });
 }
@@ -380,14 +381,14 @@ void Tpolairedubateau::buildShowGraphics() {
     }
     connect(checks, &QListWidget::itemChanged, this, [this, list, checks](QListWidgetItem *entry) {
       if (rendering_) return;
-      checkListItemToggled(session_.showGraphics(), list, checks->row(entry),
+      checkListItemToggled(presenter_.showGraphics(), list, checks->row(entry),
                            entry->checkState() == Qt::Checked, *this);
       render();
     });
     // A click on an item's text selects it; the tick handler clears the highlight again.
     connect(checks, &QListWidget::itemClicked, this, [this, list, checks](QListWidgetItem *) {
       if (rendering_) return;
-      session_.showGraphics().itemIndex[static_cast<std::size_t>(list)] = checks->currentRow();
+      presenter_.showGraphics().itemIndex[static_cast<std::size_t>(list)] = checks->currentRow();
     });
     checkLists_[static_cast<std::size_t>(list)] = checks;
   }
@@ -396,7 +397,7 @@ void Tpolairedubateau::buildShowGraphics() {
     shape->setObjectName(QString("Shape%1").arg(swatch));
     shape->setToolTip(QString("%1 kn").arg(2 * swatch));
     connect(shape, &ColourSwatch::pressed, this, [this, swatch] {
-      swatchPressed(swatch, session_.surfaces(), session_.settings().colours, *colourDialogs_,
+      swatchPressed(swatch, presenter_.surfaces(), presenter_.colours(), *colourDialogs_,
                     *this);
       render();
     });
@@ -405,11 +406,11 @@ void Tpolairedubateau::buildShowGraphics() {
   BitBtn4 = makeButton(Panel1, "BitBtn4", "All");
   BitBtn6 = makeButton(Panel1, "BitBtn6", "None");
   connect(BitBtn4, &QPushButton::clicked, this, [this] {
-    bitBtn4Click(session_.showGraphics(), *this);
+    bitBtn4Click(presenter_.showGraphics(), *this);
     render();
   });
   connect(BitBtn6, &QPushButton::clicked, this, [this] {
-    bitBtn6Click(session_.showGraphics(), *this);
+    bitBtn6Click(presenter_.showGraphics(), *this);
     render();
   });
 
@@ -449,11 +450,11 @@ void Tpolairedubateau::buildRightPanel() {
     }
   }
   connect(StringGrid1, &QTableWidget::cellDoubleClicked, this,
-          [this](int, int) { forward(&Session::stringGrid1DblClick); });
+          [this](int, int) { forward(&MainWindowPresenter::stringGrid1DblClick); });
   // A cell's hover text tells how many points stand behind it, taken when the pointer comes.
   StringGrid1->setMouseTracking(true);
   connect(StringGrid1, &QTableWidget::itemEntered, this, [this](QTableWidgetItem *item) {
-    item->setToolTip(qtText(session_.cellEvidenceText(item->column(), item->row())));
+    item->setToolTip(qtText(presenter_.cellEvidenceText(item->column(), item->row())));
   });
 
   nompolaire = new ClickableLabel(Panel4);
@@ -464,7 +465,7 @@ void Tpolairedubateau::buildRightPanel() {
   big.setBold(true);
   big.setPointSizeF(big.pointSizeF() * 1.2);
   nompolaire->setFont(big);
-  connect(nompolaire, &ClickableLabel::clicked, this, [this] { forward(&Session::nompolaireClick); });
+  connect(nompolaire, &ClickableLabel::clicked, this, [this] { forward(&MainWindowPresenter::nompolaireClick); });
 
   Image1 = makeLabel(Panel4, "Image1");
   Image1->setPixmap(boatMark());
@@ -475,7 +476,7 @@ void Tpolairedubateau::buildRightPanel() {
   cr1->setToolTip(QString::fromUtf8(
       "L'enregistrement est actif que si le courant est inf\u00E9rieur \u00E0 un nd"));
   BitBtn7 = makeButton(Panel4, "BitBtn7", "Regate mode");
-  connect(BitBtn7, &QPushButton::clicked, this, [this] { forward(&Session::bitBtn7Click); });
+  connect(BitBtn7, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::bitBtn7Click); });
 
   rangeswind = makeLabel(Panel4, "rangeswind");
   rangedwind = makeLabel(Panel4, "rangedwind");
@@ -599,7 +600,7 @@ void Tpolairedubateau::resizeEvent(QResizeEvent *event) {
 }
 
 void Tpolairedubateau::renderTable() {
-  const PolarTable &table = session_.table();
+  const PolarTable &table = presenter_.table();
   for (int column = 1; column <= kPolarColumns; ++column) {
     for (int row = 1; row <= kPolarRows; ++row) {
       const std::string &cell = table.cellText(column, row);
@@ -612,7 +613,7 @@ void Tpolairedubateau::renderTable() {
 }
 
 void Tpolairedubateau::render() {
-  const MainWindowView view = session_.view();
+  const MainWindowView view = presenter_.view();
   rendering_ = true;
 
   if (!view.caption.empty()) setWindowTitle(qtText(view.caption));
@@ -634,7 +635,7 @@ void Tpolairedubateau::render() {
     ListBox1->addItem(line);
   }
   setBackground(ListBox1, view.ListBox1Colour, QPalette::Base);
-  stopnmea->setVisible(session_.sources().replayActive());
+  stopnmea->setVisible(presenter_.replayActive());
 
   setLabelText(Label12, view.Label12);
   setLabelText(Label13, view.Label13);
@@ -698,7 +699,7 @@ void Tpolairedubateau::render() {
 
   renderTable();
   renderColours();
-  const ShowGraphics &show = session_.showGraphics();
+  const ShowGraphics &show = presenter_.showGraphics();
   for (std::size_t list = 0; list < checkLists_.size(); ++list) {
     for (int item = 0; item < kItemsPerList; ++item) {
       const bool ticked = show.isCurveShown(static_cast<int>(list) * kItemsPerList + item);
@@ -720,7 +721,7 @@ void Tpolairedubateau::render() {
 }
 
 void Tpolairedubateau::renderColours() {
-  const SurfaceColours &colours = session_.surfaces();
+  const SurfaceColours &colours = presenter_.surfaces();
   if (shownColours_ == colours) return;
   const bool first = !shownColours_;
   const SurfaceColours before = shownColours_.value_or(SurfaceColours{});
@@ -760,9 +761,9 @@ void Tpolairedubateau::setDiagram(Tgraph *diagram) {
   };
   links.untickAllCurves = [this] { BitBtn6->click(); };
   links.editGraphBackground = [this] {
-    session_.colourWindow().colourWindowMode = 1;
+    presenter_.colourWindow().colourWindowMode = 1;
     showColourWindow();
-    collectColours(session_.surfaces(), session_.settings().colours);
+    collectColours(presenter_.surfaces(), presenter_.colours());
     render();
   };
   links.mainWindowChanged = [this] { render(); };
@@ -770,12 +771,12 @@ void Tpolairedubateau::setDiagram(Tgraph *diagram) {
 }
 
 void Tpolairedubateau::askColourChangeAt(QWidget *, ColourQuestionPlace where) {
-  askColourChange(where, session_.colourWindow(), *this, session_.surfaces(),
-                  session_.settings().colours);
+  askColourChange(where, presenter_.colourWindow(), *this, presenter_.surfaces(),
+                  presenter_.colours());
   render();
 }
 
-void Tpolairedubateau::makeTableVisible() { session_.panel1Click(); }
+void Tpolairedubateau::makeTableVisible() { presenter_.panel1Click(); }
 
 void Tpolairedubateau::refreshGraph() {
   if (diagram_ != nullptr) diagram_->refreshGraph();
@@ -788,10 +789,10 @@ void Tpolairedubateau::dessinegraphe() {
 void Tpolairedubateau::repaintPolarName() { nompolaire->update(); }
 
 bool Tpolairedubateau::askYesNo(std::string_view question) {
-  return session_.platform().askYesNo(kApplicationTitle, question);
+  return presenter_.platform().askYesNo(kApplicationTitle, question);
 }
 
-void Tpolairedubateau::showColourWindow() { session_.platform().showModal(WindowId::Colours); }
+void Tpolairedubateau::showColourWindow() { presenter_.platform().showModal(WindowId::Colours); }
 
 void Tpolairedubateau::syncTimer(QTimer &timer, bool enabled) {
   // A running timer keeps its rhythm: it is only started when it was stopped.
@@ -799,16 +800,16 @@ void Tpolairedubateau::syncTimer(QTimer &timer, bool enabled) {
   if (!enabled && timer.isActive()) timer.stop();
 }
 
-void Tpolairedubateau::forward(void (Session::*handler)()) {
-  (session_.*handler)();
+void Tpolairedubateau::forward(void (MainWindowPresenter::*handler)()) {
+  (presenter_.*handler)();
   render();
 }
 
-void Tpolairedubateau::timer1Timeout() { forward(&Session::timer1Tick); }
-void Tpolairedubateau::timer2Timeout() { forward(&Session::timer2Tick); }
-void Tpolairedubateau::timerlecturenmeaTimeout() { forward(&Session::replayTick); }
+void Tpolairedubateau::timer1Timeout() { forward(&MainWindowPresenter::timer1Tick); }
+void Tpolairedubateau::timer2Timeout() { forward(&MainWindowPresenter::timer2Tick); }
+void Tpolairedubateau::timerlecturenmeaTimeout() { forward(&MainWindowPresenter::replayTick); }
 
-void Tpolairedubateau::activated() { forward(&Session::formActivate); }
+void Tpolairedubateau::activated() { forward(&MainWindowPresenter::formActivate); }
 
 bool Tpolairedubateau::event(QEvent *event) {
   // Every activation runs the session's; one that comes while an earlier one is still running
@@ -818,40 +819,71 @@ bool Tpolairedubateau::event(QEvent *event) {
 }
 
 void Tpolairedubateau::closeEvent(QCloseEvent *event) {
-  if (!session_.formCloseQuery()) {
+  if (!presenter_.formCloseQuery()) {
     event->ignore();
     return;
   }
-  session_.formClose();
+  presenter_.formClose();
   Timer1.stop();
   Timer2.stop();
   timerlecturenmea.stop();
   event->accept();
 }
 
-ProgramWindows::ProgramWindows(Session &session_, QtSourceLink &port, QtPlatform &platform)
-    : session(session_),
-      mainWindow(session_, port),
-      configuration(session_, [this] { mainWindow.render(); }, &mainWindow),
-      boatName(session_, [this] { mainWindow.render(); }, &mainWindow),
+ProgramWindows::ProgramWindows(Session &run, QtSourceLink &port, QtPlatform &platform)
+    : session(run),
+      presenter(run),
+      mainWindow(presenter, port),
+      configuration(
+          ConfigurationWindowLinks{
+              run.configWindow(), run.configControls(), run.sources(), run.port(),
+              run.platform(), run.settings(),
+              [&run](const SaveResult &result) { run.reportSave(result); },
+              [&run] { run.configurationActivate(); }, [&run] { run.configurationClose(); },
+              [this] { presenter.colourSettingsClick(); },
+              [&run](std::vector<std::filesystem::path> files) {
+                return run.beginLogRecording(std::move(files));
+              },
+              [&run](const LogRecording &recording, double seconds) {
+                return run.endLogRecording(recording, seconds);
+              },
+              [&run] { return run.logRecordingRuns(); }, run.recordLogsSummary},
+          [this] { mainWindow.render(); }, &mainWindow),
+      boatName(
+          presenter.boatNameWindow(), run.choice(), [this] { presenter.boatNameSaveClick(); },
+          [this] { presenter.boatNameWindowClose(); }, [this] { mainWindow.render(); },
+          &mainWindow),
       // A window of its own, not a child of the main window: its controls keep the names of
       // the main window's (StringGrid1, GroupBox1, BitBtn1...), and a search by name from the
       // main window must find the main window's own.
-      editor(session_, [this] { mainWindow.render(); }),
+      editor(presenter, [this] { mainWindow.render(); }),
       help(&mainWindow),
-      viewer(session_.sources().viewer(), &mainWindow),
-      rename(session_, &mainWindow),
-      colours(session_, mainWindow.displayHost(), &mainWindow),
-      diagram(session_, &mainWindow),
-      regatta(session_, &mainWindow, [this] { mainWindow.render(); }),
-      current(session_, [this] { mainWindow.render(); }, &mainWindow),
-      regattaSettings(session_, [this] { regatta.render(); }, &mainWindow) {
+      viewer(run.sources().viewer(), &mainWindow),
+      rename(presenter.renameWindow(), &mainWindow),
+      colours(presenter.colourWindow(), run.settings().colours, presenter.surfaces(),
+              presenter.showGraphics(), mainWindow.displayHost(), &mainWindow),
+      diagram(DiagramValues{run.table(), run.polars(), run.settings(), presenter.showGraphics(),
+                            run.choice(), presenter.controls(), run.platform(),
+                            [&run] { return run.recordingRuns(); },
+                            [this] { presenter.panel1Click(); },
+                            [&run](const SaveResult &result) { run.reportSave(result); },
+                            [&run](int column, int row) {
+                              return run.cellEvidenceText(column, row);
+                            }},
+              &mainWindow),
+      regatta(RegattaWindowLinks{run.regatta(), presenter.surfaces(), run.settings().colours,
+                                 presenter.colourWindow(), run.platform()},
+              &mainWindow, [this] { mainWindow.render(); }),
+      current(run.current(), run.instruments(), [&run] { run.currentTick(); },
+              [this] { mainWindow.render(); }, &mainWindow),
+      regattaSettings(run.settingsStore(), run.regatta(), run.controls().problemText,
+                      [this] { regatta.render(); }, &mainWindow) {
   platform.setParentWindow(&mainWindow);
-  platform.setHomeFolder(pathToUtf8(session_.home()));
+  platform.setHomeFolder(pathToUtf8(session.home()));
   platform.registerWindow(WindowId::Colours, &colours);
   platform.registerWindow(WindowId::Diagram, &diagram);
   mainWindow.setDiagram(&diagram);
-  session_.setDiagramRefresh([this] { diagram.refreshGraph(); });
+  session.setDiagramRefresh([this] { diagram.refreshGraph(); });
   platform.registerWindow(WindowId::Configuration, &configuration);
   platform.registerWindow(WindowId::BoatName, &boatName);
   platform.registerWindow(WindowId::Editor, &editor);
@@ -862,7 +894,7 @@ ProgramWindows::ProgramWindows(Session &session_, QtSourceLink &port, QtPlatform
   mainWindow.setViewer(&viewer);
   platform.registerWindow(WindowId::Help, &help);
   platform.registerWindow(WindowId::Regatta, &regatta);
-  session_.setRegattaSink(&regatta);
+  session.setRegattaSink(&regatta);
   // "Regate mode" sets the regatta window's labels also when it is already shown: repaint it
   // after the main window's own handler.
   QObject::connect(mainWindow.findChild<QPushButton *>("BitBtn7"), &QPushButton::clicked,
@@ -872,8 +904,8 @@ ProgramWindows::ProgramWindows(Session &session_, QtSourceLink &port, QtPlatform
 }
 
 void ProgramWindows::start() {
-  session.start();
-  session.boatNameWindowCreate();
+  presenter.start();
+  presenter.boatNameWindowCreate();
   regattaSettings.formCreate();
   mainWindow.render();
   configuration.render();

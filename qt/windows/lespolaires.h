@@ -1,9 +1,10 @@
-// The main window Tpolairedubateau: renders the session's MainWindowView and the polar table,
-// and forwards every event to the session. It keeps no state of its own beyond its widgets.
+// The main window Tpolairedubateau: renders its presenter's MainWindowView and the polar
+// table, and forwards every event to the presenter. It keeps no state of its own beyond its
+// widgets.
 //
-// Its three timers belong to it: each timeout calls one function of the session and then
-// repaints; whether each runs is the session's decision (the view's enabled flags), applied
-// after every event.
+// Its three timers belong to it: each timeout calls one function of the presenter (the run's
+// tick) and then repaints; whether each runs is the run's decision (the view's enabled flags),
+// applied after every event.
 #pragma once
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <optional>
 #include <string>
 
+#include "control/mainwindowpresenter.h"
 #include "control/session.h"
 #include "displays/colours.h"
 #include "displays/mainlayout.h"
@@ -68,8 +70,8 @@ class Tpolairedubateau : public QWidget, private DisplayHost, private ColourQues
   static constexpr std::chrono::milliseconds kTimer2Interval{3000};  // the data watchdog
   static constexpr std::chrono::milliseconds kReplayInterval{100};   // one replayed line
 
-  // The window shows `session`; the source link's bytes and changes go to it.
-  Tpolairedubateau(Session &session, QtSourceLink &port, QWidget *parent = nullptr);
+  // The window shows `presenter`'s view; the source link's bytes and changes go to it.
+  Tpolairedubateau(MainWindowPresenter &presenter, QtSourceLink &port, QWidget *parent = nullptr);
 
   // Repaints everything from the session's state and sets the timers running or not.
   void render();
@@ -116,9 +118,9 @@ class Tpolairedubateau : public QWidget, private DisplayHost, private ColourQues
   bool askYesNo(std::string_view question) override;
   void showColourWindow() override;
   void syncTimer(QTimer &timer, bool enabled);
-  void forward(void (Session::*handler)());
+  void forward(void (MainWindowPresenter::*handler)());
 
-  Session &session_;
+  MainWindowPresenter &presenter_;
   QtSourceLink &port_;
   Tleterminal *viewer_ = nullptr;
   Tgraph *diagram_ = nullptr;
@@ -199,6 +201,7 @@ struct ProgramWindows {
   void start();
 
   Session &session;
+  MainWindowPresenter presenter;  // the main window's, on the run
   Tpolairedubateau mainWindow;
   Tconfport configuration;
   Tnomboat boatName;

@@ -9,8 +9,15 @@
 
 namespace halvane {
 
-Tnomboat::Tnomboat(Session &session, std::function<void()> afterChange, QWidget *parent)
-    : QDialog(parent), session_(session), afterChange_(std::move(afterChange)) {
+Tnomboat::Tnomboat(BoatNameWindow &window, PolarChoice &choice, std::function<void()> saveClick,
+                   std::function<void()> closed, std::function<void()> afterChange,
+                   QWidget *parent)
+    : QDialog(parent),
+      window_(window),
+      choice_(choice),
+      saveClick_(std::move(saveClick)),
+      closed_(std::move(closed)),
+      afterChange_(std::move(afterChange)) {
   setObjectName("Tnomboat");
   setWindowTitle("Boat Name");
   LabeledEdit1 = new QLineEdit(this);
@@ -26,12 +33,12 @@ Tnomboat::Tnomboat(Session &session, std::function<void()> afterChange, QWidget 
   resize(360, 110);
 
   connect(LabeledEdit1, &QLineEdit::textEdited, this, [this](const QString &typed) {
-    boatNameEdited(session_.choice(), session_.boatNameWindow(), typed.toStdString());
+    boatNameEdited(choice_, window_, typed.toStdString());
     if (afterChange_) afterChange_();
   });
   connect(Button1, &QPushButton::clicked, this, [this] {
-    session_.boatNameSaveClick();
-    if (session_.boatNameWindow().closedWithOk) {
+    saveClick_();
+    if (window_.closedWithOk) {
       accept();
     } else {
       render();
@@ -41,13 +48,13 @@ Tnomboat::Tnomboat(Session &session, std::function<void()> afterChange, QWidget 
 }
 
 void Tnomboat::render() {
-  const QString name = QString::fromStdString(session_.boatNameWindow().LabeledEdit1);
+  const QString name = QString::fromStdString(window_.LabeledEdit1);
   if (LabeledEdit1->text() != name) LabeledEdit1->setText(name);
   fitTexts(this);
 }
 
 void Tnomboat::showEvent(QShowEvent *event) {
-  session_.boatNameWindow().closedWithOk = false;
+  window_.closedWithOk = false;
   render();
   QDialog::showEvent(event);
 }
@@ -56,7 +63,7 @@ void Tnomboat::done(int result) {
   const bool wasVisible = isVisible();
   QDialog::done(result);
   if (!wasVisible) return;
-  session_.boatNameWindowClose();
+  closed_();
   if (afterChange_) afterChange_();
 }
 

@@ -1,5 +1,5 @@
 // The boat-name window Tnomboat ("Boat Name"): the edit "Boat Name " and "Save". It renders
-// the session's BoatNameWindow and forwards its edit, its button and its closing.
+// the run's BoatNameWindow and forwards its edit, its button and its closing.
 #pragma once
 
 #include <QDialog>
@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "control/session.h"
+#include "control/boatpolars.h"
 
 namespace halvane {
 
@@ -17,7 +17,11 @@ class Tnomboat : public QDialog {
 
  public:
   // afterChange repaints the main window, whose caption the edit changes.
-  Tnomboat(Session &session, std::function<void()> afterChange, QWidget *parent = nullptr);
+  // The window edits `window` (the polar choice's caption follows the name typed); its "Save"
+  // and its closing are the main window's boatNameSaveClick and boatNameWindowClose.
+  Tnomboat(BoatNameWindow &window, PolarChoice &choice, std::function<void()> saveClick,
+           std::function<void()> closed, std::function<void()> afterChange,
+           QWidget *parent = nullptr);
 
   void render();
 
@@ -26,7 +30,10 @@ class Tnomboat : public QDialog {
   void done(int result) override;
 
  private:
-  Session &session_;
+  BoatNameWindow &window_;
+  PolarChoice &choice_;
+  std::function<void()> saveClick_;
+  std::function<void()> closed_;
   std::function<void()> afterChange_;
   bool rendering_ = false;
   QLineEdit *LabeledEdit1;

@@ -22,8 +22,11 @@ QString seconds(double value) {
 
 }  // namespace
 
-LogRecordingRun::LogRecordingRun(Session &session, QWidget *dialogParent)
-    : QObject(dialogParent), session_(session), dialogParent_(dialogParent) {
+LogRecordingRun::LogRecordingRun(Begin begin, End end, QWidget *dialogParent)
+    : QObject(dialogParent),
+      begin_(std::move(begin)),
+      end_(std::move(end)),
+      dialogParent_(dialogParent) {
   poll_.setInterval(kPollMilliseconds);
   connect(&poll_, &QTimer::timeout, this, &LogRecordingRun::showProgress);
 }
@@ -37,7 +40,7 @@ LogRecordingRun::~LogRecordingRun() {
 
 bool LogRecordingRun::start(std::vector<std::filesystem::path> files) {
   if (running()) return false;
-  recording_ = session_.beginLogRecording(std::move(files));
+  recording_ = begin_(std::move(files));
   if (!recording_) return false;
 
   dialog_ = new QProgressDialog(dialogParent_);
@@ -106,7 +109,7 @@ void LogRecordingRun::end() {
   }
   const double elapsed = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
   const std::unique_ptr<LogRecording> recording = std::move(recording_);
-  const QString summary = qtText(session_.endLogRecording(*recording, elapsed));
+  const QString summary = qtText(end_(*recording, elapsed));
   // Deleted at once rather than later: the run is over when this returns, and nothing of it,
   // the dialog included, may outlive it. The dialog is not on the stack here (this runs from
   // the worker's queued end), so a direct delete is safe.

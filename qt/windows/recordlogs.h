@@ -1,4 +1,4 @@
-// "Record from logs..." of the configuration window: the session's LogRecording run on a
+// "Record from logs..." of the configuration window: the run's LogRecording run on a
 // worker thread while a progress dialog shows the file, the share of its bytes read, the lines
 // a second, the points written and the time left, with Cancel. The windows stay responsive:
 // the worker only touches the recording's own copies, the dialog reads its progress every tenth
@@ -14,10 +14,12 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
-#include "control/session.h"
+#include "control/logrecording.h"
 
 class QWidget;
 
@@ -27,7 +29,10 @@ class LogRecordingRun : public QObject {
   Q_OBJECT
 
  public:
-  LogRecordingRun(Session &session, QWidget *dialogParent);
+  // `begin` and `end` are the run's beginLogRecording and endLogRecording.
+  using Begin = std::function<std::unique_ptr<LogRecording>(std::vector<std::filesystem::path>)>;
+  using End = std::function<std::string(const LogRecording &, double seconds)>;
+  LogRecordingRun(Begin begin, End end, QWidget *dialogParent);
   // A run still going is cancelled and waited for.
   ~LogRecordingRun() override;
 
@@ -45,7 +50,8 @@ class LogRecordingRun : public QObject {
   void showProgress();
   void end();
 
-  Session &session_;
+  Begin begin_;
+  End end_;
   QPointer<QWidget> dialogParent_;
   std::unique_ptr<LogRecording> recording_;
   QThread *worker_ = nullptr;

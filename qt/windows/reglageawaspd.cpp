@@ -37,11 +37,12 @@ UpDownButtons::UpDownButtons(QWidget *parent) : QWidget(parent) {
   }
 }
 
-Treglages::Treglages(Session &session, std::function<void()> afterChange, QWidget *parent)
+Treglages::Treglages(SettingsStore &store, RegattaDisplay &regatta, std::string &problemText,
+                     std::function<void()> afterChange, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
-      session_(session),
+      problemText_(problemText),
       afterChange_(std::move(afterChange)),
-      logic_(session.store(), session.regatta()) {
+      logic_(store, regatta) {
   setObjectName("Treglages");
   setWindowTitle(qtText(kRegattaSettingsCaption));
 
@@ -119,7 +120,7 @@ void Treglages::report(const SettingsFileResult &result) {
   if (!result.failed()) return;
   std::string line = "Could not use " + pathToUtf8(result.path);
   if (!result.reason.empty()) line += ": " + result.reason;
-  session_.controls().problemText = std::move(line);
+  problemText_ = std::move(line);
 }
 
 void Treglages::showEvent(QShowEvent *event) {

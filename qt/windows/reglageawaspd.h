@@ -1,4 +1,4 @@
-// The regatta settings window Treglages ("AWA  SPD settings"): renders the session's
+// The regatta settings window Treglages ("AWA  SPD settings"): renders the run's
 // RegattaSettingsWindow (displays/regattasettings.h): four read-only edits stepped by their
 // up-down buttons, "Edit the boat values", and the settings file written at close.
 #pragma once
@@ -13,7 +13,6 @@
 #include <functional>
 
 #include "control/regattasettings.h"
-#include "control/session.h"
 
 namespace halvane {
 
@@ -33,7 +32,10 @@ class Treglages : public QDialog {
 
  public:
   // afterChange repaints the regatta window, whose delta, mort and "The Boat" follow.
-  Treglages(Session &session, std::function<void()> afterChange, QWidget *parent = nullptr);
+  // The window changes the regatta settings of `store` and `regatta`; a file it could not write
+  // is named in `problemText` (the main window's problem line).
+  Treglages(SettingsStore &store, RegattaDisplay &regatta, std::string &problemText,
+            std::function<void()> afterChange, QWidget *parent = nullptr);
 
   // Program start: the settings file read into the edits (and the values in use).
   void formCreate();
@@ -49,7 +51,7 @@ class Treglages : public QDialog {
   void report(const SettingsFileResult &result);
   void changed();
 
-  Session &session_;
+  std::string &problemText_;
   std::function<void()> afterChange_;
   RegattaSettingsWindow logic_;
 

@@ -9,7 +9,7 @@
 
 namespace halvane {
 
-Trenampol::Trenampol(Session &session, QWidget *parent) : QDialog(parent), session_(session) {
+Trenampol::Trenampol(RenameWindow &window, QWidget *parent) : QDialog(parent), window_(window) {
   setObjectName("Trenampol");
   setWindowTitle("Rename a polar");
   nname = new QLineEdit(this);
@@ -28,21 +28,21 @@ Trenampol::Trenampol(Session &session, QWidget *parent) : QDialog(parent), sessi
 
   connect(nname, &QLineEdit::textChanged, this, [this](const QString &typed) {
     if (rendering_) return;
-    renameNameEdited(session_.renameWindow(), typed.toStdString());
+    renameNameEdited(window_, typed.toStdString());
     render();
   });
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool checked) {
-    if (!rendering_) session_.renameWindow().CheckBox1 = checked;
+    if (!rendering_) window_.CheckBox1 = checked;
   });
   connect(Button1, &QPushButton::clicked, this, [this] {
-    renameWindowOk(session_.renameWindow());
+    renameWindowOk(window_);
     accept();
   });
 }
 
 void Trenampol::render() {
   rendering_ = true;
-  const RenameWindow &window = session_.renameWindow();
+  const RenameWindow &window = window_;
   setWindowTitle(QString::fromStdString(window.caption));
   const QString name = QString::fromStdString(window.nname);
   if (nname->text() != name) nname->setText(name);

@@ -1,5 +1,5 @@
 // The rename window Trenampol: "The new name", "Rename also in" and "OK" (shown only while a
-// name is typed). It renders the session's RenameWindow and forwards its controls; the
+// name is typed). It renders the run's RenameWindow and forwards its controls; the
 // caption and the confirmation are set by the polar choice when it shows the window.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "control/session.h"
+#include "control/boatpolars.h"
 
 namespace halvane {
 
@@ -16,7 +16,7 @@ class Trenampol : public QDialog {
   Q_OBJECT
 
  public:
-  explicit Trenampol(Session &session, QWidget *parent = nullptr);
+  explicit Trenampol(RenameWindow &window, QWidget *parent = nullptr);
 
   void render();
 
@@ -24,7 +24,7 @@ class Trenampol : public QDialog {
   void showEvent(QShowEvent *event) override;
 
  private:
-  Session &session_;
+  RenameWindow &window_;
   bool rendering_ = false;
   QLineEdit *nname;
   QCheckBox *CheckBox1;  // "Rename also in"

@@ -1,5 +1,7 @@
 #include "control/session.h"
 
+#include "control/mainwindowpresenter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,6 +119,7 @@ struct SessionFixture {
   FakePort port;
   FakePlatform platform;
   std::unique_ptr<Session> session;
+  std::unique_ptr<MainWindowPresenter> presenter;
 
   explicit SessionFixture(const std::string &boatName = "Aria",
                           const std::string &portName = "/dev/ttyFAKE", bool start = true) {
@@ -136,11 +139,13 @@ struct SessionFixture {
       }
     }
     session = std::make_unique<Session>(home.path(), port, platform);
-    if (start) session->start();
+    presenter = std::make_unique<MainWindowPresenter>(*session);
+    if (start) presenter->start();
   }
 
   Session &s() { return *session; }
-  MainWindowView view() const { return session->view(); }
+  MainWindowPresenter &p() { return *presenter; }
+  MainWindowView view() const { return presenter->view(); }
   fs::path polar(const std::string &name) const { return home.path() / "polaires" / (name + ".pl"); }
 
   // A boat at 7.1 knots (GPS) in a true wind of 12 knots at 52 degrees: with one-second
@@ -163,13 +168,13 @@ TEST(SessionStart, FirstStartWithoutABoatName) {
   {
     SCOPED_TRACE("the boat-name window cancelled: the name is required and the program ends");
     SessionFixture f("");
-    f.s().formActivate();
+    f.p().formActivate();
     ASSERT_FALSE(f.platform.modals.empty());
     EXPECT_EQ(f.platform.modals.front(), WindowId::BoatName);
     EXPECT_EQ(f.platform.messages, std::vector<std::string>{"A name is require !"});
     EXPECT_TRUE(f.platform.quit);
     // No second activation runs once the application is ending.
-    f.s().formActivate();
+    f.p().formActivate();
     EXPECT_EQ(f.platform.messages.size(), 1u);
   }
   {
@@ -178,7 +183,7 @@ TEST(SessionStart, FirstStartWithoutABoatName) {
     f.platform.onModal = [&](WindowId window) {
       if (window == WindowId::BoatName) f.s().settings().boatName = "Bora";
     };
-    f.s().formActivate();
+    f.p().formActivate();
     EXPECT_FALSE(f.platform.quit);
     EXPECT_TRUE(f.platform.messages.empty());
     for (const char *name : {"Bora", "Bora quiet sea", "Bora rough sea", "Bora roughest sea"}) {
@@ -194,7 +199,7 @@ TEST(SessionStart, FirstStartWithoutABoatName) {
 TEST(SessionStart, FirstStartWithABoatNameRecordsInFullAuto) {
   SessionFixture f("Aria");
   EXPECT_EQ(f.view().RadioGroup2, -1);  // no mode before the first activation
-  f.s().formActivate();
+  f.p().formActivate();
   const MainWindowView v = f.view();
   EXPECT_EQ(f.s().mode(), RecordingMode::FullAuto);
   EXPECT_EQ(v.caption, "Polar of Aria Full auto");
@@ -221,7 +226,7 @@ TEST(SessionStart, MissingHomeFoldersAreCreated) {
                              "polaires/qtv"}) {
     EXPECT_TRUE(fs::is_directory(home.path() / "fresh" / folder)) << folder;
   }
-  EXPECT_TRUE(session.view().problemText.empty());
+  EXPECT_TRUE(session.controls().problemText.empty());
 }
 
 TEST(SessionModes, EachModeShowsItsGroupsAndLoadsItsPolar) {
@@ -244,10 +249,10 @@ TEST(SessionModes, EachModeShowsItsGroupsAndLoadsItsPolar) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);
     SessionFixture f("Aria");
-    f.s().formActivate();
+    f.p().formActivate();
     // The sea state's polar is loaded, so it moves to the top of the list.
-    f.s().radioGroup1Click(SeaState::Rough);
-    f.s().radioGroup2Click(c.mode);
+    f.p().radioGroup1Click(SeaState::Rough);
+    f.p().radioGroup2Click(c.mode);
     const MainWindowView v = f.view();
     EXPECT_EQ(v.BitBtn7Visible, c.regatta);
     EXPECT_EQ(v.dataUsedVisible, c.dataUsed);
@@ -264,8 +269,8 @@ TEST(SessionModes, EachModeShowsItsGroupsAndLoadsItsPolar) {
 
 TEST(SessionModes, ManualEditStopsTheLookAndFullAutoBringsItBack) {
   SessionFixture f("Aria");
-  f.s().formActivate();
-  f.s().radioGroup2Click(RecordingMode::ManualEdit);
+  f.p().formActivate();
+  f.p().radioGroup2Click(RecordingMode::ManualEdit);
   MainWindowView v = f.view();
   EXPECT_EQ(v.ListBox1, std::vector<std::string>{"STOP !!!"});
   EXPECT_EQ(v.ListBox1Colour, 0x0000FF);
@@ -273,7 +278,7 @@ TEST(SessionModes, ManualEditStopsTheLookAndFullAutoBringsItBack) {
   EXPECT_FALSE(v.Timer1Enabled);
   EXPECT_TRUE(f.s().recordingOn);  // the mode change leaves the switch alone
 
-  f.s().radioGroup2Click(RecordingMode::FullAuto);
+  f.p().radioGroup2Click(RecordingMode::FullAuto);
   v = f.view();
   EXPECT_EQ(v.enronofCaption, "Recording ON >");
   EXPECT_EQ(v.enronofFontColour, kColourGreen);
@@ -286,13 +291,13 @@ TEST(SessionRecordingSwitch, EnronofAndNompolaire) {
   {
     SCOPED_TRACE("enronof: running, stopped, running again");
     SessionFixture f;
-    f.s().formActivate();
-    f.s().enronofClick();
+    f.p().formActivate();
+    f.p().enronofClick();
     EXPECT_FALSE(f.s().recordingOn);
     EXPECT_EQ(f.view().enronofCaption, "Recording OF >");
     EXPECT_EQ(f.view().ListBox1, std::vector<std::string>{"STOP !!!"});
     EXPECT_TRUE(f.view().Timer1Enabled);  // the tick keeps measuring, writes nothing
-    f.s().enronofClick();
+    f.p().enronofClick();
     EXPECT_TRUE(f.s().recordingOn);
     EXPECT_EQ(f.view().enronofCaption, "Recording ON >");
     EXPECT_EQ(f.view().enronofHint, "Click to turn OFF recording");
@@ -301,18 +306,18 @@ TEST(SessionRecordingSwitch, EnronofAndNompolaire) {
   {
     SCOPED_TRACE("enronof in Manual Edit with the port open: nothing, no message");
     SessionFixture f;
-    f.s().formActivate();
-    f.s().radioGroup2Click(RecordingMode::ManualEdit);
-    f.s().enronofClick();
+    f.p().formActivate();
+    f.p().radioGroup2Click(RecordingMode::ManualEdit);
+    f.p().enronofClick();
     EXPECT_TRUE(f.s().recordingOn);
     EXPECT_TRUE(f.platform.messages.empty());
   }
   {
     SCOPED_TRACE("enronof with no port and no replay: the message only");
     SessionFixture f;
-    f.s().formActivate();
+    f.p().formActivate();
     f.port.close();
-    f.s().enronofClick();
+    f.p().enronofClick();
     EXPECT_TRUE(f.s().recordingOn);
     EXPECT_EQ(f.platform.messages,
               std::vector<std::string>{"Select a COM Port with Nmea0183 data"});
@@ -320,15 +325,15 @@ TEST(SessionRecordingSwitch, EnronofAndNompolaire) {
   {
     SCOPED_TRACE("nompolaire: No keeps recording, Yes stops, a click restarts without asking");
     SessionFixture f;
-    f.s().formActivate();
+    f.p().formActivate();
     f.platform.yes = false;
-    f.s().nompolaireClick();
+    f.p().nompolaireClick();
     EXPECT_TRUE(f.s().recordingOn);
     f.platform.yes = true;
-    f.s().nompolaireClick();
+    f.p().nompolaireClick();
     EXPECT_FALSE(f.s().recordingOn);
     EXPECT_EQ(f.platform.questions, (std::vector<std::string>{"Stop recording", "Stop recording"}));
-    f.s().nompolaireClick();
+    f.p().nompolaireClick();
     EXPECT_TRUE(f.s().recordingOn);
     EXPECT_EQ(f.platform.questions.size(), 2u);
     EXPECT_EQ(f.view().nompolaireFontColour, kColourGreen);
@@ -337,7 +342,7 @@ TEST(SessionRecordingSwitch, EnronofAndNompolaire) {
 
 TEST(SessionWatchdog, NoDataAfterFourStaleTicksAndAFreshSentenceRestartsRecording) {
   SessionFixture f;
-  f.s().formActivate();
+  f.p().formActivate();
   f.s().linkBytesReceived(kSentence + "\r\n");
   const std::vector<bool> timerAfterTick = {true, true, true, true, false};
   for (std::size_t tick = 0; tick < timerAfterTick.size(); ++tick) {
@@ -358,7 +363,7 @@ TEST(SessionWatchdog, NoDataAfterFourStaleTicksAndAFreshSentenceRestartsRecordin
 
   SCOPED_TRACE("an empty list gives the alarm from its fifth tick");
   SessionFixture g;
-  g.s().formActivate();
+  g.p().formActivate();
   g.s().sources().sentenceList().clear();
   g.s().lastSentenceSeen = "something";
   for (int tick = 1; tick <= 5; ++tick) {
@@ -385,7 +390,7 @@ void runSourceSeconds(SessionFixture &f, int seconds) {
 
 TEST(SessionWatchdog, SentencesTheTickClearedAwayAreFreshAndMeasuringGoesOnWhileStopped) {
   SessionFixture f;
-  f.s().formActivate();
+  f.p().formActivate();
   f.sailing();
   runSourceSeconds(f, 60);
   // The list is empty at every watchdog tick, yet sentences keep coming: no alarm.
@@ -394,7 +399,7 @@ TEST(SessionWatchdog, SentencesTheTickClearedAwayAreFreshAndMeasuringGoesOnWhile
   EXPECT_EQ(f.s().table().cellText(6, 8), "7.1");
 
   // Recording stopped, then silence until the alarm.
-  f.s().enronofClick();
+  f.p().enronofClick();
   EXPECT_FALSE(f.s().recordingOn);
   for (int tick = 0; tick < 6; ++tick) f.s().timer2Tick();
   EXPECT_FALSE(f.view().Timer1Enabled);
@@ -413,7 +418,7 @@ TEST(SessionWatchdog, SentencesTheTickClearedAwayAreFreshAndMeasuringGoesOnWhile
   f.s().recordingOn = true;
   runSourceSeconds(f, 3);
   EXPECT_EQ(f.s().table().cellText(6, 8), "");
-  f.s().enronofClick();
+  f.p().enronofClick();
   EXPECT_EQ(f.view().enronofCaption, "Recording ON >");
   runSourceSeconds(f, 3);
   EXPECT_EQ(f.s().table().cellText(6, 8), "7.1");
@@ -421,7 +426,7 @@ TEST(SessionWatchdog, SentencesTheTickClearedAwayAreFreshAndMeasuringGoesOnWhile
 
 TEST(SessionPort, NoPortMessageIsShownOnceUntilTheConditionComesBack) {
   SessionFixture f("Aria", "COM");
-  f.s().formActivate();
+  f.p().formActivate();
   EXPECT_EQ(f.platform.messages, std::vector<std::string>{"No port COM !"});
   MainWindowView v = f.view();
   EXPECT_EQ(v.ListBox1.back(), "Closed");
@@ -430,33 +435,33 @@ TEST(SessionPort, NoPortMessageIsShownOnceUntilTheConditionComesBack) {
   EXPECT_EQ(v.nompolaireFontColour, kColourRed);
 
   // Closing the box activates the window again: no second box.
-  f.s().formActivate();
+  f.p().formActivate();
   EXPECT_EQ(f.platform.messages.size(), 1u);
 
   // A usable port set in between clears the condition; losing it again shows the box again.
   f.port.setPortName("/dev/ttyFAKE");
-  f.s().formActivate();
+  f.p().formActivate();
   EXPECT_EQ(f.platform.messages.size(), 1u);
   EXPECT_TRUE(f.port.isOpen());
   f.port.close();
   f.port.setPortName("None");
-  f.s().formActivate();
+  f.p().formActivate();
   EXPECT_EQ(f.platform.messages.size(), 2u);
 }
 
 TEST(SessionPort, AnActivationFromAClosingMessageRunsAfterTheCurrentOne) {
   SessionFixture f("Aria", "COM");
   // Closing the message box activates the window while the activation is still running.
-  f.platform.onMessage = [&] { f.s().formActivate(); };
-  f.s().formActivate();
-  EXPECT_EQ(f.s().activationCount, 2);
+  f.platform.onMessage = [&] { f.p().formActivate(); };
+  f.p().formActivate();
+  EXPECT_EQ(f.p().activationCount, 2);
   EXPECT_EQ(f.platform.messages, std::vector<std::string>{"No port COM !"});
   EXPECT_EQ(f.s().mode(), RecordingMode::FullAuto);
 }
 
 TEST(SessionPort, ALostPortIsReopenedByTheWatchdogAndRecordingResumes) {
   SessionFixture f;
-  f.s().formActivate();
+  f.p().formActivate();
   f.s().linkBytesReceived(kSentence + "\r\n");
   f.s().linkLost();
   EXPECT_FALSE(f.port.isOpen());
@@ -482,7 +487,7 @@ TEST(SessionPort, ANetworkLinkIsLeftTryingAndItsConnectionsBringTheLooksBack) {
   SessionFixture f("Aria", "tcp://192.168.4.1:10110");
   f.port.reconnects = true;
   f.port.script = {false};  // connecting: the connection comes later
-  f.s().formActivate();
+  f.p().formActivate();
   EXPECT_TRUE(f.port.started);
   EXPECT_EQ(f.view().Label23, "tcp://192.168.4.1:10110");
   EXPECT_EQ(f.view().Label23Colour, 0x0000FF);
@@ -517,11 +522,11 @@ TEST(SessionPort, ANetworkLinkIsLeftTryingAndItsConnectionsBringTheLooksBack) {
   EXPECT_TRUE(f.view().Timer1Enabled);
 
   // In "Manual Edit" a connection only turns the label lime.
-  f.s().radioGroup2Click(RecordingMode::ManualEdit);
+  f.p().radioGroup2Click(RecordingMode::ManualEdit);
   f.s().linkConnected();
   EXPECT_EQ(f.view().Label23Colour, 0x00FF00);
   EXPECT_EQ(f.view().enronofCaption, "Recording OF >");
-  f.s().formClose();
+  f.p().formClose();
   EXPECT_FALSE(f.port.started);
 }
 
@@ -555,7 +560,7 @@ TEST(SessionRecording, TickWritesSavesAndCancelGoesToManualEdit) {
   {
     SCOPED_TRACE("Full auto: the point is written and saved");
     SessionFixture f;
-    f.s().formActivate();
+    f.p().formActivate();
     f.sailing();
     f.s().timer1Tick();
     EXPECT_EQ(f.s().table().cellText(6, 8), "7.1");
@@ -567,8 +572,8 @@ TEST(SessionRecording, TickWritesSavesAndCancelGoesToManualEdit) {
   {
     SCOPED_TRACE("confirmation answered Cancel: Manual Edit, timer off");
     SessionFixture f;
-    f.s().formActivate();
-    f.s().radioGroup2Click(RecordingMode::AutoWithConfirmation);
+    f.p().formActivate();
+    f.p().radioGroup2Click(RecordingMode::AutoWithConfirmation);
     f.sailing();
     f.platform.answer = PromptAnswer::Cancel;
     f.s().timer1Tick();
@@ -582,7 +587,7 @@ TEST(SessionRecording, TickWritesSavesAndCancelGoesToManualEdit) {
 
 TEST(SessionRecording, AFailedSaveIsARedLineNotABox) {
   SessionFixture f;
-  f.s().formActivate();
+  f.p().formActivate();
   // A folder where the polar file should be: the save cannot replace it.
   fs::remove(f.polar("Aria"));
   fs::create_directory(f.polar("Aria"));
@@ -598,8 +603,8 @@ TEST(SessionRecording, AFailedSaveIsARedLineNotABox) {
 
   // The close saves again and reports the same way.
   f.s().controls().problemText.clear();
-  EXPECT_TRUE(f.s().formCloseQuery());
-  f.s().formClose();
+  EXPECT_TRUE(f.p().formCloseQuery());
+  f.p().formClose();
   EXPECT_NE(f.view().problemText.find("Aria.pl"), std::string::npos);
   EXPECT_TRUE(f.platform.messages.empty());
   EXPECT_FALSE(f.port.isOpen());
@@ -612,7 +617,7 @@ TEST(SessionRecording, ABoatFileThatIsNoPolarIsRefusedAndNeverRecordedOnto) {
     SCOPED_TRACE(bytes);
     SessionFixture f;
     writeBytes(f.polar("Aria"), bytes);
-    f.s().formActivate();
+    f.p().formActivate();
     ASSERT_EQ(f.platform.messages.size(), 1u);
     EXPECT_NE(f.platform.messages[0].find("Aria.pl"), std::string::npos);
     EXPECT_NE(f.platform.messages[0].find("not a polar file"), std::string::npos);
@@ -621,9 +626,9 @@ TEST(SessionRecording, ABoatFileThatIsNoPolarIsRefusedAndNeverRecordedOnto) {
     f.s().timer1Tick();
     f.s().timer1Tick();
     // Mode changes and the close save the current polar: none of them writes onto the file.
-    f.s().radioGroup2Click(RecordingMode::AutoWithChoice);
-    f.s().radioGroup2Click(RecordingMode::FullAuto);
-    f.s().formClose();
+    f.p().radioGroup2Click(RecordingMode::AutoWithChoice);
+    f.p().radioGroup2Click(RecordingMode::FullAuto);
+    f.p().formClose();
     EXPECT_EQ(testing::readFile(f.polar("Aria")), bytes);
     EXPECT_FALSE(fs::exists(f.home.path() / "polaires/ocpn/Aria.pol"));
   }
@@ -641,7 +646,7 @@ TEST(SessionCurrent, TheTickSetsTheVerdictTheRecorderReads) {
 TEST(SessionEvidence, ThePointsBehindEachCellAreKeptBesideTheCurrentPolar) {
   SessionFixture f;
   f.s().settings().evidence.keepPoints = 1;
-  f.s().formActivate();
+  f.p().formActivate();
   f.sailing();
   for (int second = 0; second < 3; ++second) {
     f.platform.now = 1718445600 + second;
@@ -675,7 +680,7 @@ TEST(SessionEvidence, InitSetsThePointsAsideAndTheyNeverComeBack) {
   SessionFixture f;
   f.s().settings().evidence.keepPoints = 1;
   f.s().settings().evidence.estimateCells = 1;
-  f.s().formActivate();
+  f.p().formActivate();
   f.sailing();
   for (int second = 0; second < 3; ++second) {
     f.platform.now = 1718445600 + second;
@@ -687,7 +692,7 @@ TEST(SessionEvidence, InitSetsThePointsAsideAndTheyNeverComeBack) {
 
   // "Init" answered Yes: the polar is empty, and so is what stands behind its cells, in the
   // file and in what the session holds.
-  f.s().editorInitialiserClick();
+  f.p().editorInitialiserClick();
   EXPECT_EQ(f.s().table().cellText(6, 8), "");
   EXPECT_FALSE(fs::exists(points));
   EXPECT_EQ(testing::readFile(f.home.path() / "polaires/Aria.samples.old"), kept);

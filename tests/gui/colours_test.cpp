@@ -50,7 +50,7 @@ TEST_F(ColourWindowTest, TableRightClickShowsOnlyTheBoardRowAndCancelKeepsThePic
   start();
   // The right click on the table asks, and on Yes the colour window opens on the table's row.
   emit table()->customContextMenuRequested(QPoint(5, 5));
-  EXPECT_EQ(windows.session.colourWindow().colourWindowMode, 2);
+  EXPECT_EQ(windows.presenter.colourWindow().colourWindowMode, 2);
 
   Tlescoul &window = windows.windows.colours;
   FixedColour red(0x0000FF);
@@ -93,7 +93,7 @@ TEST_F(ColourWindowTest, OriginalRestoresTheSurfacesAndAColourFileIsPaintedAsSto
   EXPECT_EQ(windows.mainWindow.findChild<ColourSwatch *>("Shape1")->colour(), 0x00FF00);
   EXPECT_EQ(bgr(table()->palette().color(QPalette::Base)), 0xFFFFFF);
 
-  windows.session.colourWindow().colourWindowMode = 0;
+  windows.presenter.colourWindow().colourWindowMode = 0;
   Tlescoul &window = windows.windows.colours;
   window.show();
   for (std::string_view name : kColourRowSwatches) {

@@ -166,7 +166,7 @@ TEST_F(DiagramWindowTest, AllShowsEveryCurveAndNoneOrClosingHidesTheWindow) {
 
 TEST_F(DiagramWindowTest, DragInManualEditWritesTheCellAndThePolarFile) {
   windows.mainWindow.findChild<QRadioButton *>("RadioGroup2_3")->click();
-  ASSERT_TRUE(windows.session.controls().diagramMayMovePoints);
+  ASSERT_TRUE(windows.presenter.controls().diagramMayMovePoints);
   const int column = 6;  // 12 knots
   const int row = 20;    // 100 degrees
   curveItem(column)->setCheckState(Qt::Checked);

@@ -95,7 +95,7 @@ class EditorTest : public ::testing::Test {
     windows.start();
     windows.mainWindow.activated();
     child<QRadioButton>(windows.mainWindow, "RadioGroup2_3")->click();  // "Manual Edit"
-    windows.session.setEditorHost(&files);
+    windows.presenter.setEditorHost(&files);
     windows.platform.messages.clear();  // "No port COM !" of the first activation
   }
 

@@ -63,7 +63,7 @@ TEST_F(SourceChoiceTest, ATcpSourceIsChosenStoredUsedAndReadBack) {
     EXPECT_EQ(readFile(home.path() / "config/confsource"), server.url() + "\r\n");
     EXPECT_EQ(child<QLabel>(windows.mainWindow, "Label23")->text().toStdString(), server.url());
     ASSERT_TRUE(processEventsUntil([&] {
-      return server.hasClient() && windows.session.view().Label23Colour == 0x00FF00;
+      return server.hasClient() && windows.presenter.view().Label23Colour == 0x00FF00;
     })) << "the source chosen was not used";
 
     // A port that is no port: said so, and the stored source stays.

@@ -105,8 +105,8 @@ TEST_F(TcpRecordingTest, AServerThatGoesAwayIsTriedAgainAndTheRecordingResumesBy
   ASSERT_TRUE(processEventsUntil([&] {
     return server.hasClient() && enronof->text().toStdString() == "Recording ON >";
   })) << "the link did not connect";
-  EXPECT_EQ(windows->session.view().Label23, server.url());
-  EXPECT_EQ(windows->session.view().Label23Colour, 0x00FF00);
+  EXPECT_EQ(windows->presenter.view().Label23, server.url());
+  EXPECT_EQ(windows->presenter.view().Label23Colour, 0x00FF00);
 
   sail("6.5", 3);
   EXPECT_EQ(cell(6, 8), "6.5");  // 12 knots, 52 degrees
@@ -115,7 +115,7 @@ TEST_F(TcpRecordingTest, AServerThatGoesAwayIsTriedAgainAndTheRecordingResumesBy
   // The multiplexer goes away: red, and tried again by itself.
   server.stop();
   ASSERT_TRUE(processEventsUntil([&] { return !windows->port.isOpen(); }));
-  EXPECT_EQ(windows->session.view().Label23Colour, 0x0000FF);
+  EXPECT_EQ(windows->presenter.view().Label23Colour, 0x0000FF);
   // A first try after a second fails while it is down: the next one waits longer.
   ASSERT_TRUE(processEventsUntil(
       [&] { return windows->port.schedule().nextDelay() == 4s; }, 5s));
@@ -125,7 +125,7 @@ TEST_F(TcpRecordingTest, AServerThatGoesAwayIsTriedAgainAndTheRecordingResumesBy
   ASSERT_TRUE(server.listen(server.port()));
   ASSERT_TRUE(processEventsUntil([&] { return server.hasClient() && windows->port.isOpen(); },
                                  10s));
-  EXPECT_EQ(windows->session.view().Label23Colour, 0x00FF00);
+  EXPECT_EQ(windows->presenter.view().Label23Colour, 0x00FF00);
   sail("7.2", 3);
   EXPECT_EQ(cell(6, 8), "7.2");
   EXPECT_EQ(savedCell(6, 8), "7.2");

@@ -68,6 +68,7 @@ class Windows {
   ScriptedPlatform platform;
   Session session;
   ProgramWindows windows;
+  MainWindowPresenter &presenter = windows.presenter;
   Tpolairedubateau &mainWindow = windows.mainWindow;
 };
 
