@@ -249,9 +249,15 @@ std::optional<TickReport> Session::timer1TickReport() {
   NoRegattaSink noRegatta;
   RegattaSink &regatta = regattaSink_ ? *regattaSink_ : noRegatta;
   TickOptions *const options = tickOptions();
-  TickReport report = enregistrerlesnouveaupoint(
-      {settings_, instruments_, recordingRuns(), currentIsLow(current_), options}, recorder_,
-      table_, mode, prompt, host, regatta);
+  TickInputs inputs{settings_, instruments_, recordingRuns(), currentIsLow(current_), options};
+  if (settings_.motoring.leaveOut != 0) {
+    motoring_.tick(instruments_.engines, motoringSwitch, settings_.motoring);
+    inputs.motoring = !motoring_.averageCounts(settings_.averageSeconds, settings_.motoring);
+  } else {
+    motoring_ = MotoringGate{};
+  }
+  TickReport report =
+      enregistrerlesnouveaupoint(inputs, recorder_, table_, mode, prompt, host, regatta);
   // The points go to their file as they come.
   if (options != nullptr) {
     if (auto problem = evidence_.evidence().flush()) {

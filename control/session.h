@@ -34,6 +34,7 @@
 #include "control/settingsstore.h"
 #include "displays/current.h"
 #include "displays/regatta.h"
+#include "measure/motoring.h"
 #include "measure/regattasink.h"
 #include "nmea/GPS.h"
 #include "polar/polartable.h"
@@ -82,6 +83,16 @@ class Session {
   // the caller has checked that it can be): the settings read again and the port checks,
   // which open the port.
   void startWithoutWindows(const std::string &sourceName, const std::string &polarName);
+
+  // "Motoring" beside the recording button, for boats whose engine data never reaches the
+  // program: while it is on, and for the settle time after, no average counts. It acts only
+  // while "Leave out motoring" is ticked, as the engine's sentences do; halvane-cli record
+  // sets it from its signals and its control file.
+  void motoringClick() { motoringSwitch = !motoringSwitch; }
+  bool motoringSwitch = false;
+  // The engine, the switch and the settle time as the last recording tick saw them (all
+  // unknown and off while "Leave out motoring" is not ticked).
+  const MotoringGate &motoringGate() const { return motoring_; }
 
   // The ticks.
   void timer1Tick();   // the recording tick, every 1000 ms while Timer1 is enabled
@@ -238,6 +249,7 @@ class Session {
   std::function<void()> diagramRefresh_;
   std::function<void()> modeChange_;
   EvidenceRecorder evidence_{settings_};
+  MotoringGate motoring_;
 
   bool noPortMessageShown_ = false;   // "No port COM !" shows again only after it cleared
   std::uint64_t insertionsSeen_ = 0;  // the sentence list's insertions at the last watchdog

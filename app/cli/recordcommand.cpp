@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -35,6 +36,7 @@
 #include "control/session.h"
 #include "performance/signalkdelta.h"
 #include "qt/links/qtdeckoutputs.h"
+#include "qt/links/motoringsignals.h"
 #include "qt/links/qtsourcelink.h"
 #include "qt/links/terminationsignals.h"
 #include "sources/linereader.h"
@@ -47,7 +49,7 @@ namespace {
 
 constexpr const char *kUsage =
     "usage: halvane-cli record --source SOURCE --home DIR [--polar NAME] [--seconds N]\n"
-    "                          [--points] [--steady] [--estimate] [--trace]\n"
+    "                          [--points] [--steady] [--estimate] [--under-sail] [--trace]\n"
     "                          [--output DEST]... [--output-polar NAME]\n"
     "Records a polar live from SOURCE as the program does in \"Full auto recording\", without a\n"
     "window: every written point is saved at once in DIR/polaires/NAME.pl with its export.\n"
@@ -60,7 +62,14 @@ constexpr const char *kUsage =
     "  --points         keep the points behind each cell in DIR/polaires/NAME.samples\n"
     "  --steady         only averages taken in steady sailing count (limits from DIR/config)\n"
     "  --estimate       each cell with enough points takes the estimate at its grid point\n"
-    "  --trace          one line per written point: second, wind speed, angle, old text, new text\n"
+    "  --under-sail     averages taken while motoring, and for the settle time after, do not\n"
+    "                   count: the engine running (RPM or XDR sentences at or above the\n"
+    "                   threshold of DIR/config), or the motoring switch on: SIGUSR1 turns it\n"
+    "                   on, SIGUSR2 off, and so do the file DIR/motoring appearing and going\n"
+    "                   away (the latest change counts)\n"
+    "  --trace          one line per written point: second, wind speed, angle, old text, new text;\n"
+    "                   with --under-sail also one per change: second, then engine running,\n"
+    "                   engine stopped, engine unknown, switch on, switch off or under sail\n"
     "  --output DEST    send polar speed, polar % and the targets each second to DEST:\n"
     "                   tcp://ADDR:PORT (a server; tcp://:10110 on the loopback),\n"
     "                   udp://ADDR:PORT, /dev/ttyUSB1[@RATE] or signalk://HOST[:PORT];\n"
@@ -70,10 +79,14 @@ constexpr const char *kUsage =
     "A link that goes away is tried again by itself; each change is told on standard error.\n"
     "The points are also kept when DIR/config says so, and always with --estimate.\n"
     "Prints a summary line: lines=N ticks=N averages=N points=N polar=NAME, with unsteady=N\n"
-    "(the averages left out) before polar= when only steady sailing counts.\n";
+    "(the averages left out) before polar= when only steady sailing counts, then motoring=N\n"
+    "(the averages taken while motoring) when motoring is left out.\n";
 
 constexpr std::chrono::milliseconds kRecordingTick{1000};
 constexpr std::chrono::milliseconds kWatchdogTick{3000};
+
+// The control file of the motoring switch, in the home: on while it is there.
+constexpr const char *kMotoringFileName = "motoring";
 
 // The platform of a session without windows: no dialog is ever shown; messages go to
 // standard error.
@@ -425,7 +438,8 @@ int runRecord(int argc, char **argv) {
     input.stop();
     const SaveResult saved = session.saveCurrentPolar();
     counts.lines = session.sources().packetsReceived();
-    writeNow(summaryLine(counts, session.settings().evidence.steadyOnly != 0, polarName));
+    writeNow(summaryLine(counts, session.settings().evidence.steadyOnly != 0, polarName,
+                         session.settings().motoring.leaveOut != 0));
     for (const auto &failure : saved.failures) printError("record: " + writeProblemText(failure));
     exitCode = saved.ok() ? kExitOk : saved.refused() ? kExitUsage : kExitWriteFailed;
     QCoreApplication::exit(exitCode);
@@ -436,13 +450,41 @@ int runRecord(int argc, char **argv) {
   if (trace) writeTrace = [](const ReplayPoint &point) { writeNow(traceLine(point)); };
   recordingTick.setTimerType(Qt::PreciseTimer);
   recordingTick.setInterval(kRecordingTick);
+  // The motoring switch follows the latest of its changes: a signal, or the control file
+  // appearing or going away.
+  const std::filesystem::path motoringFile = std::filesystem::path(*home) / kMotoringFileName;
+  const auto motoringFileExists = [&motoringFile] {
+    std::error_code error;
+    return std::filesystem::exists(motoringFile, error);
+  };
+  bool motoringFileSeen = motoringFileExists();
+  const auto setMotoring = [&session](bool on, std::string_view how) {
+    if (session.motoringSwitch == on) return;
+    session.motoringSwitch = on;
+    std::string line = std::string("record: motoring switched ") + (on ? "on" : "off") + " (" +
+                       std::string(how) + ")";
+    if (session.settings().motoring.leaveOut == 0) {
+      line += ", but motoring is not left out: give --under-sail";
+    }
+    printError(line);
+  };
   QObject::connect(&recordingTick, &QTimer::timeout, [&] {
     ++second;
+    if (const bool exists = motoringFileExists(); exists != motoringFileSeen) {
+      motoringFileSeen = exists;
+      setMotoring(exists, exists ? "the file " + motoringFile.string() + " appeared"
+                                 : "the file " + motoringFile.string() + " went away");
+    }
     // The current window's timer, then the main window's recording tick.
     session.currentTick();
     if (const auto report = session.timer1TickReport()) {
       ++counts.ticks;
       const std::size_t pointsBefore = counts.points;
+      if (trace && session.settings().motoring.leaveOut != 0) {
+        for (const MotoringChange change : session.motoringGate().changes()) {
+          writeNow(motoringTraceLine(second, change));
+        }
+      }
       countTickReport(*report, second, counts, writeTrace);
       // The values follow the polar being recorded as its cells are written.
       if (!outputs.empty() && !ownDeckPolar && counts.points != pointsBefore) {
@@ -461,9 +503,17 @@ int runRecord(int argc, char **argv) {
     return kExitWriteFailed;
   }
   finishRecording = finish;
+  MotoringSignals motoringSignals(
+      [&setMotoring](bool on) { setMotoring(on, on ? "SIGUSR1" : "SIGUSR2"); });
+  if (!motoringSignals.active()) {
+    printError("record: cannot catch SIGUSR1 and SIGUSR2");
+    return kExitWriteFailed;
+  }
 
   session.startWithoutWindows(sourceName, polarName);
   applyRecordingOptions(arguments, session.settings().evidence);
+  applyMotoringOption(arguments, session.settings().motoring);
+  if (motoringFileSeen) setMotoring(true, "the file " + motoringFile.string() + " is there");
   if (!outputs.empty()) {
     if (!ownDeckPolar) station.setPolar(session.table());
     deckOutputs.onChange([](const std::string &line) { printError("record: " + line); });
@@ -502,6 +552,7 @@ constexpr OptionRow kRecordOptions[] = {
     {"--points", ""},
     {"--steady", ""},
     {"--estimate", ""},
+    {"--under-sail", ""},
     {"--trace", ""},
     {"--output", "DEST"},
     {"--output-polar", "NAME"},
