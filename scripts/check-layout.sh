@@ -8,9 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # From the bottom up.
-floors=(types files nmea sources measure polar polarfiles simulator performance displays control
-        qt/links qt/windows
-        app)
+floors=(types files nmea sources measure polar polarfiles simulator performance displays
+        calibration control qt/links qt/windows app)
 
 floor_of() {
   local path=$1 i

@@ -219,6 +219,15 @@ std::optional<std::string> checkSimulatorOptions(const SimulatorOptions &o) {
       std::fabs(o.longitude) > 180) {
     return "the start position must lie within 80 degrees of the equator";
   }
+  if (!finite(o.speedoFactor) || o.speedoFactor < 0.5 || o.speedoFactor > 2) {
+    return "the speedo factor must be 0.5..2";
+  }
+  if (!finite(o.mastheadOffset) || std::fabs(o.mastheadOffset) > 30) {
+    return "the masthead offset must be -30..30 degrees";
+  }
+  if (!finite(o.windAngleError) || std::fabs(o.windAngleError) > 10) {
+    return "the wind angle error must be -10..10 degrees";
+  }
   if (!validStartTime(o.start)) return "the start must be a real date of 2000..2099 and a time";
   bool any = false;
   for (std::size_t i = 0; i < kSimSentenceCount; ++i) {
@@ -460,6 +469,13 @@ BoatSimulator::Readings BoatSimulator::read() {
   r.aws = std::max(0.0, noisy(apparent.speed, kAwsNoise));
   r.awa = wrap180(noisy(apparent.angle, kAwaNoise));
   r.stw = std::max(0.0, noisy(boat.stw, kStwNoise));
+  if (options_.windAngleError != 0) {
+    // Folded, the angle reads closer to the bow by the same amount on both tacks.
+    const double folded = std::fabs(r.awa) - options_.windAngleError;
+    r.awa = wrap180(r.awa < 0 ? -folded : folded);
+  }
+  if (options_.mastheadOffset != 0) r.awa = wrap180(r.awa + options_.mastheadOffset);
+  if (options_.speedoFactor != 1) r.stw /= options_.speedoFactor;
   r.heading = wrap360(noisy(boat.heading, kHeadingNoise));
   r.sog = std::max(0.0, noisy(boat.sog, kSogNoise));
   r.cog = wrap360(noisy(boat.cog, kCogNoise));

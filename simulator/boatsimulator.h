@@ -79,6 +79,15 @@ struct SimulatorOptions {
   int motoringEvery = 0;
   // What the engine tells, once a second while it runs.
   SimEngineData engineData = SimEngineData::Rpm;
+  // Instruments that are off, as a calibration from the log would find them; the defaults
+  // read true. The speedo reads the speed through water divided by speedoFactor (so that
+  // speedoFactor is the coefficient that mends it); the wind unit reads the wind
+  // mastheadOffset degrees too far to starboard (turned off the centre line) and, once its
+  // angle is folded to 0..180, windAngleError degrees too close to the bow on both tacks.
+  // The instruments' own true wind is worked out from these wrong readings.
+  double speedoFactor = 1;
+  double mastheadOffset = 0;  // degrees, signed, positive to starboard
+  double windAngleError = 0;  // degrees
 };
 
 // Checks the options; returns a one-line message for the first bad one.

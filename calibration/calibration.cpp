@@ -1,0 +1,621 @@
+#include "calibration/calibration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <map>
+#include <tuple>
+
+#include "nmea/GPS.h"
+
+namespace halvane {
+
+namespace {
+
+using Vector = std::complex<double>;  // east, north
+
+constexpr double kMovingSpeed = 1;        // knots through the water
+constexpr double kSteadyTurnRate = 3;     // degrees a second
+constexpr double kLongestGap = 5;         // seconds between two samples of one stretch
+constexpr double kWindowSeconds = 600;    // a window of the speedo fit
+constexpr int kFewestInWindow = 60;
+constexpr double kSeveralHeadings = 0.05; // heading spread of a window, share of |U|^2
+constexpr double kPointSeconds = 10;      // one point of the rotation fit
+constexpr int kFewestInPoint = 7;
+constexpr double kBeforeFrom = 75, kBeforeTo = 15;  // seconds before a change of side
+constexpr double kAfterFrom = 30, kAfterTo = 90;    // seconds after it
+constexpr int kFewestSteady = 30;
+constexpr std::size_t kPlotPoints = 400;
+
+double wrap360(double a) {
+  a = std::fmod(a, 360.0);
+  if (a < 0) a += 360;
+  return a >= 360 ? 0 : a;
+}
+double wrap180(double a) {
+  a = wrap360(a);
+  return a > 180 ? a - 360 : a;
+}
+
+bool known(double v) { return !std::isnan(v); }
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+  std::nth_element(v.begin(), mid, v.end());
+  double m = *mid;
+  if (v.size() % 2 == 0) m = (m + *std::max_element(v.begin(), mid)) / 2;
+  return m;
+}
+
+// The robust scale of residuals: 1.4826 times their median distance from 0.
+double robustScale(const std::vector<double> &residuals) {
+  return 1.4826 * medianMagnitude(residuals);
+}
+
+double huberWeight(double residual, double scale) {
+  const double limit = 1.5 * std::max(scale, 1e-9);
+  return std::fabs(residual) <= limit ? 1 : limit / std::fabs(residual);
+}
+
+// Every sample's steadiness: the direction the boat points (compass, else GPS course, else the
+// apparent wind, whose turns show a manoeuvre as well) turned less than 3 degrees a second over
+// the five seconds around it, and every neighbour within five seconds did so too.
+std::vector<bool> steadySamples(const std::vector<CalibrationSample> &s) {
+  const std::size_t n = s.size();
+  const auto direction = [&](std::size_t i) {
+    if (known(s[i].heading)) return s[i].heading;
+    if (known(s[i].cog)) return s[i].cog;
+    return s[i].awa;
+  };
+  std::vector<double> rate(n, kNoReading);
+  for (std::size_t i = 2; i + 2 < n; ++i) {
+    const std::size_t a = i - 2, b = i + 2;
+    const double dt = s[b].time - s[a].time;
+    if (s[a].segment != s[b].segment || dt <= 0 || dt > 4 * kLongestGap) continue;
+    const double da = direction(a), db = direction(b);
+    if (!known(da) || !known(db)) continue;
+    rate[i] = std::fabs(wrap180(db - da)) / dt;
+  }
+  std::vector<bool> steady(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    bool ok = known(rate[i]);
+    for (std::size_t j = i >= 5 ? i - 5 : 0; ok && j < std::min(n, i + 6); ++j) {
+      if (s[j].segment != s[i].segment || std::fabs(s[j].time - s[i].time) > 5) continue;
+      ok = known(rate[j]) && rate[j] < kSteadyTurnRate;
+    }
+    steady[i] = ok;
+  }
+  return steady;
+}
+
+Vector along(double speed, double degrees) {
+  const double r = degreesToRadians(degrees);
+  return {speed * std::sin(r), speed * std::cos(r)};
+}
+
+// ---- The speedo factor ----
+
+struct SpeedWindow {
+  std::vector<std::size_t> samples;
+  Vector z{1, 0};
+  Vector current{0, 0};
+  double sxx = 0;
+  Vector sxy{0, 0};
+  double residualSquares = 0;
+};
+
+// Fits V = z U + C over the window's samples; drops the samples whose residual lies far
+// beyond the others' and fits again.
+void fitWindow(const std::vector<CalibrationSample> &s, SpeedWindow &w) {
+  for (int pass = 0; pass < 2; ++pass) {
+    Vector meanU{0, 0}, meanV{0, 0};
+    for (const std::size_t i : w.samples) {
+      meanU += along(s[i].stw, s[i].heading);
+      meanV += along(s[i].sog, s[i].cog);
+    }
+    const double n = static_cast<double>(w.samples.size());
+    meanU /= n;
+    meanV /= n;
+    w.sxx = 0;
+    w.sxy = {0, 0};
+    for (const std::size_t i : w.samples) {
+      const Vector du = along(s[i].stw, s[i].heading) - meanU;
+      const Vector dv = along(s[i].sog, s[i].cog) - meanV;
+      w.sxx += std::norm(du);
+      w.sxy += std::conj(du) * dv;
+    }
+    w.z = w.sxx > 0 ? w.sxy / w.sxx : Vector{1, 0};
+    w.current = meanV - w.z * meanU;
+    std::vector<double> residuals;
+    residuals.reserve(w.samples.size());
+    for (const std::size_t i : w.samples) {
+      residuals.push_back(
+          std::abs(along(s[i].sog, s[i].cog) - w.z * along(s[i].stw, s[i].heading) - w.current));
+    }
+    w.residualSquares = 0;
+    for (const double r : residuals) w.residualSquares += r * r;
+    if (pass == 1) break;
+    const double limit = 4 * robustScale(residuals) + 0.05;
+    std::vector<std::size_t> kept;
+    for (std::size_t k = 0; k < w.samples.size(); ++k) {
+      if (residuals[k] <= limit) kept.push_back(w.samples[k]);
+    }
+    if (kept.size() < static_cast<std::size_t>(kFewestInWindow) || kept.size() == w.samples.size()) {
+      break;
+    }
+    w.samples = std::move(kept);
+  }
+}
+
+void findFactor(const std::vector<CalibrationSample> &s, const std::vector<bool> &steady,
+                const CalibrationLogContents &contents, CalibrationResult &result) {
+  Estimate &e = result.factor;
+  if (contents.speedo == 0) {
+    e.why = "the logs hold no speedo speed (VHW)";
+    return;
+  }
+  if (contents.heading == 0) {
+    e.why = "the logs hold no compass heading (HDG): without it the speed through the water "
+            "has no direction to set against the GPS track";
+    return;
+  }
+  if (contents.gps == 0) {
+    e.why = "the logs hold no GPS speed and course (RMC or VTG)";
+    return;
+  }
+  std::vector<SpeedWindow> windows;
+  SpeedWindow current;
+  double start = 0, last = 0;
+  int segment = -1;
+  std::size_t moving = 0;
+  const auto close = [&] {
+    if (current.samples.size() >= static_cast<std::size_t>(kFewestInWindow)) {
+      windows.push_back(std::move(current));
+    }
+    current = SpeedWindow{};
+  };
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const CalibrationSample &x = s[i];
+    if (!known(x.stw) || !known(x.heading) || !known(x.sog) || !known(x.cog)) continue;
+    if (x.stw <= kMovingSpeed) continue;
+    ++moving;
+    if (!steady[i]) continue;
+    if (x.segment != segment || x.time - start >= kWindowSeconds || x.time - last > 120) {
+      close();
+      start = x.time;
+      segment = x.segment;
+    }
+    last = x.time;
+    current.samples.push_back(i);
+  }
+  close();
+  if (moving < static_cast<std::size_t>(kFewestInWindow)) {
+    e.why = "the boat is at rest in the logs: not a minute of sailing faster than 1 knot "
+            "through the water with heading and GPS";
+    return;
+  }
+  std::vector<SpeedWindow> used;
+  for (SpeedWindow &w : windows) {
+    double meanSquare = 0;
+    for (const std::size_t i : w.samples) meanSquare += s[i].stw * s[i].stw;
+    meanSquare /= static_cast<double>(w.samples.size());
+    fitWindow(s, w);
+    if (w.sxx / static_cast<double>(w.samples.size()) >= kSeveralHeadings * meanSquare) {
+      used.push_back(std::move(w));
+    }
+  }
+  if (used.empty()) {
+    e.why = "the boat held one heading in every window of ten minutes: the speedo factor needs "
+            "tacks, gybes or legs on several headings";
+    return;
+  }
+  // All windows together, each by how much its headings tell (sxx), down-weighting the
+  // windows whose factor lies far from the others'.
+  std::vector<double> weights(used.size(), 1);
+  Vector z{1, 0};
+  for (int iteration = 0; iteration < 8; ++iteration) {
+    Vector sxy{0, 0};
+    double sxx = 0;
+    for (std::size_t k = 0; k < used.size(); ++k) {
+      sxy += weights[k] * used[k].sxy;
+      sxx += weights[k] * used[k].sxx;
+    }
+    z = sxy / sxx;
+    std::vector<double> residuals;
+    for (const SpeedWindow &w : used) residuals.push_back(std::abs(w.z) - std::abs(z));
+    const double scale = robustScale(residuals);
+    for (std::size_t k = 0; k < used.size(); ++k) weights[k] = huberWeight(residuals[k], scale);
+  }
+  e.value = std::abs(z);
+  e.used = static_cast<int>(used.size());
+  result.headingToTrack = -radiansToDegrees(std::arg(z));
+  // Uncertainty: from the residuals of the samples, and from the spread of the windows'
+  // factors when there are enough of them; the larger.
+  double squares = 0, sxx = 0;
+  std::size_t count = 0;
+  std::vector<double> spread, currents;
+  for (std::size_t k = 0; k < used.size(); ++k) {
+    squares += used[k].residualSquares;
+    sxx += weights[k] * used[k].sxx;
+    count += used[k].samples.size();
+    spread.push_back(std::abs(used[k].z) - *e.value);
+    currents.push_back(std::abs(used[k].current));
+  }
+  const double dof = std::max(1.0, static_cast<double>(count) - 3.0 * static_cast<double>(used.size()));
+  e.uncertainty = std::sqrt(squares / (2 * dof) / sxx);
+  if (used.size() >= 5) {
+    e.uncertainty = std::max(e.uncertainty, robustScale(spread) / std::sqrt(static_cast<double>(used.size())));
+  }
+  result.current = median(currents);
+  // Points for the plot, spread over the whole log.
+  std::size_t total = 0;
+  for (const SpeedWindow &w : used) total += w.samples.size();
+  const std::size_t every = std::max<std::size_t>(1, total / kPlotPoints);
+  std::size_t seen = 0;
+  for (const SpeedWindow &w : used) {
+    for (const std::size_t i : w.samples) {
+      if (seen++ % every != 0) continue;
+      const Vector water = along(s[i].sog, s[i].cog) - w.current;
+      result.speedPoints.push_back({*e.value * s[i].stw, std::abs(water)});
+    }
+  }
+}
+
+// ---- The masthead rotation ----
+
+struct AnglePoint {
+  bool starboard = true;
+  bool upwind = true;
+  double aws = 0, stw = 0, folded = 0, awa = 0;
+};
+
+// Ten-second points of steady sailing on one side, with their mean raw readings.
+std::vector<AnglePoint> anglePoints(const std::vector<CalibrationSample> &s,
+                                    const std::vector<bool> &steady) {
+  std::vector<AnglePoint> points;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto usable = [&](std::size_t k) {
+      return steady[k] && known(s[k].awa) && known(s[k].aws) && known(s[k].stw) &&
+             s[k].stw > kMovingSpeed && s[k].aws > 2 && s[k].awa != 0;
+    };
+    if (!usable(i)) {
+      ++i;
+      continue;
+    }
+    const bool starboard = s[i].awa > 0;
+    double aws = 0, stw = 0, awa = 0;
+    std::size_t j = i;
+    int n = 0;
+    while (j < s.size() && usable(j) && (s[j].awa > 0) == starboard &&
+           s[j].segment == s[i].segment && s[j].time - s[i].time < kPointSeconds &&
+           (j == i || s[j].time - s[j - 1].time <= kLongestGap)) {
+      aws += s[j].aws;
+      stw += s[j].stw;
+      awa += s[j].awa;
+      ++n;
+      ++j;
+    }
+    if (n >= kFewestInPoint) {
+      AnglePoint p;
+      p.starboard = starboard;
+      p.aws = aws / n;
+      p.stw = stw / n;
+      p.awa = awa / n;
+      p.folded = std::fabs(p.awa);
+      p.upwind = p.folded < 90;
+      if ((p.folded > 15 && p.folded < 75) || (p.folded > 105 && p.folded < 170)) points.push_back(p);
+    }
+    i = std::max(j, i + 1);
+  }
+  return points;
+}
+
+struct PairingFit {
+  std::optional<double> rotation;
+  double uncertainty = 0;
+  int upwind = 0, downwind = 0;  // points matched on the other tack
+};
+
+// Half the difference of the folded angles, starboard minus port, of points at like apparent
+// wind speed (1 knot) and boat speed (0.2 knot), combined over every such pair of groups.
+PairingFit pairFoldedAngles(const std::vector<AnglePoint> &points,
+                            const InstrumentCorrection &correction, bool upwindOnly = false) {
+  using Key = std::tuple<bool, long, long>;
+  std::map<Key, std::pair<std::vector<double>, std::vector<double>>> groups;
+  for (const AnglePoint &p : points) {
+    if (upwindOnly && !p.upwind) continue;
+    const Key key{p.upwind, std::lround(p.aws), std::lround(p.stw * correction.factor / 0.2)};
+    auto &group = groups[key];
+    (p.starboard ? group.first : group.second).push_back(correctedFoldedAngle(p.awa, correction));
+  }
+  std::vector<double> estimates, weights;
+  double withinSpread = 0;
+  PairingFit fit;
+  for (const auto &[key, group] : groups) {
+    const auto &[starboard, port] = group;
+    if (starboard.size() < 2 || port.size() < 2) continue;
+    const double ns = static_cast<double>(starboard.size()), np = static_cast<double>(port.size());
+    estimates.push_back((median(starboard) - median(port)) / 2);
+    weights.push_back(2 * ns * np / (ns + np));
+    const int matched = static_cast<int>(std::min(starboard.size(), port.size()));
+    (std::get<0>(key) ? fit.upwind : fit.downwind) += matched;
+    double vs = 0, vp = 0, ms = 0, mp = 0;
+    for (double a : starboard) ms += a / ns;
+    for (double a : port) mp += a / np;
+    for (double a : starboard) vs += (a - ms) * (a - ms) / std::max(1.0, ns - 1);
+    for (double a : port) vp += (a - mp) * (a - mp) / std::max(1.0, np - 1);
+    withinSpread = std::sqrt(vs / ns + vp / np) / 2;
+  }
+  if (estimates.empty() || fit.upwind + fit.downwind < 3) return fit;
+  double r = median(estimates);
+  std::vector<double> w(weights);
+  for (int iteration = 0; iteration < 8; ++iteration) {
+    std::vector<double> residuals;
+    for (const double e : estimates) residuals.push_back(e - r);
+    const double scale = robustScale(residuals);
+    double sum = 0, total = 0;
+    for (std::size_t k = 0; k < estimates.size(); ++k) {
+      w[k] = weights[k] * huberWeight(residuals[k], scale);
+      sum += w[k] * estimates[k];
+      total += w[k];
+    }
+    r = sum / total;
+  }
+  fit.rotation = r;
+  if (estimates.size() == 1) {
+    fit.uncertainty = withinSpread;
+  } else {
+    double squares = 0, total = 0, totalSquares = 0;
+    for (std::size_t k = 0; k < estimates.size(); ++k) {
+      squares += w[k] * w[k] * (estimates[k] - r) * (estimates[k] - r);
+      total += w[k];
+      totalSquares += w[k] * w[k];
+    }
+    const double n = static_cast<double>(estimates.size());
+    fit.uncertainty = std::sqrt(squares * n / (n - 1)) / total;
+    (void)totalSquares;
+  }
+  return fit;
+}
+
+void findRotation(const std::vector<AnglePoint> &points, const CalibrationLogContents &contents,
+                  CalibrationResult &result) {
+  Estimate &e = result.rotation;
+  if (contents.apparentWind == 0) {
+    e.why = "the logs hold no apparent wind (MWV with reference R, or VWR)";
+    return;
+  }
+  if (contents.speedo == 0) {
+    e.why = "the logs hold no speedo speed (VHW) to find like boat speeds on both tacks";
+    return;
+  }
+  if (result.moving < static_cast<std::size_t>(kFewestInWindow)) {
+    e.why = "the boat is at rest in the logs: not a minute of sailing faster than 1 knot";
+    return;
+  }
+  InstrumentCorrection raw;
+  raw.factor = result.factor.value.value_or(1);
+  const PairingFit fit = pairFoldedAngles(points, raw);
+  result.upwindPairs = fit.upwind;
+  result.downwindPairs = fit.downwind;
+  if (!fit.rotation) {
+    e.why = "the logs hold no steady sailing on both tacks at like wind and boat speed";
+    return;
+  }
+  e.value = fit.rotation;
+  e.uncertainty = fit.uncertainty;
+  e.used = fit.upwind + fit.downwind;
+}
+
+// ---- The folded wind-angle error ----
+
+double meanDirection(const std::vector<CalibrationSample> &s, const std::vector<std::size_t> &idx,
+                     const InstrumentCorrection &c) {
+  Vector sum{0, 0};
+  for (const std::size_t i : idx) {
+    const double d = trueWindDirection(s[i], c);
+    if (known(d)) sum += along(1, d);
+  }
+  return std::abs(sum) > 0 ? wrap360(radiansToDegrees(std::atan2(sum.real(), sum.imag()))) : kNoReading;
+}
+
+struct ManoeuvreWindows {
+  Manoeuvre m;
+  std::vector<std::size_t> before, after;
+};
+
+std::vector<ManoeuvreWindows> findManoeuvres(const std::vector<CalibrationSample> &s,
+                                             const std::vector<bool> &steady) {
+  std::vector<ManoeuvreWindows> found;
+  const auto usable = [&](std::size_t k) {
+    return known(s[k].awa) && known(s[k].aws) && known(s[k].stw) && known(s[k].heading);
+  };
+  double skipUntil = -1e18;
+  int skipSegment = -1;
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    if (!usable(i) || !usable(i - 1) || s[i].segment != s[i - 1].segment) continue;
+    if ((s[i].awa > 0) == (s[i - 1].awa > 0)) continue;
+    if (s[i].segment == skipSegment && s[i].time < skipUntil) continue;
+    const double t0 = s[i].time;
+    skipSegment = s[i].segment;
+    skipUntil = t0 + kAfterFrom;
+    const bool starboardAfter = s[i].awa > 0;
+    ManoeuvreWindows w;
+    bool clean = true;
+    // The samples around: before on the old side only, after on the new side only.
+    std::size_t a = i;
+    while (a > 0 && s[a - 1].segment == s[i].segment && s[a - 1].time >= t0 - kBeforeFrom) --a;
+    std::size_t b = i;
+    while (b + 1 < s.size() && s[b + 1].segment == s[i].segment && s[b + 1].time <= t0 + kAfterTo) ++b;
+    double foldedBefore = 0, foldedAfter = 0;
+    for (std::size_t k = a; k <= b && clean; ++k) {
+      const double dt = s[k].time - t0;
+      const bool inBefore = dt >= -kBeforeFrom && dt <= -kBeforeTo;
+      const bool inAfter = dt >= kAfterFrom && dt <= kAfterTo;
+      if (!inBefore && !inAfter) continue;
+      if (!usable(k)) continue;
+      if ((s[k].awa > 0) != (inAfter ? starboardAfter : !starboardAfter)) clean = false;
+      if (!steady[k] || s[k].stw <= kMovingSpeed) continue;
+      (inBefore ? w.before : w.after).push_back(k);
+      (inBefore ? foldedBefore : foldedAfter) += std::fabs(s[k].awa);
+    }
+    if (!clean || w.before.size() < static_cast<std::size_t>(kFewestSteady) ||
+        w.after.size() < static_cast<std::size_t>(kFewestSteady)) {
+      continue;
+    }
+    w.m.time = t0;
+    w.m.toStarboard = starboardAfter;
+    w.m.foldedBefore = foldedBefore / static_cast<double>(w.before.size());
+    w.m.foldedAfter = foldedAfter / static_cast<double>(w.after.size());
+    w.m.tack = w.m.foldedBefore + w.m.foldedAfter < 180;
+    found.push_back(std::move(w));
+  }
+  return found;
+}
+
+double jumpOf(const std::vector<CalibrationSample> &s, const ManoeuvreWindows &w,
+              const InstrumentCorrection &c) {
+  const double before = meanDirection(s, w.before, c);
+  const double after = meanDirection(s, w.after, c);
+  return known(before) && known(after) ? wrap180(after - before) : kNoReading;
+}
+
+void findFoldedError(const std::vector<CalibrationSample> &s, const std::vector<bool> &steady,
+                     const CalibrationLogContents &contents, CalibrationResult &result) {
+  Estimate &e = result.foldedError;
+  if (contents.apparentWind == 0) {
+    e.why = "the logs hold no apparent wind (MWV with reference R, or VWR)";
+    return;
+  }
+  if (contents.heading == 0) {
+    e.why = "the logs hold no compass heading (HDG) to follow the true wind direction";
+    return;
+  }
+  if (contents.speedo == 0) {
+    e.why = "the logs hold no speedo speed (VHW) to work out the true wind";
+    return;
+  }
+  if (result.moving < static_cast<std::size_t>(kFewestInWindow)) {
+    e.why = "the boat is at rest in the logs: not a minute of sailing faster than 1 knot";
+    return;
+  }
+  const std::vector<ManoeuvreWindows> found = findManoeuvres(s, steady);
+  InstrumentCorrection c;
+  c.factor = result.factor.value.value_or(1);
+  c.rotation = result.rotation.value.value_or(0);
+  // The jump is nearly linear in the error: a few steps of a robust fit of the local slope.
+  double error = 0;
+  std::vector<double> d, g;
+  std::vector<double> weights;
+  double scale = 0;
+  for (int outer = 0; outer < 3; ++outer) {
+    d.clear();
+    g.clear();
+    InstrumentCorrection at = c, next = c;
+    at.foldedError = error;
+    next.foldedError = error + 1;
+    for (const ManoeuvreWindows &w : found) {
+      const double j0 = jumpOf(s, w, at), j1 = jumpOf(s, w, next);
+      if (!known(j0) || !known(j1) || std::fabs(j1 - j0) < 0.2) continue;
+      d.push_back(j0);
+      g.push_back(j1 - j0);
+    }
+    if (d.size() < 2) break;
+    double delta = 0;
+    weights.assign(d.size(), 1);
+    for (int iteration = 0; iteration < 12; ++iteration) {
+      double num = 0, den = 0;
+      for (std::size_t k = 0; k < d.size(); ++k) {
+        num += weights[k] * g[k] * d[k];
+        den += weights[k] * g[k] * g[k];
+      }
+      delta = -num / den;
+      std::vector<double> residuals;
+      for (std::size_t k = 0; k < d.size(); ++k) residuals.push_back(d[k] + g[k] * delta);
+      scale = robustScale(residuals);
+      for (std::size_t k = 0; k < d.size(); ++k) weights[k] = huberWeight(residuals[k], scale);
+    }
+    error += delta;
+  }
+  if (d.size() < 2) {
+    e.why = "the logs hold no two tacks or gybes with steady sailing before and after them";
+    return;
+  }
+  e.value = error;
+  double information = 0;
+  for (std::size_t k = 0; k < d.size(); ++k) information += weights[k] * g[k] * g[k];
+  e.uncertainty = scale / std::sqrt(information);
+  e.used = static_cast<int>(d.size());
+  InstrumentCorrection corrected = c;
+  corrected.foldedError = error;
+  for (const ManoeuvreWindows &w : found) {
+    Manoeuvre m = w.m;
+    m.jumpBefore = jumpOf(s, w, InstrumentCorrection{});
+    m.jumpAfter = jumpOf(s, w, corrected);
+    (m.tack ? result.tacks : result.gybes) += 1;
+    result.manoeuvres.push_back(m);
+  }
+}
+
+}  // namespace
+
+double medianMagnitude(std::vector<double> values) {
+  for (double &v : values) v = std::fabs(v);
+  return median(std::move(values));
+}
+
+double correctedFoldedAngle(double awa, const InstrumentCorrection &c) {
+  return std::fabs(wrap180(awa - c.rotation)) + c.foldedError;
+}
+
+double trueWindDirection(const CalibrationSample &x, const InstrumentCorrection &c) {
+  if (!known(x.awa) || !known(x.aws) || !known(x.stw) || !known(x.heading)) return kNoReading;
+  const double turned = wrap180(x.awa - c.rotation);
+  const double folded = std::fabs(turned) + c.foldedError;
+  const double signedAngle = degreesToRadians(turned < 0 ? -folded : folded);
+  const double ahead = x.aws * std::cos(signedAngle) - x.stw * c.factor;
+  const double across = x.aws * std::sin(signedAngle);
+  if (ahead == 0 && across == 0) return kNoReading;
+  return wrap360(x.heading + radiansToDegrees(std::atan2(across, ahead)));
+}
+
+InstrumentCorrection CalibrationResult::correction() const {
+  InstrumentCorrection c;
+  c.factor = factor.value.value_or(1);
+  c.rotation = rotation.value.value_or(0);
+  c.foldedError = foldedError.value.value_or(0);
+  return c;
+}
+
+CalibrationResult calibrate(const std::vector<CalibrationSample> &samples,
+                            const CalibrationLogContents &contents) {
+  CalibrationResult result;
+  result.samples = samples.size();
+  for (const CalibrationSample &x : samples) result.moving += known(x.stw) && x.stw > kMovingSpeed;
+  const std::vector<bool> steady = steadySamples(samples);
+  findFactor(samples, steady, contents, result);
+  const std::vector<AnglePoint> points = anglePoints(samples, steady);
+  findRotation(points, contents, result);
+  findFoldedError(samples, steady, contents, result);
+  const InstrumentCorrection c = result.correction();
+  InstrumentCorrection raw;
+  raw.factor = c.factor;
+  if (const auto before = pairFoldedAngles(points, raw, true).rotation) {
+    result.upwindDifferenceBefore = 2 * *before;
+  }
+  if (const auto after = pairFoldedAngles(points, c, true).rotation) {
+    result.upwindDifferenceAfter = 2 * *after;
+  }
+  // The folded angles for the plot, raw and corrected.
+  const std::size_t every = std::max<std::size_t>(1, points.size() / kPlotPoints);
+  for (std::size_t k = 0; k < points.size(); k += every) {
+    const AnglePoint &p = points[k];
+    result.foldedPoints.push_back(
+        {p.starboard, p.upwind, p.stw, p.folded, correctedFoldedAngle(p.awa, c)});
+  }
+  return result;
+}
+
+}  // namespace halvane
