@@ -1,6 +1,7 @@
 #include "calibration/calibration.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <map>
@@ -305,7 +306,7 @@ std::vector<AnglePoint> anglePoints(const std::vector<CalibrationSample> &s,
       p.awa = awa / n;
       p.folded = std::fabs(p.awa);
       p.upwind = p.folded < 90;
-      if ((p.folded > 15 && p.folded < 75) || (p.folded > 105 && p.folded < 170)) points.push_back(p);
+      points.push_back(p);
     }
     i = std::max(j, i + 1);
   }
@@ -316,67 +317,159 @@ struct PairingFit {
   std::optional<double> rotation;
   double uncertainty = 0;
   int upwind = 0, downwind = 0;  // points matched on the other tack
+  std::optional<double> upwindRotation, downwindRotation;
 };
 
-// Half the difference of the folded angles, starboard minus port, of points at like apparent
-// wind speed (1 knot) and boat speed (0.2 knot), combined over every such pair of groups.
-PairingFit pairFoldedAngles(const std::vector<AnglePoint> &points,
-                            const InstrumentCorrection &correction, bool upwindOnly = false) {
-  using Key = std::tuple<bool, long, long>;
-  std::map<Key, std::pair<std::vector<double>, std::vector<double>>> groups;
-  for (const AnglePoint &p : points) {
-    if (upwindOnly && !p.upwind) continue;
-    const Key key{p.upwind, std::lround(p.aws), std::lround(p.stw * correction.factor / 0.2)};
-    auto &group = groups[key];
-    (p.starboard ? group.first : group.second).push_back(correctedFoldedAngle(p.awa, correction));
+// Solves the symmetric system a x = b in place (Gaussian elimination with pivoting); false
+// when it is singular.
+template <std::size_t N>
+bool solve(std::array<std::array<double, N>, N> &a, std::array<double, N> &b) {
+  for (std::size_t col = 0; col < N; ++col) {
+    std::size_t pivot = col;
+    for (std::size_t row = col + 1; row < N; ++row) {
+      if (std::fabs(a[row][col]) > std::fabs(a[pivot][col])) pivot = row;
+    }
+    if (std::fabs(a[pivot][col]) < 1e-12) return false;
+    std::swap(a[col], a[pivot]);
+    std::swap(b[col], b[pivot]);
+    for (std::size_t row = col + 1; row < N; ++row) {
+      const double f = a[row][col] / a[col][col];
+      for (std::size_t k = col; k < N; ++k) a[row][k] -= f * a[col][k];
+      b[row] -= f * b[col];
+    }
   }
-  std::vector<double> estimates, weights;
-  double withinSpread = 0;
-  PairingFit fit;
-  for (const auto &[key, group] : groups) {
-    const auto &[starboard, port] = group;
-    if (starboard.size() < 2 || port.size() < 2) continue;
-    const double ns = static_cast<double>(starboard.size()), np = static_cast<double>(port.size());
-    estimates.push_back((median(starboard) - median(port)) / 2);
-    weights.push_back(2 * ns * np / (ns + np));
-    const int matched = static_cast<int>(std::min(starboard.size(), port.size()));
-    (std::get<0>(key) ? fit.upwind : fit.downwind) += matched;
-    double vs = 0, vp = 0, ms = 0, mp = 0;
-    for (double a : starboard) ms += a / ns;
-    for (double a : port) mp += a / np;
-    for (double a : starboard) vs += (a - ms) * (a - ms) / std::max(1.0, ns - 1);
-    for (double a : port) vp += (a - mp) * (a - mp) / std::max(1.0, np - 1);
-    withinSpread = std::sqrt(vs / ns + vp / np) / 2;
+  for (std::size_t col = N; col-- > 0;) {
+    for (std::size_t k = col + 1; k < N; ++k) b[col] -= a[col][k] * b[k];
+    b[col] /= a[col][col];
   }
-  if (estimates.empty() || fit.upwind + fit.downwind < 3) return fit;
+  return true;
+}
+
+// The bands' rotations combined by their uncertainties, down-weighting a band far from the
+// others; the uncertainty from the bands' own, or from their spread when there are several and
+// it is larger (the stretches of one band are not independent of each other).
+std::pair<double, double> combineBands(const std::vector<double> &estimates,
+                                       const std::vector<double> &variances) {
   double r = median(estimates);
-  std::vector<double> w(weights);
+  double total = 0;
+  std::vector<double> w(estimates.size());
   for (int iteration = 0; iteration < 8; ++iteration) {
-    std::vector<double> residuals;
-    for (const double e : estimates) residuals.push_back(e - r);
-    const double scale = robustScale(residuals);
-    double sum = 0, total = 0;
+    double sum = 0;
+    total = 0;
     for (std::size_t k = 0; k < estimates.size(); ++k) {
-      w[k] = weights[k] * huberWeight(residuals[k], scale);
+      w[k] = huberWeight((estimates[k] - r) / std::sqrt(variances[k]), 1) / variances[k];
       sum += w[k] * estimates[k];
       total += w[k];
     }
     r = sum / total;
   }
-  fit.rotation = r;
-  if (estimates.size() == 1) {
-    fit.uncertainty = withinSpread;
-  } else {
-    double squares = 0, total = 0, totalSquares = 0;
+  double uncertainty = std::sqrt(1 / total);
+  if (estimates.size() >= 3) {
+    double squares = 0;
     for (std::size_t k = 0; k < estimates.size(); ++k) {
-      squares += w[k] * w[k] * (estimates[k] - r) * (estimates[k] - r);
-      total += w[k];
-      totalSquares += w[k] * w[k];
+      squares += w[k] * (estimates[k] - r) * (estimates[k] - r);
     }
-    const double n = static_cast<double>(estimates.size());
-    fit.uncertainty = std::sqrt(squares * n / (n - 1)) / total;
-    (void)totalSquares;
+    const double m = static_cast<double>(estimates.size());
+    uncertainty = std::max(uncertainty, std::sqrt(squares / total / (m - 1)));
   }
+  return {r, uncertainty};
+}
+
+// Within a band of apparent wind speed (2 knots) upwind or downwind, the folded angle is
+// fitted as a smooth function of the apparent wind speed and the boat speed (a quadratic
+// surface) plus the rotation times the side (+1 starboard, -1 port): at like wind and boat
+// speed the two tacks differ by twice the rotation. The bands' rotations are combined by
+// their uncertainties, down-weighting a band far from the others.
+PairingFit pairFoldedAngles(const std::vector<AnglePoint> &points,
+                            const InstrumentCorrection &correction, bool upwindOnly = false) {
+  struct Point {
+    double aws, stw, folded, side;
+  };
+  using Key = std::pair<bool, long>;
+  std::map<Key, std::vector<Point>> bands;
+  for (const AnglePoint &p : points) {
+    // Which points count is judged on the angle as corrected, so that the bounds of the
+    // ranges cut both tacks alike.
+    const double turned = wrap180(p.awa - correction.rotation);
+    const double folded = std::fabs(turned);
+    const bool upwind = folded > 15 && folded < 70;
+    const bool downwind = folded > 110 && folded < 165;
+    if (!upwind && !(downwind && !upwindOnly)) continue;
+    bands[{upwind, std::lround(p.aws / 2)}].push_back(
+        {p.aws, p.stw * correction.factor, folded, turned > 0 ? 1.0 : -1.0});
+  }
+  std::vector<double> estimates, variances;
+  std::vector<bool> upwindBand;
+  PairingFit fit;
+  for (const auto &[key, band] : bands) {
+    int starboard = 0, port = 0;
+    double ma = 0, ms = 0;
+    for (const Point &p : band) {
+      (p.side > 0 ? starboard : port) += 1;
+      ma += p.aws;
+      ms += p.stw;
+    }
+    if (starboard < 3 || port < 3) continue;
+    const double n = static_cast<double>(band.size());
+    ma /= n;
+    ms /= n;
+    constexpr std::size_t kTerms = 6;
+    const auto terms = [&](const Point &p) {
+      const double a = p.aws - ma, v = p.stw - ms;
+      return std::array<double, kTerms>{1, a, v, v * v, a * v, p.side};
+    };
+    std::array<std::array<double, kTerms>, kTerms> normal{};
+    std::array<double, kTerms> right{};
+    for (const Point &p : band) {
+      const auto t = terms(p);
+      for (std::size_t i = 0; i < kTerms; ++i) {
+        for (std::size_t j = 0; j < kTerms; ++j) normal[i][j] += t[i] * t[j];
+        right[i] += t[i] * p.folded;
+      }
+    }
+    // A little ridge on the shape terms: a band where the speeds do not vary (a single
+    // stretch on each tack) still gives its difference.
+    for (std::size_t i = 1; i + 1 < kTerms; ++i) normal[i][i] += 1e-6 * n + 1e-9;
+    auto inverseRow = normal;
+    std::array<double, kTerms> coefficients = right;
+    if (!solve(normal, coefficients)) continue;
+    // The variance of the side's coefficient: the last diagonal element of the inverse.
+    std::array<double, kTerms> unit{};
+    unit[kTerms - 1] = 1;
+    if (!solve(inverseRow, unit)) continue;
+    double squares = 0;
+    for (const Point &p : band) {
+      const auto t = terms(p);
+      double predicted = 0;
+      for (std::size_t i = 0; i < kTerms; ++i) predicted += coefficients[i] * t[i];
+      squares += (p.folded - predicted) * (p.folded - predicted);
+    }
+    const double dof = std::max(1.0, n - static_cast<double>(kTerms));
+    const double variance = std::max(unit[kTerms - 1] * squares / dof, 1e-6);
+    estimates.push_back(coefficients[kTerms - 1]);
+    variances.push_back(variance);
+    upwindBand.push_back(key.first);
+    (key.first ? fit.upwind : fit.downwind) += std::min(starboard, port);
+  }
+  if (fit.upwind + fit.downwind < 3) return fit;
+  // Upwind and downwind apart, then together by their uncertainties.
+  double sum = 0, information = 0;
+  for (const bool up : {true, false}) {
+    std::vector<double> e, v;
+    for (std::size_t k = 0; k < estimates.size(); ++k) {
+      if (upwindBand[k] == up) {
+        e.push_back(estimates[k]);
+        v.push_back(variances[k]);
+      }
+    }
+    if (e.empty()) continue;
+    const auto [value, uncertainty] = combineBands(e, v);
+    (up ? fit.upwindRotation : fit.downwindRotation) = value;
+    sum += value / (uncertainty * uncertainty);
+    information += 1 / (uncertainty * uncertainty);
+  }
+  fit.rotation = sum / information;
+  fit.uncertainty = std::sqrt(1 / information);
   return fit;
 }
 
@@ -395,18 +488,50 @@ void findRotation(const std::vector<AnglePoint> &points, const CalibrationLogCon
     e.why = "the boat is at rest in the logs: not a minute of sailing faster than 1 knot";
     return;
   }
-  InstrumentCorrection raw;
-  raw.factor = result.factor.value.value_or(1);
-  const PairingFit fit = pairFoldedAngles(points, raw);
+  // Each fit gives what is left of the rotation once the rotation so far is taken off.
+  InstrumentCorrection c;
+  c.factor = result.factor.value.value_or(1);
+  PairingFit fit;
+  for (int iteration = 0; iteration < 4; ++iteration) {
+    fit = pairFoldedAngles(points, c);
+    if (!fit.rotation) break;
+    c.rotation += *fit.rotation;
+    if (std::fabs(*fit.rotation) < 0.01) break;
+  }
   result.upwindPairs = fit.upwind;
   result.downwindPairs = fit.downwind;
   if (!fit.rotation) {
     e.why = "the logs hold no steady sailing on both tacks at like wind and boat speed";
     return;
   }
-  e.value = fit.rotation;
+  e.value = c.rotation;
   e.uncertainty = fit.uncertainty;
   e.used = fit.upwind + fit.downwind;
+  // The points of one stretch of sailing are not independent: the uncertainty is also judged
+  // by leaving out each eighth of the log in turn (a jackknife), and the larger one kept.
+  constexpr std::size_t kParts = 8;
+  if (points.size() >= 10 * kParts) {
+    std::vector<double> values;
+    for (std::size_t part = 0; part < kParts; ++part) {
+      std::vector<AnglePoint> rest;
+      const std::size_t from = points.size() * part / kParts;
+      const std::size_t to = points.size() * (part + 1) / kParts;
+      rest.insert(rest.end(), points.begin(), points.begin() + static_cast<std::ptrdiff_t>(from));
+      rest.insert(rest.end(), points.begin() + static_cast<std::ptrdiff_t>(to), points.end());
+      InstrumentCorrection without = c;
+      for (int iteration = 0; iteration < 2; ++iteration) {
+        const PairingFit partial = pairFoldedAngles(rest, without);
+        if (!partial.rotation) break;
+        without.rotation += *partial.rotation;
+      }
+      values.push_back(without.rotation);
+    }
+    double mean = 0;
+    for (const double v : values) mean += v / kParts;
+    double squares = 0;
+    for (const double v : values) squares += (v - mean) * (v - mean);
+    e.uncertainty = std::max(e.uncertainty, std::sqrt(squares * (kParts - 1) / kParts));
+  }
 }
 
 // ---- The folded wind-angle error ----

@@ -6,6 +6,7 @@
 
 #include "control/evidencesettings.h"
 #include "control/motoringsettings.h"
+#include "control/mastheadsetting.h"
 #include "control/sourcechoice.h"
 #include "nmea/GPS.h"
 #include "nmea/calchaine.h"
@@ -572,6 +573,7 @@ SettingsFileFailures readAtConfigurationCreation(SettingsStore &store) {
        readMotoringSettings(store.paths().configFolder, store.settings().motoring)) {
     sequence.note(failure);
   }
+  sequence.note(readMastheadRotation(store.paths().configFolder, store.settings()));
   return sequence.failures();
 }
 
@@ -601,6 +603,7 @@ SettingsFileFailures readAtConfigurationActivation(SettingsStore &store) {
        readMotoringSettings(store.paths().configFolder, store.settings().motoring)) {
     sequence.note(failure);
   }
+  sequence.note(readMastheadRotation(store.paths().configFolder, store.settings()));
   return sequence.failures();
 }
 
@@ -634,6 +637,7 @@ SettingsFileFailures writeAtConfigurationClose(SettingsStore &store) {
        writeMotoringSettings(store.paths().configFolder, store.settings().motoring)) {
     sequence.note(failure);
   }
+  sequence.note(writeMastheadRotation(store.paths().configFolder, store.settings()));
   return sequence.failures();
 }
 

@@ -42,6 +42,8 @@
 //                                 written with its close writes
 //   confmotoring, confmotoringlimits: recording under sail only (motoringsettings.h), read
 //                                 and written with the recording options beyond the rule
+//   confrotation        text      mastheadRotation, tenths of a degree (mastheadsetting.h),
+//                                 read and written with the same sequences
 //
 // A missing folder or file is not an error: a read keeps the value, a write does nothing, and
 // the folder is never created here. A file shorter than its layout gives the records it holds

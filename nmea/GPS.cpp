@@ -58,9 +58,21 @@ double settingNumber(const std::string &text) {
 // angle = realToText(textToReal(angle) + windAngleOffset, 4, 1), once an angle above 180 has
 // become 360 minus it: port and starboard are not told apart. The offset is added after the
 // fold, so the result may fall outside 0..180.
+// The angle of the wind seen from the bow, clockwise (negative to port), turned back by a
+// masthead unit's rotation and folded to 0..180.
+double turnedAndFolded(double angle, std::int32_t rotationTenths) {
+  double turned = std::fmod(angle - rotationTenths / 10.0, 360.0);
+  if (turned < 0) turned += 360;
+  return turned > 180 ? 360 - turned : turned;
+}
+
 void foldAndOffset(std::string &angle, std::string_view field, const Settings &settings) {
   const double offset = settingNumber(settings.windAngleOffset);
   double value = textToReal(field);
+  if (settings.mastheadRotation != 0 && !field.empty()) {
+    assignReal(angle, turnedAndFolded(value, settings.mastheadRotation) + offset, 4);
+    return;
+  }
   if (value > 180) {
     assignReal(angle, 360 - value, 4);
     if (offset == 0) {
@@ -128,6 +140,20 @@ void decodeVwr(scan::SentenceFields &f, const Settings &settings, InstrumentStat
   std::string_view field;
   if (!f.skip(1) || !f.next(field)) return;
   const double offset = settingNumber(settings.windAngleOffset);
+  if (settings.mastheadRotation != 0) {
+    // The rotation needs the side (field 2): to port the angle counts negative.
+    const std::string_view angleField = field;
+    std::string_view side;
+    const bool haveSide = f.next(side);
+    double value = textToReal(angleField);
+    if (!angleField.empty() && (side == "L" || side == "R")) {
+      value = turnedAndFolded(side == "L" ? -value : value, settings.mastheadRotation);
+    }
+    assignReal(state.awaText, value + offset, 4);
+    if (!haveSide || !f.next(field)) return;
+    assign(state.awsText, field);
+    return;
+  }
   if (offset != 0 || !assignDecimalAsIs(state.awaText, field, 4)) {
     assignReal(state.awaText, textToReal(field) + offset, 4);
   }

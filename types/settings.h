@@ -99,6 +99,10 @@ struct Settings {
   // Kept as texts and converted at each use, so an edit applies from the next sentence.
   std::string speedoCoefficient = "1";
   std::string windAngleOffset = "0";
+  // Tenths of a degree the wind unit reads the wind too far to starboard (turned off the
+  // centre line): taken off the apparent and the instrument's true wind angle before they are
+  // folded. 0 reads the angles as sent.
+  std::int32_t mastheadRotation = 0;
 
   // Recording ranges: the text as stored and the number the filters use.
   std::string windSpeedRangeText = "1";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/cli/calibratecommand.h"
 #include "app/cli/cellscommand.h"
 #include "app/cli/decodecommand.h"
 #include "app/cli/exportcommand.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr const CommandRow *kCommands[] = {
     &kCellsCommand,  &kDecodeCommand, &kPlotCommand,   &kExportCommand,
     &kImportCommand, &kRecordCommand, &kReplayCommand, &kSimulateCommand,
+    &kCalibrateCommand,
 };
 
 }  // namespace

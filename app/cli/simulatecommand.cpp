@@ -55,6 +55,13 @@ constexpr const char *kUsage =
     "  --engine-data rpm|xdr|none  what the running engine sends once a second: $ERRPM\n"
     "                          (default), an XDR tachometer, or nothing, as boats whose engine\n"
     "                          data never reaches NMEA 0183\n"
+    "  --speedo-factor F       the speedo reads the speed through water divided by F, 0.5..2\n"
+    "                          (default 1): F is the coefficient that mends it\n"
+    "  --masthead-offset DEG   the wind unit reads the wind DEG degrees too far to starboard,\n"
+    "                          -30..30 (default 0; negative: to port)\n"
+    "  --wind-angle-error DEG  the folded apparent angle reads DEG degrees too close to the\n"
+    "                          bow on both tacks, -10..10 (default 0): DEG is the offset that\n"
+    "                          mends it\n"
     "Every line ends with CR LF. The instruments' own true wind (MWV T) is relative to the\n"
     "bow through the water.\n";
 
@@ -192,6 +199,18 @@ int runSimulate(int argc, char **argv) {
       } else {
         return "bad " + shown + ": expected rpm, xdr or none";
       }
+    } else if (option == "--speedo-factor") {
+      const auto factor = decimalIn(value, 0.5, 2);
+      if (!factor) return "bad " + shown + ": the speedo factor must be 0.5..2";
+      options.speedoFactor = *factor;
+    } else if (option == "--masthead-offset") {
+      const auto offset = decimalIn(value, -30, 30);
+      if (!offset) return "bad " + shown + ": the masthead offset must be -30..30 degrees";
+      options.mastheadOffset = *offset;
+    } else if (option == "--wind-angle-error") {
+      const auto error = decimalIn(value, -10, 10);
+      if (!error) return "bad " + shown + ": the wind angle error must be -10..10 degrees";
+      options.windAngleError = *error;
     } else if (option == "--start") {
       if (!parseStart(value, options.start)) {
         return "bad " + shown +
@@ -278,6 +297,7 @@ constexpr OptionRow kSimulateOptions[] = {
     {"--wind", "KNOTS"},      {"--wind-direction", "DEG"}, {"--gusts", "LEVEL"},
     {"--noise", "LEVEL"},     {"--current", "KNOTS@DEG"},  {"--start", "YYYY-MM-DDTHH:MM:SS"},
     {"--motoring", "MINUTES[@EVERY]"}, {"--engine-data", "rpm|xdr|none"},
+    {"--speedo-factor", "F"}, {"--masthead-offset", "DEG"}, {"--wind-angle-error", "DEG"},
 };
 
 }  // namespace

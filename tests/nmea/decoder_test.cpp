@@ -257,6 +257,37 @@ TEST(CourseSpeedSamples, CourseAndHeadingAverageAroundNorthSouthAndEast) {
 namespace halvane {
 namespace {
 
+TEST(DecodeSentence, AMastheadRotationIsTakenOffBeforeTheFoldAndTheOffsetAfterIt) {
+  const struct {
+    const char *sentence;
+    std::int32_t rotation;  // tenths of a degree
+    const char *offset;
+    const char *awa;        // the apparent angle written
+    const char *twa;        // the instrument's true angle written
+  } cases[] = {
+      {"IIMWV,030.0,R,12.0,N,A", 30, "0", "27", ""},       // starboard: reads too far
+      {"IIMWV,330.0,R,12.0,N,A", 30, "0", "33", ""},       // port: the other way
+      {"IIMWV,330.0,R,12.0,N,A", 30, "2", "35", ""},       // the offset after the fold
+      {"IIMWV,001.0,R,12.0,N,A", 25, "0", "1.5", ""},      // across the bow
+      {"IIMWV,179.0,R,12.0,N,A", -25, "0", "178.5", ""},   // across the stern
+      {"IIMWV,045.5,T,12.0,N,A", -20, "0", "", "47.5"},    // the instrument's true wind too
+      {"IIVWR,030.0,R,12.0,N,,,,", 30, "0", "27", ""},
+      {"IIVWR,030.0,L,12.0,N,,,,", 30, "0", "33", ""},
+      {"IIVWR,030.0,L,12.0,N,,,,", 0, "0", "30", ""},      // no rotation: as sent
+      {"IIMWV,214.8,R,12.0,N,A", 0, "2", "147.2", ""},
+  };
+  for (const auto &c : cases) {
+    Settings settings = allSentences();
+    settings.mastheadRotation = c.rotation;
+    settings.windAngleOffset = c.offset;
+    InstrumentState state;
+    ASSERT_TRUE(decodeSentence(withChecksum(c.sentence), settings, state)) << c.sentence;
+    EXPECT_EQ(state.awaText, c.awa) << c.sentence << " rotation " << c.rotation;
+    EXPECT_EQ(state.twaText, c.twa) << c.sentence << " rotation " << c.rotation;
+    EXPECT_EQ(state.awsText.empty() ? state.twsText : state.awsText, "12.0") << c.sentence;
+  }
+}
+
 TEST(DecodeSentence, AllocatesNothingPerSentence) {
   const std::vector<std::string> log = {
       "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A",
