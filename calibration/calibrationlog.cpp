@@ -40,16 +40,27 @@ Fields splitFields(std::string_view sentence) {
   return fields;
 }
 
-// A plain decimal number; nothing for an empty or malformed field.
+// Readings beyond any boat's or wind's are no readings.
+constexpr double kHighestSpeed = 200;  // knots
+constexpr double kHighestAngle = 1e6;  // degrees, before they are brought into a turn
+
+// A plain decimal number; nothing for an empty or malformed field, or one beyond any reading.
 std::optional<double> number(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   double value = 0;
   const auto [end, ec] =
       std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+      std::fabs(value) > kHighestAngle) {
     return std::nullopt;
   }
+  return value;
+}
+
+std::optional<double> speed(std::string_view text) {
+  const auto value = number(text);
+  if (!value || *value < 0 || *value > kHighestSpeed) return std::nullopt;
   return value;
 }
 
@@ -165,25 +176,25 @@ void CalibrationLogReader::line(std::string_view text) {
   if (typeIs(address, "MWV")) {
     if (f[2] != "R" || f[5].empty() || f[5].front() != 'A') return;
     const auto angle = number(f[1]);
-    const auto speed = number(f[3]);
-    if (!angle || !speed) return;
+    const auto wind = speed(f[3]);
+    if (!angle || !wind) return;
     ++contents_.apparentWind;
     double a = std::fmod(*angle, 360.0);
     if (a < 0) a += 360;
     update(awa_, a > 180 ? a - 360 : a);
-    update(aws_, knots(*speed, f[4]));
+    update(aws_, knots(*wind, f[4]));
   } else if (typeIs(address, "VWR")) {
     const auto angle = number(f[1]);
-    const auto speed = number(f[3]);
-    if (!angle || !speed || *angle < 0 || *angle > 180 || (f[2] != "L" && f[2] != "R")) return;
+    const auto wind = speed(f[3]);
+    if (!angle || !wind || *angle < 0 || *angle > 180 || (f[2] != "L" && f[2] != "R")) return;
     ++contents_.apparentWind;
     update(awa_, f[2] == "L" ? -*angle : *angle);
-    update(aws_, *speed);
+    update(aws_, *wind);
   } else if (typeIs(address, "VHW")) {
-    const auto speed = number(f[5]);
-    if (!speed || *speed < 0) return;
+    const auto water = speed(f[5]);
+    if (!water) return;
     ++contents_.speedo;
-    update(stw_, *speed);
+    update(stw_, *water);
   } else if (typeIs(address, "HDG")) {
     const auto heading = number(f[1]);
     if (!heading) return;
@@ -191,10 +202,10 @@ void CalibrationLogReader::line(std::string_view text) {
     update(heading_, std::fmod(std::fmod(*heading, 360.0) + 360.0, 360.0));
   } else if (typeIs(address, "VTG")) {
     const auto course = number(f[1]);
-    const auto speed = number(f[5]);
-    if (!course || !speed) return;
+    const auto ground = speed(f[5]);
+    if (!course || !ground) return;
     ++contents_.gps;
-    update(sog_, *speed);
+    update(sog_, *ground);
     update(cog_, *course);
   } else if (typeIs(address, "RMC")) {
     if (f[2] != "A") return;
@@ -213,11 +224,11 @@ void CalibrationLogReader::line(std::string_view text) {
         rmcTime_ = t;
       }
     }
-    const auto speed = number(f[7]);
+    const auto ground = speed(f[7]);
     const auto course = number(f[8]);
-    if (speed && course) {
+    if (ground && course) {
       ++contents_.gps;
-      update(sog_, *speed);
+      update(sog_, *ground);
       update(cog_, *course);
     }
     if (haveRmcTime_ && clock() >= lastRmcSample_ + 0.9) {

@@ -1,6 +1,7 @@
 #include "nmea/GPS.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <utility>

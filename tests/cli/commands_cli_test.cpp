@@ -12,14 +12,15 @@ using namespace halvane::testing;
 constexpr const char *kUsageList =
     "usage: halvane-cli COMMAND [OPTIONS] ...\n"
     "Commands:\n"
-    "  cells     print the points behind each cell of a polar\n"
-    "  decode    decode sentence files and print the instrument values\n"
-    "  plot      draw a polar file as an SVG picture of the diagram\n"
-    "  export    write a polar file in one export dialect, holes filled on request\n"
-    "  import    turn a polar table of other software into a polar of a home folder\n"
-    "  record    record a polar live from a serial port, the network or gpsd, without a window\n"
-    "  replay    record a polar from sentence files in virtual time\n"
-    "  simulate  write the NMEA log of a simulated boat sailing from a polar\n"
+    "  cells      print the points behind each cell of a polar\n"
+    "  decode     decode sentence files and print the instrument values\n"
+    "  plot       draw a polar file as an SVG picture of the diagram\n"
+    "  export     write a polar file in one export dialect, holes filled on request\n"
+    "  import     turn a polar table of other software into a polar of a home folder\n"
+    "  record     record a polar live from a serial port, the network or gpsd, without a window\n"
+    "  replay     record a polar from sentence files in virtual time\n"
+    "  simulate   write the NMEA log of a simulated boat sailing from a polar\n"
+    "  calibrate  find the speedo factor, masthead rotation and wind-angle offset from logs\n"
     "Run 'halvane-cli COMMAND --help' for the options of a command.\n";
 
 TEST(CommandTable, UsageListOnHelpAndOnNoCommand) {

@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     settings.gpsSentence = data[0] & 1;
     settings.windAngleOffset = (data[0] & 2) ? "-7" : "0";
     settings.speedoCoefficient = (data[0] & 4) ? "1.05" : "1";
+    settings.mastheadRotation = (data[0] & 8) ? -35 : 0;
   }
   halvane::sentenceChecksumOk(text);
   halvane::decodeSentence(text, settings, state);
