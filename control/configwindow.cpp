@@ -1,5 +1,8 @@
 #include "control/configwindow.h"
 
+#include "control/completionsettings.h"
+#include "polarfiles/completion.h"
+
 #include <cmath>
 
 #include "control/sourcechoice.h"
@@ -228,6 +231,33 @@ void ConfigWindow::useSendToFolder() {
 void ConfigWindow::fillExportsClicked(bool isChecked) {
   links_.store.controls().fillExports = isChecked;
   links_.store.settings().fillExports = isChecked ? 1 : 0;
+}
+
+void ConfigWindow::completeExportsClicked(bool isChecked) {
+  links_.store.settings().completeExports = isChecked ? 1 : 0;
+}
+
+bool ConfigWindow::completeExports() const {
+  return links_.store.settings().completeExports == 1;
+}
+
+std::optional<std::string> ConfigWindow::chooseBasePolar(const std::filesystem::path &file) {
+  return halvane::chooseBasePolar(links_.store.paths().configFolder, file,
+                                  links_.store.settings());
+}
+
+void ConfigWindow::forgetBasePolar() {
+  halvane::forgetBasePolar(links_.store.paths().configFolder, links_.store.settings());
+}
+
+std::string ConfigWindow::basePolarText() const {
+  const auto base = baseTableOf(links_.store.settings().baseCells);
+  if (!base) return "Base polar: none";
+  int cells = 0;
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) cells += base->cellSpeed(c, r) > 0 ? 1 : 0;
+  }
+  return "Base polar: " + std::to_string(cells) + " cells";
 }
 
 std::string ConfigWindow::exportCopyFolder() const {

@@ -179,6 +179,18 @@ class ConfigWindow : public SettingsListener {
   // "Fill holes in exports" ticked or cleared: from the next save on, every export (and its
   // copy) is written with its holes filled, or as the table holds it; stored at the close.
   void fillExportsClicked(bool checked);
+  // "Complete exports from the base polar" ticked or cleared: from the next save on, every
+  // export is completed (completion.h), from the base polar when one is chosen; stored at the
+  // close.
+  void completeExportsClicked(bool checked);
+  bool completeExports() const;
+  // A base polar chosen from a file: put onto the grid and kept in the config folder at once.
+  // Returns what is wrong with the file, and keeps the former base then.
+  std::optional<std::string> chooseBasePolar(const std::filesystem::path &file);
+  // No base polar any more.
+  void forgetBasePolar();
+  // What the window says of the base: "Base polar: none" or "Base polar: N cells".
+  std::string basePolarText() const;
   // The folder of the exported copies as the saves write into it (copyFolderFor: a relative
   // folder is taken from the home folder), UTF-8; empty for none.
   std::string exportCopyFolder() const;

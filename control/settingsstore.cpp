@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "control/completionsettings.h"
 #include "control/evidencesettings.h"
 #include "control/motoringsettings.h"
 #include "control/mastheadsetting.h"
@@ -569,6 +570,9 @@ SettingsFileFailures readAtConfigurationCreation(SettingsStore &store) {
        readEvidenceSettings(store.paths().configFolder, store.settings().evidence)) {
     sequence.note(failure);
   }
+  for (const auto &failure : readCompletionSettings(store.paths().configFolder, store.settings())) {
+    sequence.note(failure);
+  }
   for (const auto &failure :
        readMotoringSettings(store.paths().configFolder, store.settings().motoring)) {
     sequence.note(failure);
@@ -631,6 +635,9 @@ SettingsFileFailures writeAtConfigurationClose(SettingsStore &store) {
   sequence.run(&SettingsStore::writeFillExports);
   for (const auto &failure :
        writeEvidenceSettings(store.paths().configFolder, store.settings().evidence)) {
+    sequence.note(failure);
+  }
+  for (const auto &failure : writeCompletionSettings(store.paths().configFolder, store.settings())) {
     sequence.note(failure);
   }
   for (const auto &failure :

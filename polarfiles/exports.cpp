@@ -5,6 +5,7 @@
 
 #include "nmea/GPS.h"
 #include "nmea/windows1252.h"
+#include "polarfiles/completion.h"
 
 namespace halvane {
 
@@ -132,6 +133,11 @@ PolarTable filledForRouting(const PolarTable &table, int *filled) {
 }
 
 std::string exportTextFor(const PolarTable &table, const Settings &settings) {
+  if (settings.completeExports == 1) {
+    const std::optional<PolarTable> base = baseTableOf(settings.baseCells);
+    return completedExportText(completedPolar(table, base ? &*base : nullptr).table,
+                               settings.exportType);
+  }
   if (settings.fillExports == 1) return exportText(filledForRouting(table), settings.exportType);
   return exportText(table, settings.exportType);
 }

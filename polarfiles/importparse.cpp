@@ -133,17 +133,6 @@ std::string shownText(std::string_view text) {
   return "\"" + shown + "\"";
 }
 
-// The pairs after the wind speed, or nothing when they do not read as angle and speed pairs.
-// A trailing separator leaves one empty field more, which is not a pair.
-std::optional<std::vector<std::string_view>> anglePairs(std::vector<std::string_view> fields) {
-  if (fields.size() % 2 == 1 && fields.back().empty()) fields.pop_back();
-  if (fields.size() % 2 == 1) return std::nullopt;
-  for (std::size_t k = 0; k < fields.size(); k += 2) {
-    if (fields[k].empty() || !textToInt(fields[k])) return std::nullopt;
-  }
-  return fields;
-}
-
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view withoutByteOrderMark(std::string_view bytes) {
@@ -219,6 +208,32 @@ std::vector<std::string_view> tableFields(std::string_view line, char separator,
 
 std::string fieldPlace(int line, std::size_t field) {
   return "line " + std::to_string(line) + ", field " + std::to_string(field + 1);
+}
+
+// The fields after a line's wind speed when they read as pairs of an angle (whole or decimal,
+// "52", "52.5", "52,5") and a boat speed; a last empty field is a separator at the end.
+// Otherwise nothing, and `problem` says which field spoils them (the wind speed is field 1).
+std::optional<std::vector<std::string_view>> anglePairs(std::vector<std::string_view> fields,
+                                                        int line, std::string *problem) {
+  if (fields.size() % 2 == 1 && fields.back().empty()) fields.pop_back();
+  for (std::size_t k = 0; k < fields.size(); k += 2) {
+    if (fields[k].empty() || !decimalText(fields[k])) {
+      if (problem != nullptr) {
+        *problem = fieldPlace(line, k + 1) + ": " +
+                   (fields[k].empty() ? std::string("an empty field") : shownText(fields[k])) +
+                   " where a wind angle in degrees should be";
+      }
+      return std::nullopt;
+    }
+  }
+  if (fields.size() % 2 == 1) {
+    if (problem != nullptr) {
+      *problem = fieldPlace(line, fields.size()) + ": the angle " + shownText(fields.back()) +
+                 " has no boat speed after it";
+    }
+    return std::nullopt;
+  }
+  return fields;
 }
 
 bool isTableType(ImportType type) {
@@ -400,7 +415,11 @@ int snapImportedValues(const std::vector<ImportedValue> &values, const Settings 
                        PolarTable &table) {
   table.tableau1vide();
   int placed = 0;
+  // The last column holds every recorded wind above 36 knots, but a table names its wind
+  // speeds: those beyond the grid's range (a table of 0 to 70 knots) are left out.
+  const double highest = columnTws(kPolarColumns) + settings.windSpeedRange;
   for (const ImportedValue &value : values) {
+    if (value.windSpeed > highest) continue;
     const PolarPoint point = levent(value.windSpeed, value.windAngle, settings);
     if (placeImportedPoint(table, point, value.text)) ++placed;
   }
@@ -538,14 +557,16 @@ std::optional<std::string> parseOcpnImport(std::string_view bytes, char separato
   std::string_view line;
   std::size_t lineNumber = 0;  // counts the lines that hold something
   std::vector<ImportedValue> values;
+  int fileLine = 0;  // counts every line, as the messages name them
   while (lines.next(line)) {
+    ++fileLine;
     if (trimmed(line).empty()) continue;
     ++lineNumber;
     if (lineNumber > static_cast<std::size_t>(kMaxOcpnLines)) {
       return "it has more than " + count(kMaxOcpnLines) +
              " lines of wind speeds, too many lines for a polar table";
     }
-    const std::string where = "line " + count(lineNumber);
+    const std::string where = "line " + count(static_cast<std::size_t>(fileLine));
 
     std::vector<std::string_view> fields;
     const bool spaces = separator == '\0' && line.find('\t') == std::string_view::npos;
@@ -566,21 +587,24 @@ std::optional<std::string> parseOcpnImport(std::string_view bytes, char separato
       return "it is not a polar table of this type: " + where + " starts with " +
              shownText(windSpeed) + " where a wind speed should be";
     }
-    std::optional<std::vector<std::string_view>> pairs =
-        anglePairs(std::vector<std::string_view>(fields.begin() + 1, fields.end()));
+    std::string problem;
+    std::optional<std::vector<std::string_view>> pairs = anglePairs(
+        std::vector<std::string_view>(fields.begin() + 1, fields.end()), fileLine, &problem);
     if (!pairs && spaces) {
       // Columns aligned with several blanks: every speed is then written out.
       const std::vector<std::string_view> runs = splitBlankRuns(line);
-      pairs = anglePairs(std::vector<std::string_view>(runs.begin() + 1, runs.end()));
+      pairs = anglePairs(std::vector<std::string_view>(runs.begin() + 1, runs.end()), fileLine,
+                         nullptr);
     }
     if (!pairs) {
       return "it is not a polar table of this type: " + where +
-             " does not read as a wind speed followed by pairs of a whole angle and a speed";
+             " does not read as a wind speed followed by pairs of an angle and a speed (" +
+             problem + ")";
     }
     const double speed = textToReal(windSpeed);
     for (std::size_t p = 0; p < pairs->size(); p += 2) {
-      const std::int32_t angle = *textToInt((*pairs)[p]);
-      values.push_back({speed, static_cast<double>(angle),
+      const double angle = textToReal(*decimalText((*pairs)[p]));
+      values.push_back({speed, angle,
                         valueText(fieldText((*pairs)[p + 1], (*pairs)[p + 1].size()))});
     }
   }

@@ -54,8 +54,10 @@ enum class ImportType : std::uint8_t {
 inline constexpr std::size_t kMaxImportBytes = 1 << 20;
 // A table holds at most one row per degree from 0 to 180 after its first line...
 inline constexpr int kMaxImportDataLines = 181;
-// ...and at most the angle and one wind speed per knot from 0 to 60 per line.
-inline constexpr int kMaxImportFields = 62;
+// ...and at most the angle and one wind speed per half knot from 0 to 100 per line: tables
+// wider than the grid (0 to 70 knots by 1 knot) are taken, their speeds beyond the grid left
+// out.
+inline constexpr int kMaxImportFields = 202;
 // Fields of the store are cut to this many characters; the raw grid shows them whole.
 inline constexpr std::size_t kImportFieldChars = 10;
 // A Bluewater-OpenCpn file holds at most one line per knot from 0 to 60...
@@ -162,9 +164,10 @@ TransformResult transformImport(const ImportStore &store, const Settings &settin
 
 // Reads a Bluewater-OpenCpn file (separator '\0' for spaces or TABs, ';' for a csv file) into
 // the table, which is emptied first; the values are placed like Transforme places them.
-// Refused: a line that does not read as a wind speed followed by angle and speed pairs (an
-// angle that is not a whole number, a speed missing its angle), a file of tables with a
-// header line, too many lines or pairs, a file with no line of pairs.
+// Angles may carry decimals ("52.5", "52,5"), as in the tables. Refused, naming the line and
+// the field: a line that does not read as a wind speed followed by angle and speed pairs (an
+// angle that is not a number, an angle without its speed), a file of tables with a header
+// line, too many lines or pairs, a file with no line of pairs.
 std::optional<std::string> parseOcpnImport(std::string_view bytes, char separator,
                                            const Settings &settings, PolarTable &table,
                                            ImportPlacement placement = ImportPlacement::Snap);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace halvane {
 
@@ -95,6 +96,9 @@ struct Settings {
   std::string sendToFolder;           // empty: no copy of the exports
   std::uint8_t fillExports = 0;       // 1: the holes of every export are filled for routing
   std::uint8_t interpolateImport = 0;  // 1: the editor's imports are interpolated onto the grid
+  std::uint8_t completeExports = 0;    // 1: every export is completed (from the base polar)
+  // The base polar of the completion: its 720 cell texts column by column; empty: none.
+  std::vector<std::string> baseCells;
 
   // Kept as texts and converted at each use, so an edit applies from the next sentence.
   std::string speedoCoefficient = "1";

@@ -13,7 +13,9 @@
 #include "nmea/GPS.h"
 #include "polar/cellestimate.h"
 #include "polar/polartable.h"
+#include "polarfiles/completion.h"
 #include "polarfiles/evidencefile.h"
+#include "polarfiles/importparse.h"
 #include "polarfiles/polarfile.h"
 
 namespace halvane::cli {
@@ -21,7 +23,7 @@ namespace halvane::cli {
 namespace {
 
 constexpr const char *kUsage =
-    "usage: halvane-cli cells FILE.pl [--truth TRUE.pl]\n"
+    "usage: halvane-cli cells FILE.pl [--truth TRUE.pl [--base FILE]]\n"
     "Prints, for every cell that holds a value or has points behind it, the points kept in\n"
     "the points file beside the polar (FILE.samples), TAB-separated:\n"
     "  tws twa value points written median spread estimate\n"
@@ -36,12 +38,63 @@ constexpr const char *kUsage =
     "                   simulate was sailed on): a last line tells how close FILE.pl comes,\n"
     "                   recovered=N of=N median=X% p90=Y% high=N low=N (the cells of TRUE.pl\n"
     "                   with a value, those FILE.pl holds too, the median and 90th percentile\n"
-    "                   of |FILE.pl / TRUE.pl - 1| over them, and how many are above or below)\n";
+    "                   of |FILE.pl / TRUE.pl - 1| over them, and how many are above or below),\n"
+    "                   then the same of the completed export (halvane-cli export --complete):\n"
+    "                   completed=N of=N median=X% p90=Y% high=N low=N holes=N\n"
+    "                   holes-median=X% holes-p90=Y% unfilled=N (holes: the cells of TRUE.pl\n"
+    "                   that FILE.pl leaves empty and the completion fills; unfilled: cells of\n"
+    "                   TRUE.pl it leaves empty)\n"
+    "  --base FILE      the base polar of the completion (see halvane-cli export --complete)\n";
 
 // A speed as the cells show them, 3 significant digits; "0" rather than nothing.
 std::string speedText(double value) {
   const std::string text = realToText(value, 3, 1);
   return text.empty() ? "0" : text;
+}
+
+// The 50th and 90th percentiles of |error|, in per cent, as " median=X% p90=Y%" with the
+// given prefix before each name.
+std::string percentiles(std::vector<double> errors, const std::string &prefix) {
+  std::sort(errors.begin(), errors.end());
+  const auto quantile = [&errors](double q) {
+    if (errors.empty()) return 0.0;
+    return errors[static_cast<std::size_t>(q * static_cast<double>(errors.size() - 1))];
+  };
+  char figures[96];
+  std::snprintf(figures, sizeof figures, " %smedian=%.2f%% %sp90=%.2f%%", prefix.c_str(),
+                100 * quantile(0.5), prefix.c_str(), 100 * quantile(0.9));
+  return figures;
+}
+
+// How close the completed export of a recorded polar comes to the polar it was recorded from,
+// over all its cells and over the holes the completion filled.
+std::string completedLine(const PolarTable &recorded, const PolarTable &truth,
+                          const PolarTable *base) {
+  const CompletedPolar completed = completedPolar(recorded, base);
+  std::vector<double> errors;
+  std::vector<double> holes;
+  std::size_t cells = 0, high = 0, low = 0, unfilled = 0;
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) {
+      const double expected = truth.cellSpeed(c, r);
+      if (!(expected > 0)) continue;
+      ++cells;
+      const double got = completed.table.cellSpeed(c, r);
+      if (!(got > 0)) {
+        ++unfilled;
+        continue;
+      }
+      const double error = got / expected - 1;
+      high += error > 0;
+      low += error < 0;
+      errors.push_back(std::fabs(error));
+      if (!(recorded.cellSpeed(c, r) > 0)) holes.push_back(std::fabs(error));
+    }
+  }
+  return "completed=" + std::to_string(errors.size()) + " of=" + std::to_string(cells) +
+         percentiles(errors, "") + " high=" + std::to_string(high) +
+         " low=" + std::to_string(low) + " holes=" + std::to_string(holes.size()) +
+         percentiles(holes, "holes-") + " unfilled=" + std::to_string(unfilled) + "\n";
 }
 
 // How close a recorded polar comes to the polar it was recorded from.
@@ -103,6 +156,22 @@ int runCells(int argc, char **argv) {
       return kExitUsage;
     }
   }
+  std::optional<PolarTable> base;
+  if (const auto baseName = arguments.value("--base")) {
+    if (!truth) return usageError(kCellsCommand, "--base goes with --truth");
+    const ImportFileRead baseRead = readImportFile(*baseName);
+    BasePolar imported;
+    if (baseRead.problem) {
+      imported.problem = baseRead.problem;
+    } else {
+      imported = importBasePolar(baseRead.bytes, *baseName, Settings{});
+    }
+    if (imported.problem) {
+      printError("cells: base polar: " + importProblemMessage(*baseName, *imported.problem));
+      return kExitUsage;
+    }
+    base = std::move(imported.table);
+  }
   PolarEvidence evidence;
   if (auto problem = evidence.open(evidenceFileBeside(polarFile))) {
     printError("cells: cannot read " + problem->path.string() + ": " + problem->reason);
@@ -133,7 +202,10 @@ int runCells(int argc, char **argv) {
   }
   out += "cells=" + std::to_string(cells) + " points=" + std::to_string(evidence.cells().size()) +
          " ignored=" + std::to_string(evidence.readStats().ignored) + "\n";
-  if (truth) out += closenessLine(table, *truth);
+  if (truth) {
+    out += closenessLine(table, *truth);
+    out += completedLine(table, *truth, base ? &*base : nullptr);
+  }
   std::fwrite(out.data(), 1, out.size(), stdout);
   return kExitOk;
 }
@@ -142,6 +214,7 @@ namespace {
 
 constexpr OptionRow kCellsOptions[] = {
     {"--truth", "TRUE.pl"},
+    {"--base", "FILE"},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "nmea/GPS.h"
 #include "nmea/windows1252.h"
 #include "polar/polartable.h"
+#include "polarfiles/completion.h"
 #include "polarfiles/exports.h"
 #include "polarfiles/importparse.h"
 #include "polarfiles/polarfile.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr const char *kUsage =
     "usage: halvane-cli export --type TYPE FILE.pl --out FILE.pol [--fill]\n"
+    "                          [--complete [--base FILE]]\n"
     "Writes the polar FILE.pl in one export dialect, byte for byte as a save writes it.\n"
     "  --type TYPE     ocpn (Bluewater-OpenCpn), maxsea or qtvlm\n"
     "  --out FILE.pol  the export to write; written whole or not at all, never FILE.pl itself\n"
@@ -35,7 +37,17 @@ constexpr const char *kUsage =
     "                  speed; filled values have 3 significant digits, recorded cells are\n"
     "                  written as they are, holes outside what was recorded stay holes.\n"
     "                  FILE.pl itself is never changed\n"
-    "Prints one line: cells=N filled=M (cells holding a value in FILE.pl, holes filled)\n";
+    "  --complete      a value wherever one can be given: recorded cells as they are, each\n"
+    "                  hole the base polar's value times the ratio recorded / base of the\n"
+    "                  recorded cells around it (falling back to the boat's overall ratio far\n"
+    "                  from them, held within 0.8..1.25), holes the base lacks filled as\n"
+    "                  --fill fills them; without a base, --fill and then each angle's ends\n"
+    "                  from its nearest value (never above the angle's highest speed, nothing\n"
+    "                  at 0 knots); the qtvlm column for 60 knots gets the value at 36\n"
+    "  --base FILE     the base polar for --complete: a .pl, or a table any import reads\n"
+    "                  (interpolated onto the grid)\n"
+    "Prints one line: cells=N filled=M (cells holding a value in FILE.pl, holes filled), and\n"
+    "with --complete unfilled=U (cells still without a value)\n";
 
 std::optional<ExportType> exportTypeNamed(std::string_view name) {
   if (name == "ocpn") return ExportType::BluewaterOpenCpn;
@@ -119,19 +131,48 @@ int runExport(int argc, char **argv) {
     return kExitUsage;
   }
 
+  const bool complete = arguments.has("--complete");
+  const auto baseName = arguments.value("--base");
+  if (baseName && !complete) return usageError(kExportCommand, "--base goes with --complete");
+  std::optional<PolarTable> base;
+  if (baseName) {
+    const ImportFileRead baseRead = readImportFile(pathFromUtf8(*baseName));
+    BasePolar imported;
+    if (baseRead.problem) {
+      imported.problem = baseRead.problem;
+    } else {
+      imported = importBasePolar(baseRead.bytes, *baseName, Settings{});
+    }
+    if (imported.problem) {
+      printError("export: base polar: " + importProblemMessage(*baseName, *imported.problem));
+      return kExitUsage;
+    }
+    base = std::move(imported.table);
+  }
+
   PolarTable table;
   decodePolarText(read.bytes, table);
   int filled = 0;
-  const PolarTable exported =
-      arguments.has("--fill") ? filledForRouting(table, &filled) : table;
-  const std::vector<std::filesystem::path> inputs = {pathFromUtf8(polarName)};
-  if (const auto failed = writeFileAtomically(
-          outPath, exportText(exported, static_cast<std::uint8_t>(*type)), inputs)) {
+  std::string text;
+  std::string summary = "cells=" + std::to_string(cellsHoldingValue(table));
+  if (complete) {
+    const CompletedPolar completed = completedPolar(table, base ? &*base : nullptr);
+    text = completedExportText(completed.table, static_cast<std::uint8_t>(*type));
+    filled = completed.fromBase + completed.filled + completed.fromEdges;
+    summary += " filled=" + std::to_string(filled) +
+               " unfilled=" + std::to_string(completed.unfilled) + "\n";
+  } else {
+    const PolarTable exported =
+        arguments.has("--fill") ? filledForRouting(table, &filled) : table;
+    text = exportText(exported, static_cast<std::uint8_t>(*type));
+    summary += " filled=" + std::to_string(filled) + "\n";
+  }
+  std::vector<std::filesystem::path> inputs = {pathFromUtf8(polarName)};
+  if (baseName) inputs.push_back(pathFromUtf8(*baseName));
+  if (const auto failed = writeFileAtomically(outPath, text, inputs)) {
     printError("export: " + writeProblemText(*failed));
     return exitCodeFor(*failed);
   }
-  const std::string summary = "cells=" + std::to_string(cellsHoldingValue(table)) +
-                              " filled=" + std::to_string(filled) + "\n";
   writeOut(summary);
   return kExitOk;
 }
@@ -142,6 +183,8 @@ constexpr OptionRow kExportOptions[] = {
     {"--type", "TYPE"},
     {"--out", "FILE.pol"},
     {"--fill", ""},
+    {"--complete", ""},
+    {"--base", "FILE"},
 };
 
 }  // namespace

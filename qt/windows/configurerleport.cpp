@@ -2,6 +2,9 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -148,8 +151,36 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
     links_.logic.fillExportsClicked(checked);
     changed();
   });
+  completeExports =
+      makeCheck(exportGroup, "completeExports", "Complete exports from the base polar");
+  connect(completeExports, &QCheckBox::toggled, this, [this](bool checked) {
+    if (rendering_) return;
+    session_.configWindow().completeExportsClicked(checked);
+    changed();
+  });
+  chooseBase = new QPushButton("Base polar...", exportGroup);
+  chooseBase->setObjectName("chooseBase");
+  chooseBase->setToolTip("The designer's polar, or a sister ship's, that completes the exports");
+  baseLabel = new QLabel(exportGroup);
+  baseLabel->setObjectName("baseLabel");
+  connect(chooseBase, &QPushButton::clicked, this, [this] {
+    const QString file = QFileDialog::getOpenFileName(
+        this, "Base polar", QString(), "polars (*.pl *.pol *.csv *.txt);;all (*)");
+    if (file.isEmpty()) return;
+    if (const auto problem =
+            session_.configWindow().chooseBasePolar(std::filesystem::path(file.toStdString()))) {
+      QMessageBox::warning(this, "Base polar", qtText("Cannot use " + file.toStdString() + ": " +
+                                                      *problem));
+    }
+    changed();
+  });
+  auto *baseRow = new QHBoxLayout;
+  baseRow->addWidget(chooseBase);
+  baseRow->addWidget(baseLabel, 1);
   exportLayout->addWidget(RadioGroup4);
   exportLayout->addWidget(fillExports);
+  exportLayout->addWidget(completeExports);
+  exportLayout->addLayout(baseRow);
   exportLayout->addWidget(CheckBox1);
   exportLayout->addWidget(Label1);
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool checked) {
@@ -458,6 +489,8 @@ void Tconfport::render() {
   }
   CheckBox1->setChecked(view.CheckBox1);
   fillExports->setChecked(controls.fillExports);
+  completeExports->setChecked(session_.configWindow().completeExports());
+  baseLabel->setText(qtText(session_.configWindow().basePolarText()));
   Label1->setText(qtText(controls.Label1));
   Label1->setVisible(view.Label1Visible);
 

@@ -90,6 +90,9 @@ class Tconfport : public QDialog {
   QGroupBox *exportGroup = nullptr;
   QCheckBox *CheckBox1 = nullptr;  // "send them  to...."
   QCheckBox *fillExports = nullptr;  // "Fill holes in exports"
+  QCheckBox *completeExports = nullptr;  // "Complete exports from the base polar"
+  QPushButton *chooseBase = nullptr;     // "Base polar..."
+  QLabel *baseLabel = nullptr;           // "Base polar: none", "Base polar: N cells"
   QLabel *Label1 = nullptr;
   QGroupBox *optionGroup = nullptr;
   QCheckBox *CheckBox2 = nullptr;

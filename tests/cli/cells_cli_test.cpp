@@ -111,9 +111,13 @@ TEST(EvidenceCli, CellsTellsHowCloseAPolarComesToTheOneItWasRecordedFrom) {
   const CliRun run = runCli({"cells", (folder.path() / "recorded.pl").string(), "--truth",
                              (folder.path() / "truth.pl").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  // Errors 10 %, 10 % and 0 over three of the four true cells.
-  EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1),
-            "recovered=3 of=4 median=10.00% p90=10.00% high=1 low=1\n");
+  // Errors 10 %, 10 % and 0 over three of the four true cells; the completed export fills
+  // nothing of the fourth, at an angle with no value of its own.
+  EXPECT_NE(run.out.find("\nrecovered=3 of=4 median=10.00% p90=10.00% high=1 low=1\n"
+                         "completed=3 of=4 median=10.00% p90=10.00% high=1 low=1 holes=0 "
+                         "holes-median=0.00% holes-p90=0.00% unfilled=1\n"),
+            std::string::npos)
+      << run.out;
 }
 
 TEST(EvidenceCli, CellsRefusesWhatItCannotRead) {

@@ -76,6 +76,34 @@ TEST(ExportCli, WritesTheDialectAsASaveWouldAndFillsOnRequest) {
   }
 }
 
+TEST(ExportCli, CompletesFromABaseOrWithoutOne) {
+  TemporaryFolder folder;
+  const fs::path polar = folder.path() / "Aria.pl";
+  writeBytes(polar, encodePolarText(sparsePolar()));
+  // The designer's table: 10 % below the recording at 6 knots, 52 degrees.
+  const fs::path base = folder.path() / "designer.csv";
+  writeBytes(base, "TWA;2;36\n24;5;5\n180;5;5\n");
+  const fs::path out = folder.path() / "Aria.pol";
+  std::vector<std::string> args = exportArgs(polar, "qtvlm", out, false);
+  args.insert(args.end(), {"--complete", "--base", base.string()});
+  const CliRun based = runCli(args);
+  ASSERT_EQ(based.exitCode, 0) << based.err;
+  EXPECT_EQ(based.out, "cells=3 filled=717 unfilled=0\n");
+  const std::string text = readFile(out);
+  EXPECT_EQ(text.find("\t\t"), std::string::npos);  // no hole
+  EXPECT_NE(text.find("\r\n52\t0\t"), std::string::npos);
+  EXPECT_EQ(readFile(polar), encodePolarText(sparsePolar()));  // the .pl never changes
+
+  const CliRun alone = runCli({"export", "--type", "maxsea", polar.string(), "--out",
+                               out.string(), "--complete"});
+  ASSERT_EQ(alone.exitCode, 0) << alone.err;
+  // 40 and 52 degrees from 6 knots, 44 from 10, 48 between them; 36 angles say nothing.
+  EXPECT_EQ(alone.out, "cells=3 filled=69 unfilled=648\n");
+  const CliRun bad = runCli({"export", "--type", "maxsea", polar.string(), "--out",
+                             out.string(), "--base", base.string()});
+  EXPECT_EQ(bad.exitCode, 2);
+}
+
 TEST(ExportCli, RefusalsAndFailures) {
   TemporaryFolder folder;
   const fs::path polar = folder.path() / "Aria.pl";

@@ -207,7 +207,7 @@ TEST_F(EditorTest, ImportedTabTableIsTransformedOntoTheGridAndSaved) {
 TEST_F(EditorTest, BadImportFileIsNamedAndCannotBeSaved) {
   const std::filesystem::path table = home.path() / "other" / "wide.txt";
   std::string line = "TWA";
-  for (int field = 0; field < 80; ++field) line += "\t" + std::to_string(field + 1);
+  for (int field = 0; field < 250; ++field) line += "\t" + std::to_string(field + 1);
   writeFile(table, line + "\r\n52\t5\r\n");
   files.file = table.string();
 

@@ -399,6 +399,7 @@ TEST(OcpnImport, ReadsTheCommonVariants) {
       {"columns aligned with several blanks", "6   52  5.1   60  5.5\r\n8   52  6\r\n"},
       {"no line end at the end, blank lines between", "\n6 52 5.1 60 5.5\n\n8 52 6"},
       {"angles beyond 180 fold onto the other side", "6 308 5.1 300 5.5\n8 52 6\n"},
+      {"decimal angles, snapped within the angle range", "6 51.5 5.1 60,4 5.5\n8 52.0 6\n"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);
@@ -406,6 +407,30 @@ TEST(OcpnImport, ReadsTheCommonVariants) {
     const auto problem = parseOcpnImport(c.bytes, '\0', Settings{}, table);
     ASSERT_FALSE(problem) << *problem;
     expectSameCells(table, expected);
+  }
+}
+
+TEST(TableImport, ATableWiderThanTheGridLeavesTheSpeedsBeyondItOut) {
+  // 71 wind speeds, 0 to 70 knots by 1 knot, and 36 angles, 5 to 180 by 5 degrees: the boat
+  // speed is the wind speed / 10 + the angle / 100, so every cell tells where it came from.
+  std::string bytes = "TWA\\TWS";
+  for (int tws = 0; tws <= 70; ++tws) bytes += "\t" + std::to_string(tws);
+  bytes += "\r\n";
+  for (int twa = 5; twa <= 180; twa += 5) {
+    bytes += std::to_string(twa);
+    for (int tws = 0; tws <= 70; ++tws) bytes += "\t" + realToText(tws / 10.0 + twa / 100.0, 4, 1);
+    bytes += "\r\n";
+  }
+  for (const ImportPlacement placement : {ImportPlacement::Snap, ImportPlacement::Interpolate}) {
+    SCOPED_TRACE(placement == ImportPlacement::Snap ? "snapped" : "interpolated");
+    const ImportedPolar imported =
+        importPolar(bytes, ImportType::Qtvlm, "wide.txt", Settings{}, placement);
+    ASSERT_FALSE(imported.problem) << *imported.problem;
+    // 36 knots holds the table's 36 knots (or 37 within the snapping range), never 70.
+    const double at36 = textToReal(imported.table.cellText(col(36), row(180)));
+    EXPECT_GE(at36, 3.6 + 1.8);
+    EXPECT_LE(at36, 3.7 + 1.8);
+    EXPECT_EQ(imported.table.cellText(col(10), row(60)), "1.6");
   }
 }
 
@@ -432,7 +457,10 @@ TEST(Import, BadFilesAreRefusedSayingWhatIsWrong) {
       {"too many fields", manyFields + "\n52\t5\n", ImportType::Qtvlm, "too many fields"},
       {"table given as Ocpn", "TWA\t6\t8\n52\t5\t6\n", ImportType::Ocpn, "Maxsea or qtvlm"},
       {"speed without angle", "6 52 5.1 60\n", ImportType::Ocpn, "line 1 does not read"},
-      {"angle not whole", "6 52 5.1\n8 52.5 6\n", ImportType::Ocpn, "line 2 does not read"},
+      {"angle not a number", "6 52 5.1\n8 5x2 6\n", ImportType::Ocpn,
+       "line 2, field 2: \"5x2\" where a wind angle in degrees should be"},
+      {"angle without speed", "6 52 5.1\n\n8 52 6 60\n", ImportType::Ocpn,
+       "line 3, field 4: the angle \"60\" has no boat speed after it"},
       {"no pair at all", "6\n8\n", ImportType::Ocpn, "no line holds"},
       {"empty Ocpn", "", ImportType::Ocpn, "no line holds"},
       {"too many Ocpn lines", manyOcpnLines, ImportType::Ocpn, "too many lines"},
