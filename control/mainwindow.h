@@ -165,6 +165,12 @@ struct MainWindowView {
   bool BitBtn8Enabled = false;
   bool BitBtn7Enabled = false;
   bool ecourantEnabled = false;
+
+  // "Motoring" beside the recording button: usable while "Leave out motoring" is ticked, and
+  // shown pressed, in orange, while the switch is on.
+  bool motoringEnabled = false;
+  bool motoringOn = false;
+  std::string motoringHint;
   bool coloursEnabled = false;
 
   std::string problemText;  // shown in red when not empty

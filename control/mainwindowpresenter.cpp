@@ -290,6 +290,11 @@ void MainWindowPresenter::enronofClick() {
   }
 }
 
+void MainWindowPresenter::motoringClick() {
+  if (run_.settings().motoring.leaveOut == 0) return;
+  run_.motoringClick();
+}
+
 void MainWindowPresenter::nompolaireClick() {
   // A replay does not count here: only the serial port.
   if (run_.modeIs(RecordingMode::ManualEdit) || !run_.port().isOpen()) return;
@@ -512,6 +517,17 @@ MainWindowView MainWindowPresenter::view() const {
   v.BitBtn1Enabled = true;
   v.BitBtn7Enabled = true;
   v.ecourantEnabled = run_.controls().labels.ecourantEnabled;
+  v.motoringEnabled = run_.settings().motoring.leaveOut != 0;
+  v.motoringOn = v.motoringEnabled && run_.motoringSwitch;
+  if (!v.motoringEnabled) {
+    v.motoringHint = "Tick \"Leave out motoring\" in Conf to leave out what is recorded under engine";
+  } else if (v.motoringOn) {
+    v.motoringHint = "Motoring: no average counts. Click again once the sails are up";
+  } else if (run_.motoringGate().engine() == EngineState::Running) {
+    v.motoringHint = "The engine runs: no average counts";
+  } else {
+    v.motoringHint = "Click while motoring: no average counts until the sails are up again";
+  }
   v.problemText = run_.controls().problemText;
   v.coloursEnabled = true;
 

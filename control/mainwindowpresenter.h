@@ -72,6 +72,8 @@ class MainWindowPresenter : public EditorSession {
   void stringGrid1DblClick();  // in "Manual Edit": as "Edit and modify this polar"
   void bitBtn7Click();         // "Regate mode"
   void ecourantClick();        // "Edit the current": toggles the current window
+  // "Motoring": the switch turned on or off, while "Leave out motoring" is ticked.
+  void motoringClick();
   void bitBtn1Click();         // "Hellp"
   void bitBtn5Click();         // "Edit and modify this polar"
   void bitBtn8Click();         // "Edit a new polar"

@@ -23,6 +23,7 @@
 #include "control/sourcechoice.h"
 #include "nmea/windows1252.h"
 #include "qt/windows/evidencegroup.h"
+#include "qt/windows/motoringoptions.h"
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
 #include "qt/windows/recordlogs.h"
@@ -206,6 +207,8 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
   auto *optionLayout = new QVBoxLayout(optionGroup);
   optionLayout->addWidget(CheckBox2);
   optionLayout->addWidget(CheckBox5);
+  motoringOptions = new MotoringOptions(links_.settings.motoring, [this] { changed(); }, optionGroup);
+  optionLayout->addWidget(motoringOptions);
   connect(CheckBox2, &QCheckBox::toggled, this, [this](bool checked) {
     if (rendering_) return;
     links_.logic.choose(SettingControl::CheckBox2, checked ? 1 : 0);
@@ -487,6 +490,7 @@ void Tconfport::render() {
     evidenceGroup->setVisible(view.dataFiltersGroupVisible);
     evidenceGroup->render();
   }
+  if (motoringOptions != nullptr) motoringOptions->render();
   CheckBox1->setChecked(view.CheckBox1);
   fillExports->setChecked(controls.fillExports);
   completeExports->setChecked(session_.configWindow().completeExports());

@@ -26,6 +26,7 @@ class QButtonGroup;
 namespace halvane {
 
 class EvidenceGroup;
+class MotoringOptions;
 
 class LogRecordingRun;
 
@@ -98,6 +99,7 @@ class Tconfport : public QDialog {
   QCheckBox *CheckBox2 = nullptr;
   QCheckBox *CheckBox5 = nullptr;
   EvidenceGroup *evidenceGroup = nullptr;  // the options beyond the recording rule
+  MotoringOptions *motoringOptions = nullptr;  // "Leave out motoring" and its limits
   QGroupBox *sentencesGroup = nullptr;
   QListWidget *CheckListBox1 = nullptr;
   QListWidget *CheckListBox2 = nullptr;

@@ -195,6 +195,8 @@ void Tpolairedubateau::buildTopBar() {
   enronof = makeButton(Panel7, "enronof", "Enregistrement ON");
   enronof->setMouseTracking(true);
   ecourant = makeButton(Panel7, "ecourant", "Edit the current");
+  motoring = makeButton(Panel7, "motoring", "Motoring");
+  motoring->setCheckable(true);
   Label25 = new ClickableLabel("Port COM  :", Panel9);
   Label25->setObjectName("Label25");
   Label25->setToolTip("Cliquer pour avoir le menu Port COM ");
@@ -226,6 +228,7 @@ void Tpolairedubateau::buildTopBar() {
 
   connect(enronof, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::enronofClick); });
   connect(ecourant, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::ecourantClick); });
+  connect(motoring, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::motoringClick); });
   connect(Label25, &ClickableLabel::clicked, this, [this] { forward(&MainWindowPresenter::label25Click); });
   connect(BitBtn3, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::bitBtn3Click); });
   connect(BitBtn1, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::bitBtn1Click); });
@@ -519,6 +522,8 @@ void Tpolairedubateau::layoutPanels() {
   apply(Panel9, l.Panel9);
   apply(enronof, l.enronof);
   apply(ecourant, l.ecourant);
+  // In the free end of the mode group's second row, beside the recording button.
+  motoring->setGeometry(l.ecourant.left - 88, l.ecourant.top, 84, l.ecourant.height);
   apply(Panel3, l.Panel3);
   apply(Panel4, l.Panel4);
   // The side panels overlap the top bar's lower edge and stay over it. Lowering the bar keeps
@@ -693,6 +698,13 @@ void Tpolairedubateau::render() {
   BitBtn8->setEnabled(view.BitBtn8Enabled);
   BitBtn7->setEnabled(view.BitBtn7Enabled);
   ecourant->setEnabled(view.ecourantEnabled);
+  motoring->setEnabled(view.motoringEnabled);
+  motoring->setChecked(view.motoringOn);
+  motoring->setToolTip(qtText(view.motoringHint));
+  // Plain to see from the helm while it is on.
+  motoring->setStyleSheet(view.motoringOn ? "QPushButton { background: #FF8C00; color: black; "
+                                            "font-weight: bold; }"
+                                          : "");
 
   setLabelText(problemLabel, view.problemText);
   setFontColour(problemLabel, view.problemColour);

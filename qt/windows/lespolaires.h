@@ -147,6 +147,7 @@ class Tpolairedubateau : public QWidget, private DisplayHost, private ColourQues
   QPushButton *stopnmea = nullptr;    // stops a replay
   QPushButton *enronof = nullptr;
   QPushButton *ecourant = nullptr;    // "Edit the current"
+  QPushButton *motoring = nullptr;    // "Motoring", the switch left of "Edit the current"
   QPushButton *BitBtn3 = nullptr;     // "Conf"
   QPushButton *BitBtn1 = nullptr;     // "Hellp"
 
