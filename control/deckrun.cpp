@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "control/deckfiles.h"
+#include "nmea/windows1252.h"
 
 namespace halvane {
 
@@ -23,7 +24,13 @@ std::string fixed(double value, int decimals) {
 
 DeckRun::DeckRun(std::filesystem::path home) : home_(std::move(home)) {}
 
-SettingsFileResult DeckRun::load() { return readDeckSettings(home_ / "config", settings_); }
+SettingsFileResult DeckRun::load() {
+  const SettingsFileResult result = readDeckSettings(home_ / "config", settings_);
+  loadWarning_.clear();
+  if (result.warned()) loadWarning_ = pathToUtf8(result.path) + ": " + result.warning;
+  if (result.failed()) loadWarning_ = pathToUtf8(result.path) + ": " + result.reason;
+  return result;
+}
 
 SettingsFileResult DeckRun::save() const { return writeDeckSettings(home_ / "config", settings_); }
 

@@ -30,6 +30,8 @@ class DeckRun {
   SettingsFileResult save() const;
 
   const DeckSettings &settings() const { return settings_; }
+  // What load() could not use in confdeck ("PATH: line 3: ..."), empty when all was well.
+  const std::string &loadWarning() const { return loadWarning_; }
   bool active() const { return !settings_.outputs.empty(); }
 
   // The outputs window's changes; each is saved at once by the window. addOutput gives the
@@ -60,6 +62,7 @@ class DeckRun {
 
   std::filesystem::path home_;
   DeckSettings settings_;
+  std::string loadWarning_;
   DeckStation station_;
   std::size_t packetsSeen_ = 0;
   std::string polarShown_;  // the name of the polar the station holds ("" the current one)

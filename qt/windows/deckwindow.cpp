@@ -100,6 +100,7 @@ DeckWindow::DeckWindow(DeckRun &run, QtDeckOutputs &outputs,
     if (isVisible()) render();
   });
   statusTimer_.start();
+  addError_ = run_.loadWarning();
   render();
 }
 

@@ -281,7 +281,11 @@ void Tpolairedubateau::buildLeftPanel() {
   dataGrid->addWidget(vmoyvent, 5, 2, 1, 2);
   dataGrid->addWidget(vmoy, 6, 0, 1, 2);
   dataGrid->addWidget(vmoypourcent, 6, 2, 1, 2);
-  dataGrid->setRowStretch(7, 1);
+  // Polar % and the target beside the instrument values, while the deck outputs send them.
+  deck_ = new DeckController(presenter_.run(), this);
+  dataGrid->addWidget(deck_->makeSummaryLabel(dataUsedGroup), 7, 0, 1, 4);
+  dataGrid->addWidget(deck_->makeButton(dataUsedGroup), 8, 2, 1, 2);
+  dataGrid->setRowStretch(9, 1);
 
   modifyPolarGroup = new QGroupBox("Modify this polar", Panel3);
   modifyPolarGroup->setObjectName("modifyPolarGroup");

@@ -40,6 +40,7 @@
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/reglageawaspd.h"
 #include "qt/windows/renam.h"
+#include "qt/windows/deckcontroller.h"
 #include "qt/windows/terminal.h"
 
 class QButtonGroup;
@@ -123,6 +124,7 @@ class Tpolairedubateau : public QWidget, private DisplayHost, private ColourQues
   MainWindowPresenter &presenter_;
   QtSourceLink &port_;
   Tleterminal *viewer_ = nullptr;
+  DeckController *deck_ = nullptr;  // the deck outputs, their window and summary line
   Tgraph *diagram_ = nullptr;
   QtColourDialogs qtColourDialogs_{this};
   ColourDialogs *colourDialogs_ = &qtColourDialogs_;
