@@ -24,7 +24,7 @@ void saveAndRead(benchmark::State &state) {
   store.polarName = "Aria";
   halvane::Settings settings;
   settings.exportType = static_cast<std::uint8_t>(state.range(0));
-  const halvane::PolarTable table = halvane::bench::fullTable();
+  halvane::PolarTable table = halvane::bench::fullTable();
   halvane::PolarTable loaded;
   for (auto _ : state) {
     const halvane::SaveResult saved = halvane::enregistrer1(store, table, settings);

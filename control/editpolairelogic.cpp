@@ -61,6 +61,27 @@ void copyIntoMainTable(const EditorWindow &window, PolarTable &table) {
   }
 }
 
+// The editor's cells replace the main table's as the user's own change: every cell for a
+// polar made or replaced from the editor, only the cells typed since the editor opened for the
+// polar it was opened on (the others keep what the file holds, a recorder's cells among them).
+void saveIntoMainTable(const EditorWindow &window, PolarTable &table, bool sameCells) {
+  if (!sameCells) {
+    copyIntoMainTable(window, table);
+    table.markAllDeliberate();
+    return;
+  }
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) {
+      const std::string &text = window.StringGrid1.text(c, r);
+      if (text == window.cellsAtOpen[static_cast<std::size_t>((c - 1) * kPolarRows + r - 1)]) {
+        continue;
+      }
+      table.setCellText(c, r, text);
+      table.markDeliberate(c, r);
+    }
+  }
+}
+
 void updateSave(EditorWindow &window) {
   window.BitBtn1Visible =
       !window.LabeledEdit1.empty() && window.tableLayout && !window.importIncomplete;
@@ -151,6 +172,7 @@ void editorInitCurrent(EditorWindow &window, EditorLinks &links) {
   window.renampVisible = !boatPolar;
   window.supprimerVisible = !boatPolar;
   putCells(window, pc.table);
+  window.cellsAtOpen = pc.table.cellTexts();
   labeledEdit1Change(window, pc.polars.polarName);
   window.BitBtn1Visible = true;
 }
@@ -343,7 +365,7 @@ EditorSaveResult editorSave(EditorWindow &window, EditorLinks &links) {
     result.saves.push_back(enregistrer1(polars, pc.table, settings));
     result.load = loadAsByOk(links, name);
     polars.polarName = name;
-    copyIntoMainTable(window, pc.table);
+    saveIntoMainTable(window, pc.table, sameCells);
     result.saves.push_back(enregistrer1(polars, pc.table, settings));
     if (!sameCells) setEvidenceAsideOnceSaved(polars, name, result.saves.back());
     lire1(polars, pc.table);
@@ -354,7 +376,7 @@ EditorSaveResult editorSave(EditorWindow &window, EditorLinks &links) {
                          " with this one imported ?");
     if (replace) {
       polars.polarName = name;
-      copyIntoMainTable(window, pc.table);
+      saveIntoMainTable(window, pc.table, false);
       result.saves.push_back(enregistrer1(polars, pc.table, settings));
       setEvidenceAsideOnceSaved(polars, name, result.saves.back());
       lire1(polars, pc.table);
@@ -371,6 +393,7 @@ std::optional<SaveResult> editorInitialise(EditorWindow &window, EditorLinks &li
   PolarChoiceLinks &pc = links.polarChoice;
   if (!pc.host.askYesNo("Delete all the value of this polar ?")) return std::nullopt;
   pc.table.tableau1vide();
+  pc.table.markAllDeliberate();
   SaveResult saved = enregistrer1(pc.polars, pc.table, settingsOf(links));
   setEvidenceAsideOnceSaved(pc.polars, pc.polars.polarName, saved);
   for (int c = 1; c < window.StringGrid1.columnCount(); ++c) {

@@ -92,6 +92,10 @@ struct EditorWindow {
 
   bool closed = false;  // the window has closed itself (Save, Delete, Rename)
 
+  // The cells of the current polar as the editor took them: a Save of the same polar changes
+  // only the cells typed since, and keeps what a recorder wrote into the others meanwhile.
+  PolarTable::CellTexts cellsAtOpen;
+
   // The window edits the current polar: RadioGroup1 is hidden only then.
   bool editsCurrentPolar() const { return !RadioGroup1Visible; }
   // "Interpolate onto the grid" stands beside the type choice; its check mark is the

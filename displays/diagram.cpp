@@ -104,6 +104,7 @@ void Diagram::formMouseUp(Canvas &canvas, DiagramSize size, Point pointer) {
   const int row = state_.dragRow;
   links_.table.setCellSpeed(column, row, speed);
   links_.table.setCellText(column, row, realToText(speed, 3, 1));
+  links_.table.markDeliberate(column, row);
   refreshGraph(canvas, size);
   host_.polarSaved(enregistrer1(links_.polars, links_.table, links_.settings));
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <ctime>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -23,6 +24,10 @@ constexpr std::size_t kRandomLetters = 6;
 // "." + stem + "." + six letters + ".tmp"
 constexpr std::size_t kTemporaryOverhead = 1 + 1 + kRandomLetters + kTemporaryExtension.size();
 constexpr int kCreationAttempts = 100;
+// A temporary file that no write holds and that has not changed for this long was left by a
+// write that was killed: far longer than any save takes between creating its temporary file
+// and locking it.
+constexpr std::time_t kAbandonedAfterSeconds = 60;
 
 std::string errnoText(int error) {
   return std::error_code(error, std::generic_category()).message();
@@ -129,10 +134,18 @@ std::optional<FileProblem> checkTarget(const std::filesystem::path &path,
   return std::nullopt;
 }
 
+// True when the file has not changed for kAbandonedAfterSeconds.
+bool untouchedForLong(const struct stat &status) {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec - status.st_mtim.tv_sec >= kAbandonedAfterSeconds;
+}
+
 // Removes the temporary files of earlier writes of the target that were killed before they
-// could rename or remove them. A write in progress holds a lock on its temporary file, so
-// only abandoned ones can be locked; links and anything else that is not a regular file are
-// left alone.
+// could rename or remove them. A write in progress holds a lock on its temporary file from
+// just after creating it; one that is not locked yet has only just been made, so a temporary
+// file is removed only when it can be locked and has not changed for a long time. Links and
+// anything else that is not a regular file are left alone.
 void removeAbandonedTemporaries(int folder, std::string_view stem) {
   const int listing = ::dup(folder);
   if (listing < 0) return;
@@ -148,7 +161,7 @@ void removeAbandonedTemporaries(int folder, std::string_view stem) {
     const int file = ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (file < 0) continue;
     struct stat status {};
-    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && untouchedForLong(status) &&
         ::flock(file, LOCK_EX | LOCK_NB) == 0) {
       ::unlinkat(folder, entry->d_name, 0);
     }
@@ -202,8 +215,10 @@ void AtomicFileWriter::open(std::span<const std::filesystem::path> inputs, bool 
     problem_ = problemAt(path_, errnoText(error), FileProblemKind::cannotCreate);
     return;
   }
-  // Held until the rename: tells a later write that this temporary file is still in use.
-  ::flock(file_, LOCK_EX | LOCK_NB);
+  // Held until the rename: tells a later write that this temporary file is still in use. A
+  // write looking for abandoned files may hold the lock for an instant: this one waits.
+  while (::flock(file_, LOCK_EX) != 0 && errno == EINTR) {
+  }
   if (privateFile) {
     // The umask may only take permissions away; nothing else is given.
     if (::fchmod(file_, 0600) != 0) fail(errno);
@@ -317,6 +332,12 @@ std::optional<FileProblem> appendToFile(const std::filesystem::path &path, std::
     const mode_t mode = opened.st_mode;
     ::close(file);
     return problemAt(path, std::string(notAFileReason(mode)), FileProblemKind::refused);
+  }
+  // A second name of the same file may stand anywhere (a hard link to a file outside the
+  // folder): what is appended here would land there too.
+  if (opened.st_nlink > 1) {
+    ::close(file);
+    return problemAt(path, std::string(kSeveralLinksReason), FileProblemKind::refused);
   }
   while (!bytes.empty()) {
     const ssize_t written = ::write(file, bytes.data(), bytes.size());

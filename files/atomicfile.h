@@ -87,10 +87,15 @@ std::optional<FileProblem> writeFileAtomically(const std::filesystem::path &path
 std::optional<FileProblem> writePrivateFileAtomically(const std::filesystem::path &path,
                                                       std::string_view bytes);
 
+// Why a file with more than one name is refused by appends and by the reads of appended files.
+inline constexpr std::string_view kSeveralLinksReason =
+    "it has more than one link (a hard link to it stands elsewhere)";
+
 // Appends bytes at the end of path, creating it when missing, for a file that grows line by
 // line. The target is checked as for a whole write, and a symbolic link at its name is
 // refused rather than followed; so is anything but a regular file that takes its place
-// between the check and the open (the open follows no link and never waits on a FIFO). A
+// between the check and the open (the open follows no link and never waits on a FIFO), and a
+// file with more than one link (a hard link elsewhere would receive the bytes too). A
 // write cut short (a kill, a full disk) leaves the bytes before it in place and part of the
 // new ones: readers of such files ignore a last line without its line end.
 std::optional<FileProblem> appendToFile(const std::filesystem::path &path, std::string_view bytes,

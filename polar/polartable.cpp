@@ -91,6 +91,26 @@ void PolarTable::refreshMirror() {
   }
 }
 
+void PolarTable::setBase(std::string file) {
+  base_ = std::make_shared<const CellTexts>(cells_);
+  baseFile_ = std::move(file);
+  deliberate_.reset();
+}
+
+const PolarTable::CellTexts *PolarTable::baseOf(std::string_view file) const {
+  return base_ && baseFile_ == file ? base_.get() : nullptr;
+}
+
+void PolarTable::markDeliberate(int column, int row) {
+  if (inTable(column, row)) deliberate_.set(indexOf(column, row));
+}
+
+void PolarTable::markAllDeliberate() { deliberate_.set(); }
+
+bool PolarTable::deliberate(int column, int row) const {
+  return inTable(column, row) && deliberate_.test(indexOf(column, row));
+}
+
 const std::string &PolarTable::headerText(int gridColumn, int gridRow) const {
   if (gridRow == 0 && gridColumn >= 0 && gridColumn <= kPolarColumns) {
     return columnHeaders_[static_cast<std::size_t>(gridColumn)];

@@ -11,9 +11,12 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace halvane {
 
@@ -73,6 +76,23 @@ class PolarTable {
   // Empties every cell text and sets every cellSpeed to 0; the headers are untouched.
   void tableau1vide();
 
+  // What a save needs to merge the table with its file when another program wrote into that
+  // file meanwhile. The base is the cell texts of the file as this program last read or wrote
+  // it, with the file's name: a cell whose text differs from the base was changed here, a
+  // file's cell that differs from it was changed there. A deliberate change (a dragged or
+  // typed cell, a table emptied or replaced whole) wins over what the file holds.
+  using CellTexts = std::array<std::string, kPolarCells>;
+  // Takes the present cell texts as those of `file` and forgets the deliberate changes.
+  void setBase(std::string file);
+  // The base, when it is one of `file`; nullptr otherwise (no file read or written yet, or
+  // another file's).
+  const CellTexts *baseOf(std::string_view file) const;
+  // The cell was set by the user on purpose; every cell was (Init, an import, an editor save).
+  void markDeliberate(int column, int row);
+  void markAllDeliberate();
+  bool deliberate(int column, int row) const;
+  const CellTexts &cellTexts() const { return cells_; }
+
   // Writes the header texts of the grid.
   void setHeaders();
 
@@ -94,6 +114,9 @@ class PolarTable {
   std::array<MirrorCell, kPolarCells> mirror_{};
   std::array<std::string, kPolarColumns + 1> columnHeaders_;  // [0] is the corner "A\V"
   std::array<std::string, kPolarRows + 1> rowHeaders_;        // [0] unused (the corner)
+  std::shared_ptr<const CellTexts> base_;  // shared by copies, never changed once made
+  std::string baseFile_;
+  std::bitset<kPolarCells> deliberate_;
 };
 
 }  // namespace halvane

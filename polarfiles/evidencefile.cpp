@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdlib>
 #include <system_error>
 
 #include "files/atomicfile.h"
+#include "files/filelock.h"
+#include "files/readfile.h"
 #include "polarfiles/polarname.h"
 
 namespace halvane {
@@ -17,13 +19,8 @@ namespace {
 
 constexpr std::size_t kFields = 7;
 constexpr std::size_t kLongestLine = 200;  // a real line is under 50 bytes
-constexpr double kHighestSpeed = 1000;     // knots; anything beyond is not a measurement
 // Lines the file may hold beyond twice the points kept before it is rewritten.
 constexpr std::size_t kCompactionSlack = 1024;
-
-std::string errnoText(int error) {
-  return std::error_code(error, std::generic_category()).message();
-}
 
 void appendNumber(std::string &out, double value) {
   std::array<char, 32> buffer{};
@@ -58,8 +55,8 @@ std::optional<long long> wholeNumber(std::string_view text) {
   return value;
 }
 
-// Digits with at most one '.', not starting or ending with it, above 0 and below the highest
-// speed.
+// Digits with at most one '.', not starting or ending with it, above 0 and no faster than a
+// boat sails or a polar's wind blows.
 std::optional<double> speed(std::string_view text) {
   if (text.empty() || text.size() > 16 || text.front() == '.' || text.back() == '.') {
     return std::nullopt;
@@ -77,7 +74,7 @@ std::optional<double> speed(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
                                             std::chars_format::fixed);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (!(value > 0 && value < kHighestSpeed)) return std::nullopt;
+  if (!(value > 0 && value <= kFastestPointSpeed)) return std::nullopt;
   return value;
 }
 
@@ -195,7 +192,23 @@ std::optional<EvidencePoint> decodeEvidenceLine(std::string_view line) {
   point.column = cell.column;
   point.row = cell.row;
   point.written = fields[6] == "1";
+  if (!pointIsSailable(point)) return std::nullopt;
   return point;
+}
+
+bool pointIsSailable(const EvidencePoint &point) {
+  const auto withinSpeed = [](double value) { return value > 0 && value <= kFastestPointSpeed; };
+  if (!withinSpeed(point.windSpeed) || !withinSpeed(point.boatSpeed)) return false;
+  if (point.column < 1 || point.column > kPolarColumns || point.row < 1 ||
+      point.row > kPolarRows || point.windAngle < 0 || point.windAngle > 180) {
+    return false;
+  }
+  // The averaged wind snapped onto the cell: it lies no more than a column's and a row's
+  // step from the grid point, or beyond the last column, which holds every stronger wind.
+  const double tws = columnTws(point.column);
+  const bool speedFits = std::fabs(point.windSpeed - tws) <= kWindSpeedStep ||
+                         (point.column == kPolarColumns && point.windSpeed > tws);
+  return speedFits && std::abs(point.windAngle - rowAngle(point.row)) <= kAngleStep;
 }
 
 EvidenceReadStats decodeEvidenceText(std::string_view bytes, CellEvidence &evidence) {
@@ -219,54 +232,94 @@ EvidenceReadStats decodeEvidenceText(std::string_view bytes, CellEvidence &evide
   return stats;
 }
 
+namespace {
+
+// How a file ends, for an append that must start on a line of its own.
+enum class FileTail { empty, atLineEnd, insideALine };
+
+FileTail fileTail(const std::filesystem::path &path) {
+  ReadableFile file(path, ReadOptions{false, false});
+  const std::optional<char> last = file.isOpen() ? file.lastByte() : std::nullopt;
+  if (!last) return FileTail::empty;
+  return *last == '\n' ? FileTail::atLineEnd : FileTail::insideALine;
+}
+
+// Feeds a file's lines, in blocks, to line(text, whole) in bounded memory: a line longer than
+// any point is handed on in pieces (whole false for all but its last), and a last line without
+// its line end as one more piece with whole false. Returns the problem of a read that failed.
+template <typename LineFunction>
+std::optional<FileProblem> forEachLineOf(ReadableFile &file, LineFunction &&line) {
+  std::string carry;
+  bool inLongLine = false;  // carry continues a line already handed on in pieces
+  std::array<char, 1 << 16> block{};
+  while (const std::size_t got = file.read(block.data(), block.size())) {
+    carry.append(block.data(), got);
+    std::size_t start = 0;
+    for (std::size_t end; (end = carry.find('\n', start)) != std::string::npos; start = end + 1) {
+      line(std::string_view(carry).substr(start, end + 1 - start), true, inLongLine);
+      inLongLine = false;
+    }
+    carry.erase(0, start);
+    if (carry.size() > 2 * kLongestLine) {
+      line(std::string_view(carry), false, inLongLine);
+      inLongLine = true;
+      carry.clear();
+    }
+  }
+  if (file.problem()) return file.problem();
+  if (!carry.empty() || inLongLine) line(std::string_view(carry), false, inLongLine);
+  return std::nullopt;
+}
+
+// A line without its line end (LF, or CR LF).
+std::string_view withoutLineEnd(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+constexpr ReadOptions kPointsFileReading{/*followLinks=*/false, /*singleLinkOnly=*/true};
+
+}  // namespace
+
 std::optional<FileProblem> PolarEvidence::open(const std::filesystem::path &path) {
   close();
   path_ = path;
-  std::error_code error;
-  const auto status = std::filesystem::symlink_status(path, error);
-  if (error || status.type() == std::filesystem::file_type::not_found) return std::nullopt;
   // A file that cannot be read is left alone: appending to it, and rewriting it later with
-  // only the points read, would lose what it holds.
-  if (status.type() != std::filesystem::file_type::regular) {
-    close();
-    return FileProblem{path, "not a regular file"};
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    const FileProblem problem{path, errnoText(errno)};
+  // only the points read, would lose what it holds. So is a link (to a file outside the
+  // folder, whatever its kind) and a file with a second name elsewhere.
+  ReadableFile file(path, kPointsFileReading);
+  if (file.missing()) return std::nullopt;
+  if (!file.isOpen()) {
+    const FileProblem problem{path, file.problem()->reason == kNotRegularInputReason
+                                        ? std::string("not a regular file")
+                                        : file.problem()->reason};
     close();
     return problem;
   }
-
-  // Read in blocks, carrying an unfinished line over, so that a large file never has to fit
-  // in memory: only the points kept do.
-  std::string carry;
-  std::array<char, 1 << 16> block{};
-  while (in) {
-    in.read(block.data(), static_cast<std::streamsize>(block.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got == 0) break;
-    carry.append(block.data(), got);
-    const std::size_t lastEnd = carry.rfind('\n');
-    if (lastEnd == std::string::npos) {
-      // No line end yet: a line this long is no point; keep only enough to see its end.
-      if (carry.size() > 2 * kLongestLine) carry.erase(0, carry.size() - kLongestLine - 1);
-      continue;
-    }
-    const EvidenceReadStats part =
-        decodeEvidenceText(std::string_view(carry).substr(0, lastEnd + 1), cells_);
-    read_.lines += part.lines;
-    read_.points += part.points;
-    read_.ignored += part.ignored;
-    carry.erase(0, lastEnd + 1);
-  }
-  if (in.bad()) {
+  // Only the points kept have to fit in memory, never the file.
+  bool tornTail = false;
+  const auto problem =
+      forEachLineOf(file, [&](std::string_view line, bool whole, bool inLongLine) {
+        tornTail = !whole;
+        if (!whole) return;
+        if (inLongLine) {  // the end of a line longer than any point
+          ++read_.lines;
+          ++read_.ignored;
+          return;
+        }
+        const EvidenceReadStats part = decodeEvidenceText(line, cells_);
+        read_.lines += part.lines;
+        read_.points += part.points;
+        read_.ignored += part.ignored;
+      });
+  if (problem) {
     close();
     return FileProblem{path, "read error"};
   }
-  read_.tornTail = !carry.empty();
+  read_.tornTail = tornTail;
   linesOnDisk_ = read_.lines;
-  needsLineEnd_ = read_.tornTail;
+  badLinesOnDisk_ = read_.ignored;
   return std::nullopt;
 }
 
@@ -277,14 +330,15 @@ void PolarEvidence::close() {
   waiting_.clear();
   lastAddedWaits_ = false;
   linesOnDisk_ = 0;
-  needsLineEnd_ = false;
+  badLinesOnDisk_ = 0;
 }
 
 bool PolarEvidence::add(const EvidencePoint &point) {
   EvidencePoint kept = point;
   kept.windSpeed = asWritten(point.windSpeed);
   kept.boatSpeed = asWritten(point.boatSpeed);
-  lastAddedWaits_ = cells_.add(kept);
+  // What the file could not give back as a point is not kept either.
+  lastAddedWaits_ = pointIsSailable(kept) && cells_.add(kept);
   if (lastAddedWaits_) waiting_.push_back(kept);
   return lastAddedWaits_;
 }
@@ -298,10 +352,14 @@ void PolarEvidence::markLastWritten() {
 
 std::optional<FileProblem> PolarEvidence::flush() {
   if (path_.empty() || waiting_.empty()) return std::nullopt;
+  // Other programs append to the same file and compact it: each append starts from what the
+  // file holds now, under the lock of the folder.
+  const FolderLock lock(path_.parent_path());
   std::string bytes;
   std::size_t lines = waiting_.size();
-  if (needsLineEnd_) bytes += "\r\n";
-  if (linesOnDisk_ == 0 && !needsLineEnd_) {
+  const FileTail tail = fileTail(path_);
+  if (tail == FileTail::insideALine) bytes += "\r\n";
+  if (tail == FileTail::empty) {
     bytes.append(kEvidenceFileHeader);
     bytes += "\r\n";
     ++lines;
@@ -313,23 +371,55 @@ std::optional<FileProblem> PolarEvidence::flush() {
   waiting_.clear();
   lastAddedWaits_ = false;
   if (auto problem = appendToFile(path_, bytes)) return problem;
-  if (needsLineEnd_) ++linesOnDisk_;  // the torn line, now ended, counts as a (bad) line
-  needsLineEnd_ = false;
+  if (tail == FileTail::insideALine) {  // the torn line, now ended, counts as a bad line
+    ++linesOnDisk_;
+    ++badLinesOnDisk_;
+  }
   linesOnDisk_ += lines;
-  if (linesOnDisk_ > 2 * cells_.size() + kCompactionSlack) return compact();
+  if (linesOnDisk_ - badLinesOnDisk_ > 2 * cells_.size() + kCompactionSlack) return compact();
   return std::nullopt;
 }
 
 std::optional<FileProblem> PolarEvidence::compact() {
-  std::string bytes(kEvidenceFileHeader);
-  bytes += "\r\n";
-  const std::vector<EvidencePoint> points = cells_.inOrder();
-  for (const EvidencePoint &point : points) {
-    bytes += encodeEvidenceLine(point);
-    bytes += "\r\n";
+  // The file is rewritten from what it holds, not from memory: the points other programs
+  // appended stay, and so does every line that is no point, in its place, for whoever wants
+  // to look at it. Only points pushed out of their cell by newer ones go.
+  ReadableFile in(path_, kPointsFileReading);
+  if (!in.isOpen()) return in.missing() ? std::nullopt : in.problem();
+  AtomicFileWriter out(path_);
+  out.write(kEvidenceFileHeader);
+  out.write("\r\n");
+  CellEvidence kept;
+  std::size_t bad = 0;
+  bool unended = false;  // the last bytes copied end inside a line
+  const auto problem = forEachLineOf(in, [&](std::string_view line, bool whole, bool inLongLine) {
+    if (whole && !inLongLine) {
+      const std::string_view text = withoutLineEnd(line);
+      if (text == kEvidenceFileHeader) return;
+      if (const auto point = decodeEvidenceLine(text)) {
+        kept.add(*point);
+        return;
+      }
+    }
+    out.write(line);
+    unended = !whole;
+    if (whole) ++bad;
+  });
+  if (problem) return problem;
+  if (unended) {  // a torn last line: ended, so that the points after it keep their lines
+    out.write("\r\n");
+    ++bad;
   }
-  if (auto problem = writeFileAtomically(path_, bytes)) return problem;
-  linesOnDisk_ = points.size() + 1;
+  const std::vector<EvidencePoint> points = kept.inOrder();
+  for (const EvidencePoint &point : points) {
+    out.write(encodeEvidenceLine(point));
+    out.write("\r\n");
+  }
+  if (auto failed = out.commit()) return failed;
+  // What is in memory now is every point the file holds.
+  cells_ = std::move(kept);
+  linesOnDisk_ = points.size() + 1 + bad;
+  badLinesOnDisk_ = bad;
   return std::nullopt;
 }
 

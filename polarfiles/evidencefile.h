@@ -18,6 +18,13 @@
 // The file stays bounded: a cell keeps its newest kPointsKeptPerCell points, and once the
 // file holds more than twice the lines kept (and some slack), it is rewritten whole, through
 // a temporary file renamed over it, with only the points kept.
+//
+// Several programs may keep the points of one polar at once (the recorder, a replay, the
+// window): every append and every rewrite holds the polar folder's lock, an append starts on
+// a line of its own whatever another program left, and the rewrite works from the file as it
+// stands: it keeps every point that the file holds, whoever wrote it, and copies every line
+// that is no point as it is. A points file that is a link, or that has a second name (a hard
+// link elsewhere), is neither read nor written.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +70,16 @@ void setEvidenceAsideOnceSaved(const PolarStore &store, std::string_view name, S
 // (or ".samples" added when it has no ".pl").
 std::filesystem::path evidenceFileBeside(const std::filesystem::path &polarFile);
 
+// The fastest wind and boat speed a point may hold, knots: beyond, it is no measurement of
+// sailing (a broken sensor, a line made by hand).
+inline constexpr double kFastestPointSpeed = 60;
+
+// Whether a point is one a boat can sail: its wind and boat speeds above 0 and at most
+// kFastestPointSpeed, its cell in the table and its averaged wind near enough to that cell's
+// grid point to have snapped onto it (at most a column's and a row's step away, or beyond
+// the last column, which holds every stronger wind).
+bool pointIsSailable(const EvidencePoint &point);
+
 // The line of a point, without its line end.
 std::string encodeEvidenceLine(const EvidencePoint &point);
 // A point from a line without its line end (a trailing CR is allowed); nothing for a comment
@@ -104,8 +121,9 @@ class PolarEvidence {
   void markLastWritten();
 
   // Appends the waiting lines to the file, then rewrites the file with only the points kept
-  // when it has grown to more than twice their number. Returns the problem of a write that
-  // failed; the waiting lines are then dropped, the points stay in memory.
+  // when it has grown to more than twice their number; the evidence in memory then holds
+  // every point of the file, those of other programs included. Returns the problem of a write
+  // that failed; the waiting lines are then dropped, the points stay in memory.
   std::optional<FileProblem> flush();
   std::size_t waiting() const { return waiting_.size(); }
 
@@ -117,8 +135,8 @@ class PolarEvidence {
   EvidenceReadStats read_;
   std::vector<EvidencePoint> waiting_;
   bool lastAddedWaits_ = false;
-  std::size_t linesOnDisk_ = 0;   // whole lines the file holds, header and bad lines included
-  bool needsLineEnd_ = false;     // the file ends inside a line
+  std::size_t linesOnDisk_ = 0;     // whole lines the file holds, header and bad lines included
+  std::size_t badLinesOnDisk_ = 0;  // of those, lines that are no points
 };
 
 }  // namespace halvane

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
 
+#include "files/filelock.h"
+#include "files/readfile.h"
 #include "nmea/GPS.h"
 #include "nmea/calchaine.h"
 #include "nmea/windows1252.h"
@@ -23,10 +22,6 @@ constexpr std::string_view kExportExtension = ".pol";
 // The sea-state suffixes in the order a new boat's polars are created.
 constexpr std::array<std::string_view, 4> kBoatPolarSuffixes = {" roughest sea", " rough sea",
                                                                 " quiet sea", ""};
-
-std::string errnoText(int error) {
-  return std::error_code(error, std::generic_category()).message();
-}
 
 // Feeds .pl bytes, in pieces, into the cells in file order. A CR that ends one piece and an
 // LF that starts the next are one line end. Past the 720th line it only looks for text, so
@@ -188,27 +183,22 @@ bool cellHoldsNumber(std::string_view text) {
 
 ReadResult readPolarFile(const std::filesystem::path &path, PolarTable &table) {
   ReadResult result;
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    table.refreshMirror();
-    return result;
-  }
-  if (std::filesystem::is_directory(status)) {
-    result.problem = FileProblem{path, "is a folder, not a polar file", FileProblemKind::refused};
-    table.refreshMirror();
-    return result;
-  }
-  if (!error && !std::filesystem::is_regular_file(status)) {
-    // A device or a FIFO could never end, or end anywhere: it is not read at all.
-    result.problem = FileProblem{path, "not a polar file: it is not a regular file",
-                                 FileProblemKind::refused};
-    table.refreshMirror();
-    return result;
-  }
-  std::FILE *file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    result.problem = FileProblem{path, errnoText(errno)};
+  // Opened without waiting: a FIFO or a device could never end, or end anywhere, and is not
+  // read at all.
+  ReadableFile file(path);
+  if (!file.isOpen()) {
+    if (!file.missing()) {
+      const FileProblem &problem = *file.problem();
+      if (problem.kind != FileProblemKind::refused) {
+        result.problem = problem;
+      } else if (problem.reason == kFolderInputReason) {
+        result.problem =
+            FileProblem{path, "is a folder, not a polar file", FileProblemKind::refused};
+      } else {
+        result.problem = FileProblem{path, "not a polar file: it is not a regular file",
+                                     FileProblemKind::refused};
+      }
+    }
     table.refreshMirror();
     return result;
   }
@@ -216,21 +206,31 @@ ReadResult readPolarFile(const std::filesystem::path &path, PolarTable &table) {
   PolarTable loaded = table;
   PolarLineReader reader(loaded);
   std::array<char, 4096> buffer{};
+  std::size_t total = 0;
+  bool tooLarge = false;
   while (!reader.refused()) {
-    const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file);
+    const std::size_t count = file.read(buffer.data(), buffer.size());
+    if (count == 0) break;
+    total += count;
+    if (total > kLargestPolarFile) {
+      // Far more than 720 lines of speeds: read no further, whatever the size of the file.
+      tooLarge = true;
+      break;
+    }
     reader.feed(std::string_view(buffer.data(), count));
-    if (count < buffer.size()) break;
   }
-  const bool failed = std::ferror(file) != 0;
-  const int readError = errno;
-  std::fclose(file);
-  if (failed) {
-    result.problem = FileProblem{path, errnoText(readError != 0 ? readError : EIO)};
+  if (file.problem()) {
+    result.problem = file.problem();
     table.refreshMirror();
     return result;
   }
   reader.finish();
-  if (auto problem = reader.problem()) {
+  std::optional<std::string> problem = reader.problem();
+  if (!problem && tooLarge) {
+    problem = "not a polar file: it is larger than the " +
+              std::to_string(kLargestPolarFile / (1024 * 1024)) + " MiB a polar can hold";
+  }
+  if (problem) {
     // Not a polar: nothing of it reaches the table, and no save may replace it.
     result.problem = FileProblem{path, std::move(*problem), FileProblemKind::refused};
     table.refreshMirror();
@@ -239,6 +239,7 @@ ReadResult readPolarFile(const std::filesystem::path &path, PolarTable &table) {
   for (int c = 1; c <= kPolarColumns; ++c) {
     for (int r = 1; r <= kPolarRows; ++r) table.setCellText(c, r, loaded.cellText(c, r));
   }
+  table.setBase(path.native());
   result.read = true;
   table.refreshMirror();
   return result;
@@ -309,8 +310,40 @@ std::optional<std::string> polarSaveNameProblem(const PolarStore &store, std::st
   return newPolarNameProblem(name);  // a new polar
 }
 
-SaveResult enregistrer1(const PolarStore &store, const PolarTable &table,
-                        const Settings &settings, std::span<const std::filesystem::path> inputs) {
+std::string mergedCellText(const std::string &mine, const std::string &theirs,
+                           const std::string &base, bool deliberate, bool onlyIfHigher) {
+  if (deliberate || theirs == base || mine == theirs) return mine;
+  if (mine == base) return theirs;
+  // Both recorded the cell: the recording rule chooses, as if the two had been recorded one
+  // after the other, this program's last.
+  if (onlyIfHigher && textToReal(theirs) > textToReal(mine)) return theirs;
+  return mine;
+}
+
+std::size_t mergeWithFile(PolarTable &table, const PolarTable &onDisk, const std::string &file,
+                          const Settings &settings) {
+  static const PolarTable::CellTexts kEmptyBase{};
+  const PolarTable::CellTexts *base = table.baseOf(file);
+  if (base == nullptr) base = &kEmptyBase;
+  std::size_t taken = 0;
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) {
+      const std::size_t i = static_cast<std::size_t>((c - 1) * kPolarRows + (r - 1));
+      const std::string &mine = table.cellText(c, r);
+      std::string merged = mergedCellText(mine, onDisk.cellText(c, r), (*base)[i],
+                                          table.deliberate(c, r), settings.onlyIfHigher != 0);
+      if (merged != mine) {
+        table.setCellText(c, r, std::move(merged));
+        ++taken;
+      }
+    }
+  }
+  if (taken > 0) table.refreshMirror();
+  return taken;
+}
+
+SaveResult enregistrer1(const PolarStore &store, PolarTable &table, const Settings &settings,
+                        std::span<const std::filesystem::path> inputs) {
   SaveResult result;
   if (store.polarName.empty()) return result;
   const std::filesystem::path polarPath = polarFilePath(store, store.polarName);
@@ -318,6 +351,9 @@ SaveResult enregistrer1(const PolarStore &store, const PolarTable &table,
     result.failures.push_back(FileProblem{store.polarFolder, *problem, FileProblemKind::refused});
     return result;
   }
+  // Read, merge and write as one step for every program that saves into the folder.
+  const FolderLock lock(store.polarFolder);
+  PolarTable merged = table;
   {
     // A file of the polar's name that is no polar (a file put there by mistake, a log, a
     // table) is never replaced by a save: nothing is written at all.
@@ -328,19 +364,27 @@ SaveResult enregistrer1(const PolarStore &store, const PolarTable &table,
                                             FileProblemKind::refused});
       return result;
     }
+    // What another program wrote into the file since this one read it stays.
+    if (read.read) mergeWithFile(merged, existing, polarPath.native(), settings);
   }
   auto save = [&result, inputs](const std::filesystem::path &path, std::string_view bytes) {
     if (auto failed = writeFileAtomically(path, bytes, inputs)) {
       result.failures.push_back(std::move(*failed));
-    } else {
-      result.written.push_back(path);
+      return false;
     }
+    result.written.push_back(path);
+    return true;
   };
   // Each file on its own: a polar that cannot be saved still gets its export, an export
   // that cannot be written still gets its copy.
-  save(polarPath, encodePolarText(table));
+  const bool polarWritten = save(polarPath, encodePolarText(merged));
   // The .pl keeps what was recorded; only the export may be filled for routing.
-  const std::string exported = exportTextFor(table, settings);
+  const std::string exported = exportTextFor(merged, settings);
+  if (polarWritten) {
+    // The table now holds what its file holds.
+    merged.setBase(polarPath.native());
+    table = std::move(merged);
+  }
   save(exportFilePath(store, store.polarName, settings.exportType), exported);
   const std::filesystem::path copies = copyFolderFor(store, settings);
   if (!copies.empty()) save(copies / (store.polarName + std::string(kExportExtension)), exported);

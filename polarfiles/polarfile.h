@@ -75,8 +75,10 @@ struct ReadResult {
 
 // Reads a .pl file into the table's cell texts (decodePolarText), then runs refreshMirror
 // whether or not a file was read. A missing file leaves the cell texts as they were. A file
-// that is not a polar file (polarTextProblem; a folder, a device, a FIFO) is refused with a
-// problem of kind refused and leaves the cell texts as they were too.
+// that is not a polar file (polarTextProblem; a folder, a device, a FIFO, more than
+// kLargestPolarFile bytes) is refused with a problem of kind refused and leaves the cell texts
+// as they were too. The file is opened without waiting and read no further than
+// kLargestPolarFile, in bounded memory. A file read becomes the table's base (setBase).
 ReadResult readPolarFile(const std::filesystem::path &path, PolarTable &table);
 
 // Reads the current polar's file into the table, then refreshes the mirror. An empty
@@ -111,6 +113,16 @@ std::optional<FileProblem> saveTargetProblem(const PolarStore &store, const Sett
 // too; nothing when it can.
 std::optional<std::string> polarSaveNameProblem(const PolarStore &store, std::string_view name);
 
+// The most bytes a .pl may hold: 720 lines of speeds take a few KiB.
+inline constexpr std::size_t kLargestPolarFile = std::size_t{1} << 20;
+
+// The text a cell takes when a save merges the table with its file: `mine` the table's,
+// `theirs` the file's, `base` the file's as this program last read or wrote it. A deliberate
+// change wins; a cell only one side changed takes that side's text; a cell both recorded takes
+// the higher value when only higher values are recorded, else this program's.
+std::string mergedCellText(const std::string &mine, const std::string &theirs,
+                           const std::string &base, bool deliberate, bool onlyIfHigher);
+
 // Saves the table as the current polar's .pl, then its export in the dialect of
 // settings.exportType, then, when settings.sendToFolder is set, the same export as
 // copyFolderFor/<polarName>.pol. Each file is written whole or not at all (writeFileAtomically,
@@ -118,7 +130,12 @@ std::optional<std::string> polarSaveNameProblem(const PolarStore &store, std::st
 // empty polarName writes nothing at all, nor does a name that polarSaveNameProblem refuses; a
 // file of the polar's name that readPolarFile refuses (no polar file) is never replaced: the
 // save then writes nothing and says so.
-SaveResult enregistrer1(const PolarStore &store, const PolarTable &table,
+//
+// Other programs may save the same polar meanwhile (the recorder, a replay, the window): the
+// save reads the file, merges it into the table cell by cell (mergedCellText, against the
+// table's base) and writes the merged table, all under the polar folder's lock. Once the .pl
+// is written the table holds the merged cells and takes them as its base.
+SaveResult enregistrer1(const PolarStore &store, PolarTable &table,
                         const Settings &settings,
                         std::span<const std::filesystem::path> inputs = {});
 

@@ -140,6 +140,8 @@ int runImport(int argc, char **argv) {
     printError("import: cannot create " + pathToUtf8(problem->path) + ": " + problem->reason);
     return kExitWriteFailed;
   }
+  // The imported cells replace the polar's whole, whatever its file holds.
+  imported.table.markAllDeliberate();
   SaveResult saved = enregistrer1(store, imported.table, settings, inputs);
   // The polar's cells are the imported ones now: the points behind its former cells (or those
   // an earlier polar of the name left) would bring their values back.

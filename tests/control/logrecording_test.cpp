@@ -56,7 +56,8 @@ TEST(LogRecording, RecordsTwoLogsAsTheReplayCommandDoes) {
   ASSERT_FALSE(ensureHomeFolders(home));
   PolarStore store = makePolarStore(home);
   store.polarName = "Aria";
-  ASSERT_TRUE(enregistrer1(store, recording.table(), settings).ok());
+  PolarTable recorded = recording.table();
+  ASSERT_TRUE(enregistrer1(store, recorded, settings).ok());
   EXPECT_EQ(readFile(home / "polaires/Aria.pl"), readFile(cliHome / "polaires/Aria.pl"));
 
   const LogRecordingProgress progress = recording.progress();
@@ -94,7 +95,8 @@ TEST(LogRecording, SteadySailingAndEstimatesAsTheReplayCommandHasThem) {
       << cli.out;
   PolarStore store = makePolarStore(home);
   store.polarName = "Aria";
-  ASSERT_TRUE(enregistrer1(store, recording.table(), settings).ok());
+  PolarTable recorded = recording.table();
+  ASSERT_TRUE(enregistrer1(store, recorded, settings).ok());
   EXPECT_EQ(readFile(home / "polaires/Aria.pl"), readFile(cliHome / "polaires/Aria.pl"));
   EXPECT_EQ(readFile(home / "polaires/Aria.samples"), readFile(cliHome / "polaires/Aria.samples"));
 }

@@ -188,9 +188,13 @@ TEST(AtomicFile, TemporaryFilesOfAKilledSaveGoAtTheNextSaveAndAreNeverListed) {
   fs::create_directories(polars);
   const fs::path target = polars / "Aria.pl";
   writeBytes(target, std::string(1440, '\n'));
-  // Left by a save killed before its rename, and one of another target.
+  // Left by a save killed before its rename two minutes ago, and one of another target.
   writeBytes(polars / ".Aria.pl.k1ll3d.tmp", "half");
   writeBytes(polars / ".Other.pl.k1ll3d.tmp", "half");
+  const struct timespec longAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (polars / ".Aria.pl.k1ll3d.tmp").c_str(), longAgo, 0), 0);
+  // Just made by a save that has not locked it yet: it is not abandoned.
+  writeBytes(polars / ".Aria.pl.n3wb0n.tmp", "");
   // A save in progress holds a lock on its temporary file.
   writeBytes(polars / ".Aria.pl.busy00.tmp", "in progress");
   const int busy = ::open((polars / ".Aria.pl.busy00.tmp").c_str(), O_RDONLY);
@@ -204,6 +208,7 @@ TEST(AtomicFile, TemporaryFilesOfAKilledSaveGoAtTheNextSaveAndAreNeverListed) {
   EXPECT_FALSE(fs::exists(polars / ".Aria.pl.k1ll3d.tmp"));
   EXPECT_TRUE(fs::exists(polars / ".Other.pl.k1ll3d.tmp"));
   EXPECT_TRUE(fs::exists(polars / ".Aria.pl.busy00.tmp"));
+  EXPECT_TRUE(fs::exists(polars / ".Aria.pl.n3wb0n.tmp"));
   ::close(busy);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "files/filelock.h"
 #include "polarfiles/tempfolder.h"
 
 namespace halvane {
@@ -142,10 +143,11 @@ TEST(EvidenceFile, StaysBoundedAndKeepsTheNewestPoints) {
   ASSERT_EQ(kept.size(), kPointsKeptPerCell);
   EXPECT_EQ(kept.front().time, total - static_cast<int>(kPointsKeptPerCell) + 1);
   EXPECT_EQ(kept.back().time, total);
-  // No temporary file is left beside it.
+  // No temporary file is left beside it, only the folder's lock.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                           std::filesystem::directory_iterator()),
-            1);
+            2);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / kFolderLockName));
 }
 
 TEST(EvidenceFile, LeavesAFileItCannotReadAlone) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "files/filelock.h"
+
 #include <string>
 #include <vector>
 
@@ -224,7 +226,7 @@ TEST_F(ExportSaveTest, FilledExportsButNeverAFilledPolar) {
   settings.exportType = 2;
   settings.sendToFolder = sendTo.string();
   settings.fillExports = 1;
-  const PolarTable sparse = sparsePolar();
+  PolarTable sparse = sparsePolar();
   ASSERT_TRUE(enregistrer1(store, sparse, settings).ok());
   EXPECT_EQ(readBytes(polars() / "Aria.pl"), encodePolarText(sparse));
   EXPECT_EQ(readBytes(polars() / "qtv" / "Aria.pol"), qtVlmText(filledForRouting(sparse)));
@@ -293,7 +295,9 @@ TEST_F(ExportSaveTest, FailedSaveLeavesTheOldFileWholeAndTheExportIsStillWritten
   EXPECT_EQ(readBytes(polars() / "Aria.pl"), before);
   EXPECT_EQ(readBytes(polars() / "maxs" / "Aria.pol"), exported);
   std::size_t files = 0;
-  for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(polars())) ++files;
+  for (const auto &entry : std::filesystem::directory_iterator(polars())) {
+    files += entry.path().filename() == kFolderLockName ? 0 : 1;
+  }
   EXPECT_EQ(files, 4u) << "the temporary file of the failed save is left behind";
 }
 
