@@ -1,5 +1,9 @@
 #include "control/evidencerecorder.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "nmea/GPS.h"
 #include "polar/cellestimate.h"
 
@@ -28,6 +32,36 @@ std::string cellEvidenceText(const CellEvidence &evidence, int column, int row) 
   }
   return text;
 }
+
+namespace {
+
+// The estimate of a cell, kept within the boat speeds of the points it is made from (the
+// cell's and those of the cells around it): a fit steered by a few points far from the grid
+// point could otherwise give a speed that no point ever showed. The cell's own points are
+// looked at first; those around only when the estimate lies outside them.
+std::optional<double> withinPoints(const CellEvidence &evidence, int column, int row,
+                                   std::optional<double> estimate) {
+  if (!estimate || !std::isfinite(*estimate)) return std::nullopt;
+  double lowest = std::numeric_limits<double>::infinity();
+  double highest = -lowest;
+  const auto widen = [&](int c, int r) {
+    for (const EvidencePoint &point : evidence.pointsOf(c, r)) {
+      lowest = std::min(lowest, point.boatSpeed);
+      highest = std::max(highest, point.boatSpeed);
+    }
+  };
+  widen(column, row);
+  if (*estimate >= lowest && *estimate <= highest) return estimate;
+  for (int c = column - 1; c <= column + 1; ++c) {
+    for (int r = row - 1; r <= row + 1; ++r) {
+      if (c != column || r != row) widen(c, r);
+    }
+  }
+  if (!(lowest <= highest)) return std::nullopt;
+  return std::clamp(*estimate, lowest, highest);
+}
+
+}  // namespace
 
 EvidenceRecorder::EvidenceRecorder(const Settings &settings) : settings_(settings) {}
 
@@ -81,12 +115,14 @@ std::optional<double> EvidenceRecorder::pointFound(const AveragedPoint &point,
       if ((c == point.column && r == point.row) || evidence_.cells().pointsOf(c, r).empty()) {
         continue;
       }
-      if (const auto speed = fits_.estimate(evidence_.cells(), c, r)) {
+      if (const auto speed =
+              withinPoints(evidence_.cells(), c, r, fits_.estimate(evidence_.cells(), c, r))) {
         around.push_back({c, r, *speed});
       }
     }
   }
-  return fits_.estimate(evidence_.cells(), point.column, point.row);
+  return withinPoints(evidence_.cells(), point.column, point.row,
+                      fits_.estimate(evidence_.cells(), point.column, point.row));
 }
 
 void EvidenceRecorder::pointDone(bool written) {

@@ -686,9 +686,29 @@ ImportedPolar importWithoutHint(std::string_view bytes, ImportType type,
 
 }  // namespace
 
+bool anyCellFilled(const PolarTable &table) {
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) {
+      if (!table.cellText(c, r).empty()) return true;
+    }
+  }
+  return false;
+}
+
 ImportedPolar importPolar(std::string_view bytes, ImportType type, std::string_view fileName,
                           const Settings &settings, ImportPlacement placement) {
+  const std::string_view content = withoutByteOrderMark(bytes);
+  if (content.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    ImportedPolar blank;
+    blank.problem = std::string(kEmptyImportProblem);
+    return blank;
+  }
   ImportedPolar result = importWithoutHint(bytes, type, fileName, settings, placement);
+  if (!result.problem && !anyCellFilled(result.table)) {
+    // Nothing to import: a polar replaced by it would only lose its cells.
+    result.problem = std::string(kEmptyImportProblem);
+    return result;
+  }
   if (result.problem) {
     result.problem = withImportTypeHint(std::move(*result.problem), bytes, type, fileName,
                                         settings);

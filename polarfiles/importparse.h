@@ -182,7 +182,11 @@ std::optional<std::string> parsePlImport(std::string_view bytes, PolarTable &tab
 // The whole import of a file's bytes as a polar, as the editor's import, then Transforme for
 // the table types, give it. `fileName` chooses the separator (csv). A problem leaves `table`
 // without meaning; a transform stopped by a bad angle is a problem too. When another type
-// reads the file, the problem says so (importTypeHint).
+// reads the file, the problem says so (importTypeHint). A file that gives no cell at all
+// (empty, blank lines, a polar of empty cells, a table without speeds) is refused with
+// kEmptyImportProblem, whatever the type: a polar replaced by it would only lose its cells.
+inline constexpr std::string_view kEmptyImportProblem = "it is empty, not a polar table";
+bool anyCellFilled(const PolarTable &table);
 struct ImportedPolar {
   PolarTable table;
   std::optional<std::string> problem;  // what is wrong, without the file's name

@@ -100,7 +100,7 @@ int runImport(int argc, char **argv) {
   if (!type) {
     type = detectImportType(read.bytes, fileName, settings);
     if (!type) {
-      printError("import: " + importProblemMessage(fileName, "it is empty, not a polar table"));
+      printError("import: " + importProblemMessage(fileName, kEmptyImportProblem));
       return kExitUsage;
     }
     printError(std::string("import: --type auto took ") + importTypeName(*type) + " for " +

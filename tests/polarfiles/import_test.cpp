@@ -462,7 +462,7 @@ TEST(Import, BadFilesAreRefusedSayingWhatIsWrong) {
       {"angle without speed", "6 52 5.1\n\n8 52 6 60\n", ImportType::Ocpn,
        "line 3, field 4: the angle \"60\" has no boat speed after it"},
       {"no pair at all", "6\n8\n", ImportType::Ocpn, "no line holds"},
-      {"empty Ocpn", "", ImportType::Ocpn, "no line holds"},
+      {"empty Ocpn", "", ImportType::Ocpn, "it is empty, not a polar table"},
       {"too many Ocpn lines", manyOcpnLines, ImportType::Ocpn, "too many lines"},
       {"too many .pl lines", longPl, ImportType::Halvane, "too many lines"},
       {"text that is not a polar", "Dear skipper,\r\nhere is\r\n", ImportType::Halvane,
@@ -479,12 +479,22 @@ TEST(Import, BadFilesAreRefusedSayingWhatIsWrong) {
   const ImportedPolar imported = importPolar(manyPairs, ImportType::Ocpn, "b.pol", Settings{});
   ASSERT_TRUE(imported.problem);
   EXPECT_NE(imported.problem->find("too many fields"), std::string::npos) << *imported.problem;
-  // An empty polar of the program's own is a polar, not a bad file.
-  EXPECT_FALSE(importPolar(encodePolarText(PolarTable{}), ImportType::Halvane, "b.pl", Settings{})
-                   .problem);
-  EXPECT_FALSE(importPolar(bluewaterOpenCpnText(PolarTable{}), ImportType::Ocpn, "b.pol",
-                           Settings{})
-                   .problem);
+  // A file that gives no cell is refused by every type, as --type auto refuses it: it would
+  // only empty the polar it replaced.
+  const std::vector<std::pair<std::string, ImportType>> empties = {
+      {"", ImportType::Halvane},
+      {encodePolarText(PolarTable{}), ImportType::Halvane},
+      {bluewaterOpenCpnText(PolarTable{}), ImportType::Ocpn},
+      {"\r\n\r\n", ImportType::Maxsea},
+      {"TWA\t6\t8\n52\t\t\n", ImportType::Qtvlm},
+      {"", ImportType::Ocpn},
+  };
+  for (const auto &[bytes, type] : empties) {
+    SCOPED_TRACE(bytes);
+    const ImportedPolar empty = importPolar(bytes, type, "b.pol", Settings{});
+    ASSERT_TRUE(empty.problem);
+    EXPECT_EQ(*empty.problem, kEmptyImportProblem);
+  }
 }
 
 // Real polar tables of other software, when a folder of them is given (never copied here):
