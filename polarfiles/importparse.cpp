@@ -1,11 +1,14 @@
 #include "polarfiles/importparse.h"
 
+#include "files/readfile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
 
+#include "files/readfile.h"
 #include "measure/averaging.h"
 #include "nmea/GPS.h"
 #include "nmea/calchaine.h"
@@ -273,32 +276,29 @@ std::string proposedPolarName(std::string_view fileName) {
 
 ImportFileRead readImportFile(const std::filesystem::path &path) {
   ImportFileRead result;
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    result.problem = "it is a folder, not a file";
-    return result;
-  }
-  std::FILE *file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    result.problem = "it cannot be opened (" +
-                     std::error_code(errno, std::generic_category()).message() + ")";
+  // Opened without waiting: a FIFO or a device is refused before a byte is read.
+  ReadableFile file(path);
+  if (!file.isOpen()) {
+    const FileProblem &problem = *file.problem();
+    result.problem = problem.kind == FileProblemKind::refused
+                         ? problem.reason
+                         : "it cannot be opened (" + problem.reason + ")";
     return result;
   }
   char buffer[16384];
   while (true) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    const std::size_t got = file.read(buffer, sizeof buffer);
+    if (got == 0) {
+      if (file.problem()) result.problem = "it could not be read to its end";
+      break;
+    }
     result.bytes.append(buffer, got);
     if (result.bytes.size() > kMaxImportBytes) {
       result.problem = "it is larger than " + count(kMaxImportBytes / 1024) +
                        " KiB, far too large for a polar table";
       break;
     }
-    if (got < sizeof buffer) {
-      if (std::ferror(file) != 0) result.problem = "it could not be read to its end";
-      break;
-    }
   }
-  std::fclose(file);
   if (result.problem) result.bytes.clear();
   return result;
 }

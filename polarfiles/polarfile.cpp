@@ -226,7 +226,7 @@ ReadResult readPolarFile(const std::filesystem::path &path, PolarTable &table) {
   }
   reader.finish();
   std::optional<std::string> problem = reader.problem();
-  if (!problem && tooLarge) {
+  if (tooLarge) {
     problem = "not a polar file: it is larger than the " +
               std::to_string(kLargestPolarFile / (1024 * 1024)) + " MiB a polar can hold";
   }

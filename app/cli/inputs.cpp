@@ -8,27 +8,32 @@
 #include <cstring>
 
 #include "app/cli/clicommon.h"
+#include "files/readfile.h"
 #include "nmea/calchaine.h"
 
 namespace halvane::cli {
 
 namespace {
 
-// Opens a named input for reading; -1 (errno set) when it cannot be opened or is a folder.
-int openInput(const std::string &name) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-    ::close(fd);
-    errno = EISDIR;
+// Opens a named input for reading; -1 when it cannot be opened, with the reason why in `why`
+// when it is no file (a folder says nothing more, as it always has). The open never waits:
+// a FIFO without a writer or a device is refused at once, before a byte is read.
+int openInput(const std::string &name, std::string *why = nullptr) {
+  ReadableFile file(name);
+  if (!file.isOpen()) {
+    const std::optional<FileProblem> &problem = file.problem();
+    if (why != nullptr && problem && problem->kind == FileProblemKind::refused &&
+        problem->reason != kFolderInputReason) {
+      *why = problem->reason;
+    }
     return -1;
   }
-  return fd;
+  return file.release();
 }
 
-void printCannotRead(const std::string &name) {
-  printError("cannot read input file '" + shownInputName(name) + "'");
+void printCannotRead(const std::string &name, const std::string &why = {}) {
+  printError("cannot read input file '" + shownInputName(name) + "'" +
+             (why.empty() ? std::string() : ": " + why));
 }
 
 }  // namespace
@@ -58,9 +63,10 @@ std::string shownInputName(std::string_view name) {
 bool checkInputs(const std::vector<std::string> &names) {
   for (const auto &name : names) {
     if (isStandardInput(name)) continue;
-    const int fd = openInput(name);
+    std::string why;
+    const int fd = openInput(name, &why);
     if (fd < 0) {
-      printCannotRead(name);
+      printCannotRead(name, why);
       return false;
     }
     ::close(fd);
@@ -72,9 +78,10 @@ bool InputStream::open(const std::string &name, const std::function<void()> &flu
                        std::uint64_t *tally) {
   name_ = name;
   const bool standardInput = isStandardInput(name);
-  const int fd = standardInput ? STDIN_FILENO : openInput(name);
+  std::string why;
+  const int fd = standardInput ? STDIN_FILENO : openInput(name, &why);
   if (fd < 0) {
-    printCannotRead(name);
+    printCannotRead(name, why);
     return false;
   }
   source_ = std::make_unique<FdByteSource>(fd, /*owned=*/!standardInput);
