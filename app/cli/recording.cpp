@@ -15,7 +15,7 @@ ChosenPolar choosePolarToRecord(std::string_view command, const std::filesystem:
                (home / "config" / "confnom.nom").string());
     return {std::nullopt, kExitUsage};
   }
-  PolarToRecord chosen{makePolarStore(home), {}};
+  PolarToRecord chosen{makePolarStore(home), {}, nullptr};
   chosen.store.polarName = polarName;
   if (auto problem = polarSaveNameProblem(chosen.store, polarName)) {
     printError(prefix + "polar '" + polarName + "': " + *problem);
@@ -24,6 +24,11 @@ ChosenPolar choosePolarToRecord(std::string_view command, const std::filesystem:
   if (auto problem = ensureHomeFolders(home)) {
     printError(prefix + "cannot create " + problem->path.string() + ": " + problem->reason);
     return {std::nullopt, kExitWriteFailed};
+  }
+  chosen.presence = std::make_unique<FolderPresence>(chosen.store.polarFolder);
+  if (chosen.presence->othersPresent()) {
+    printError(prefix + "the home " + home.string() +
+               " is in use by another program as well; the cells each one writes are kept");
   }
   const ReadResult read = loadPolarToRecord(chosen.store, chosen.table);
   if (read.problem) {

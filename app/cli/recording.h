@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/cli/clicommon.h"
 #include "app/cli/commandline.h"
 #include "control/virtualreplay.h"
+#include "files/filelock.h"
 #include "polar/polartable.h"
 #include "polarfiles/polarfile.h"
 #include "types/settings.h"
@@ -23,6 +25,9 @@ namespace halvane::cli {
 struct PolarToRecord {
   PolarStore store;
   PolarTable table;
+  // Held while the recording runs: tells the next program on the same home that this one is
+  // there.
+  std::unique_ptr<FolderPresence> presence;
 };
 
 // What choosing the polar came to: go on with it, or exit with this code (after a one-line
@@ -35,7 +40,9 @@ struct ChosenPolar {
 // The polar of `home` that `command` records into: `polar` (--polar NAME), else the boat name
 // of the settings. The name must be one a save takes (polarSaveNameProblem) before the home's
 // folders are made; the polar's file, when there is one, must be a polar file; and none of the
-// files its save writes may be refused, nor be one of the inputs.
+// files its save writes may be refused, nor be one of the inputs. When another program is
+// using the home already, one line says so, and the recording goes on: every save keeps the
+// cells the other writes.
 ChosenPolar choosePolarToRecord(std::string_view command, const std::filesystem::path &home,
                                 const std::optional<std::string> &polar,
                                 const Settings &settings,
