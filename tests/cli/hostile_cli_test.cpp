@@ -3,7 +3,11 @@
 // files, polars that are no polars, settings with control characters, and a standard output
 // that cannot be written.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -427,6 +431,180 @@ TEST(CliHostileFiles, AStandardOutputThatCannotBeWrittenExitsWith3) {
               std::string::npos)
         << run.err;
   }
+}
+
+// halvane-cli run with its peak memory: exit code, standard error, and the most memory it
+// held at once (KiB).
+struct MeasuredRun {
+  int exitCode = -1;
+  std::string err;
+  long peakKiB = 0;
+};
+
+MeasuredRun runMeasured(const std::vector<std::string> &arguments, const fs::path &errFile) {
+  MeasuredRun run;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(err, 2);
+    ::alarm(30);  // a command that hangs is ended, and fails the test, rather than holding it
+    std::vector<char *> argv = {const_cast<char *>(HALVANE_CLI)};
+    for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(HALVANE_CLI, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) {
+    run.exitCode = WEXITSTATUS(status);
+    run.peakKiB = usage.ru_maxrss;
+  }
+  run.err = readFile(errFile);
+  return run;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasured = false;  // the sanitizer's own memory would be measured
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryMeasured = false;
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
+
+// Inputs that never end or never stop: a FIFO without a writer, a device, and a polar of one
+// line of 2 GB (its first 64 MiB written, the rest a hole). Every command that reads them ends
+// at once with one line and exit code 2, holding little memory, and writes nothing.
+TEST(CliHostileFiles, InputsThatNeverEndStopEveryCommandAtOnce) {
+  TemporaryFolder folder;
+  const fs::path home = folder.path() / "home";
+  writeRecordingConfig(home);
+  ASSERT_FALSE(ensureHomeFolders(home));
+  makeFifo(folder.path() / "fifo.pl");
+  const fs::path device = makeDevice(folder.path() / "device.pl") ? folder.path() / "device.pl"
+                                                                   : fs::path("/dev/zero");
+  const fs::path huge = folder.path() / "huge.pl";
+  {
+    std::ofstream out(huge, std::ios::binary);
+    const std::string block(1 << 20, 'x');
+    for (int i = 0; i < 64; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  }
+  fs::resize_file(huge, std::uintmax_t{2} << 30);
+  // The polar a replay or a record would go into, as each of the inputs.
+  const auto asHomePolar = [&home](const fs::path &input) {
+    const fs::path polar = home / "polaires/Aria.pl";
+    fs::remove(polar);
+    if (input.filename() == "fifo.pl") {
+      makeFifo(polar);
+    } else {
+      fs::create_symlink(input, polar);
+    }
+    return polar;
+  };
+  struct Command {
+    const char *name;
+    std::function<std::vector<std::string>(const fs::path &input)> arguments;
+    bool readsAPolar = true;  // a log of any size is streamed: only a polar has a bound
+  };
+  const fs::path out = folder.path() / "out";
+  const std::vector<Command> commands = {
+      {"cells", [](const fs::path &in) { return std::vector<std::string>{"cells", in.string()}; }},
+      {"plot", [&](const fs::path &in) {
+         return std::vector<std::string>{"plot", in.string(), "--out", out.string() + ".svg"};
+       }},
+      {"export", [&](const fs::path &in) {
+         return std::vector<std::string>{"export", "--type", "ocpn", in.string(), "--out",
+                                         out.string() + ".pol"};
+       }},
+      {"import", [&](const fs::path &in) {
+         return std::vector<std::string>{"import", "--type", "halvane", in.string(), "--home",
+                                         home.string(), "--name", "Imported"};
+       }},
+      {"simulate", [&](const fs::path &in) {
+         return std::vector<std::string>{"simulate", "--polar", in.string(), "--minutes", "1",
+                                         "--out", out.string() + ".txt"};
+       }},
+      {"decode", [](const fs::path &in) { return std::vector<std::string>{"decode", in.string()}; },
+       false},
+      {"replay of the input", [&](const fs::path &in) {
+         return std::vector<std::string>{"replay", "--home", home.string(), in.string()};
+       }, false},
+      {"replay into the input", [&](const fs::path &in) {
+         asHomePolar(in);
+         return std::vector<std::string>{"replay", "--home", home.string(), kLog};
+       }},
+      {"record into the input", [&](const fs::path &in) {
+         asHomePolar(in);
+         return std::vector<std::string>{"record", "--source", "-", "--home", home.string()};
+       }},
+  };
+  for (const fs::path &input : {folder.path() / "fifo.pl", device, huge}) {
+    for (const Command &command : commands) {
+      if (input == huge && !command.readsAPolar) continue;
+      SCOPED_TRACE(std::string(command.name) + " of " + input.filename().string());
+      const MeasuredRun run = runMeasured(command.arguments(input), folder.path() / "err");
+      EXPECT_EQ(run.exitCode, 2) << run.err;
+      EXPECT_EQ(lines(run.err), 1u) << run.err;
+      if (kMemoryMeasured) {
+        EXPECT_LT(run.peakKiB, 48 * 1024) << run.err;
+      }
+      for (const char *suffix : {".svg", ".pol", ".txt"}) {
+        EXPECT_FALSE(fs::exists(out.string() + suffix)) << suffix;
+      }
+      EXPECT_FALSE(fs::exists(home / "polaires/Imported.pl"));
+    }
+  }
+}
+
+// An empty or cell-less file is refused by every type of import, as --type auto refuses it,
+// and the polar it would have replaced keeps its cells and its points.
+TEST(CliHostileFiles, NothingToImportNeverReplacesAPolar) {
+  TemporaryFolder home;
+  ASSERT_FALSE(ensureHomeFolders(home.path()));
+  const fs::path polar = home.path() / "polaires/Aria.pl";
+  writeBytes(polar, smallPolar());
+  writeBytes(home.path() / "polaires/Aria.samples", "1\t12\t52\t6.5\t12\t52\t1\r\n");
+  // The last one, a table's first line alone, is refused for what it lacks.
+  const std::vector<std::string> files = {"", "\r\n\r\n", std::string(1440, '\n'),
+                                          encodePolarText(PolarTable{}), "TWA\t6\t8\r\n"};
+  for (const char *type : {"ocpn", "maxsea", "qtvlm", "halvane", "auto"}) {
+    for (const std::string &bytes : files) {
+      SCOPED_TRACE(std::string(type) + ", " + std::to_string(bytes.size()) + " bytes");
+      const fs::path file = home.path() / "empty.pol";
+      writeBytes(file, bytes);
+      const CliRun run = runCli({"import", "--type", type, file.string(), "--home",
+                                 home.path().string(), "--name", "Aria", "--replace"});
+      EXPECT_EQ(run.exitCode, 2) << run.err;
+      if (&bytes != &files.back()) {
+        EXPECT_EQ(lines(run.err), 1u) << run.err;
+        EXPECT_NE(run.err.find("it is empty, not a polar table"), std::string::npos) << run.err;
+      }
+      EXPECT_EQ(readFile(polar), smallPolar());
+      EXPECT_TRUE(fs::exists(home.path() / "polaires/Aria.samples"));
+    }
+  }
+}
+
+// A points file hard-linked to a file outside the polar folder: nothing is appended there.
+TEST(CliHostileFiles, APointsFileWithASecondNameIsRefused) {
+  TemporaryFolder home;
+  writeRecordingConfig(home.path());
+  ASSERT_FALSE(ensureHomeFolders(home.path()));
+  const fs::path outside = home.path() / "outside.txt";
+  writeBytes(outside, "precious\r\n");
+  fs::create_hard_link(outside, home.path() / "polaires/Aria.samples");
+  const CliRun run = runCli({"replay", "--home", home.path().string(), "--points", kLog});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_EQ(lines(run.err), 1u) << run.err;
+  EXPECT_NE(run.err.find("more than one link"), std::string::npos) << run.err;
+  EXPECT_EQ(readFile(outside), "precious\r\n");
 }
 
 }  // namespace
