@@ -156,7 +156,7 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
       makeCheck(exportGroup, "completeExports", "Complete exports from the base polar");
   connect(completeExports, &QCheckBox::toggled, this, [this](bool checked) {
     if (rendering_) return;
-    session_.configWindow().completeExportsClicked(checked);
+    links_.logic.completeExportsClicked(checked);
     changed();
   });
   chooseBase = new QPushButton("Base polar...", exportGroup);
@@ -169,7 +169,7 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
         this, "Base polar", QString(), "polars (*.pl *.pol *.csv *.txt);;all (*)");
     if (file.isEmpty()) return;
     if (const auto problem =
-            session_.configWindow().chooseBasePolar(std::filesystem::path(file.toStdString()))) {
+            links_.logic.chooseBasePolar(std::filesystem::path(file.toStdString()))) {
       QMessageBox::warning(this, "Base polar", qtText("Cannot use " + file.toStdString() + ": " +
                                                       *problem));
     }
@@ -493,8 +493,8 @@ void Tconfport::render() {
   if (motoringOptions != nullptr) motoringOptions->render();
   CheckBox1->setChecked(view.CheckBox1);
   fillExports->setChecked(controls.fillExports);
-  completeExports->setChecked(session_.configWindow().completeExports());
-  baseLabel->setText(qtText(session_.configWindow().basePolarText()));
+  completeExports->setChecked(links_.logic.completeExports());
+  baseLabel->setText(qtText(links_.logic.basePolarText()));
   Label1->setText(qtText(controls.Label1));
   Label1->setVisible(view.Label1Visible);
 
