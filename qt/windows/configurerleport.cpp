@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QGridLayout>
+#include <QScrollArea>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QRadioButton>
@@ -27,6 +29,7 @@
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/qtwidgets.h"
 #include "qt/windows/recordlogs.h"
+#include "qt/windows/screenfit.h"
 #include "qt/windows/textfit.h"
 
 namespace halvane {
@@ -71,6 +74,8 @@ const QStringList kBaudRates = {"110",   "300",   "600",   "1200",   "2400",
 Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> afterChange,
                      QWidget *parent)
     : QDialog(parent), links_(std::move(links)), afterChange_(std::move(afterChange)) {
+  // Modal: above the tool windows that stay on top.
+  setWindowFlag(Qt::WindowStaysOnTopHint);
   setObjectName("Tconfport");
   setWindowTitle("Configure");
   ConfigWindow &config = links_.logic;
@@ -392,7 +397,15 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
     changed();
   });
 
-  auto *left = new QVBoxLayout;
+  // Four columns of groups in a scrolling area, side by side where the screen is wide enough
+  // and two by two (or one under the other) where it is not, with the window's own Close
+  // button below, always in view.
+  content_ = new QWidget;
+  content_->setObjectName("configContent");
+  auto *leftColumn = new QWidget(content_);
+  leftColumn->setObjectName("leftColumn");
+  auto *left = new QVBoxLayout(leftColumn);
+  left->setContentsMargins(0, 0, 0, 0);
   left->addWidget(portGroup);
   left->addWidget(exportGroup);
   left->addWidget(optionGroup);
@@ -401,13 +414,62 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
   left->addWidget(BitBtn1);
   left->addWidget(BitBtn2);
   left->addStretch();
-  auto *columns = new QHBoxLayout(this);
-  columns->addLayout(left);
-  columns->addWidget(sentencesGroup);
-  columns->addWidget(dataToUseGroup);
-  columns->addWidget(filtersGroup);
+  columns_ = {leftColumn, sentencesGroup, dataToUseGroup, filtersGroup};
+  columnsGrid_ = new QGridLayout(content_);
+  columnsGrid_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("configScroll");
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setWidget(content_);
+  closeButton = new QPushButton("Close", this);
+  closeButton->setObjectName("closeButton");
+  connect(closeButton, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(closeButton);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(4, 4, 4, 4);
+  outer->addWidget(scroll_);
+  outer->addLayout(buttons);
+  arrangeColumns(columns_.size());
   (void)config;
   render();
+}
+
+void Tconfport::arrangeColumns(std::size_t perRow) {
+  if (perRow == arrangedPerRow_) return;
+  arrangedPerRow_ = perRow;
+  for (QWidget *column : columns_) columnsGrid_->removeWidget(column);
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    columnsGrid_->addWidget(columns_[i], static_cast<int>(i / perRow), static_cast<int>(i % perRow),
+                            Qt::AlignTop);
+  }
+}
+
+void Tconfport::fitToScreen() {
+  const ScreenRect room = roomInside(availableArea(this), frameOf(this));
+  const QMargins outer = layout()->contentsMargins();
+  const int spacing = columnsGrid_->horizontalSpacing();
+  const int chrome = outer.left() + outer.right() + 2 * columnsGrid_->contentsMargins().left() +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  std::vector<int> widths;
+  for (QWidget *column : columns_) {
+    widths.push_back(column->isHidden() ? 0 : column->sizeHint().width());
+  }
+  arrangeColumns(static_cast<std::size_t>(columnsPerRow(widths, spacing, room.width - chrome)));
+  columnsGrid_->activate();
+  const QSize inside = content_->sizeHint();
+  const int buttonRow = closeButton->sizeHint().height() + layout()->spacing();
+  QSize wanted(inside.width() + outer.left() + outer.right(),
+               inside.height() + outer.top() + outer.bottom() + buttonRow);
+  // A vertical scroll bar takes its width beside the groups.
+  if (wanted.height() > room.height) {
+    wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  }
+  wanted = wanted.boundedTo(QSize(room.width, room.height));
+  if (wanted != size()) resize(wanted);
+  if (isVisible()) keepInsideScreen(this);
 }
 
 QButtonGroup *Tconfport::radioGroup(QGroupBox *group, SettingControl control,
@@ -545,7 +607,7 @@ void Tconfport::render() {
   exportGroup->setVisible(view.exportGroupVisible);
   dataToUseGroup->setVisible(view.dataToUseGroupVisible);
   filtersGroup->setVisible(view.dataFiltersGroupVisible);
-  adjustSize();
+  fitToScreen();
   fitTexts(this);
   rendering_ = false;
 }

@@ -22,6 +22,8 @@
 #include "sources/sentencesources.h"
 
 class QButtonGroup;
+class QGridLayout;
+class QScrollArea;
 
 namespace halvane {
 
@@ -71,6 +73,10 @@ class Tconfport : public QDialog {
                            int columns = 1);
   QWidget *upDownEdit(QLineEdit *&edit, const char *name, UpDownControl control);
   void changed();
+  // The groups' columns side by side as far as the screen allows, and the window no larger
+  // than the screen; what does not fit scrolls.
+  void fitToScreen();
+  void arrangeColumns(std::size_t perRow);
 
   ConfigurationWindowLinks links_;
   std::function<void()> afterChange_;
@@ -120,6 +126,12 @@ class Tconfport : public QDialog {
   QLineEdit *Edit2 = nullptr;
   QPushButton *BitBtn1 = nullptr;  // "     Boat Name"
   QPushButton *BitBtn2 = nullptr;  // " Color Settings"
+  QPushButton *closeButton = nullptr;  // "Close", below the scrolling area
+  QScrollArea *scroll_ = nullptr;
+  QWidget *content_ = nullptr;
+  QGridLayout *columnsGrid_ = nullptr;
+  std::array<QWidget *, 4> columns_{};  // port to options, sentences, data to use, filters
+  std::size_t arrangedPerRow_ = 0;
 };
 
 }  // namespace halvane

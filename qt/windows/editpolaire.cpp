@@ -77,6 +77,8 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 
 Teditpol::Teditpol(EditorSession &session, std::function<void()> changed, QWidget *parent)
     : QDialog(parent), session_(session), changed_(std::move(changed)), host_(this) {
+  // Modal: above the tool windows that stay on top.
+  setWindowFlag(Qt::WindowStaysOnTopHint);
   setObjectName("Teditpol");
   // Modal for the whole program; not flagged to stay on top, so that the questions and
   // messages it raises (boxes of the main window) never open behind it.

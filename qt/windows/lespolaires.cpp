@@ -1,5 +1,6 @@
 #include "qt/windows/lespolaires.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEvent>
@@ -121,7 +122,9 @@ Tpolairedubateau::Tpolairedubateau(MainWindowPresenter &presenter, QtSourceLink 
   buildLeftPanel();
   buildRightPanel();
   resize(1024, 600);
-  setMinimumSize(1000, 560);
+  // The layout follows the size; the smallest leaves a 1024 x 600 screen room for the
+  // title bar and a panel.
+  setMinimumSize(1000, 480);
 
   // Right clicks that offer to change a surface colour.
   const std::pair<QWidget *, ColourQuestionPlace> places[] = {
@@ -543,6 +546,19 @@ void Tpolairedubateau::layoutPanels() {
     const Geometry &g = l.checkLists[list];
     checkLists_[list]->setGeometry(g.left, g.top, itemWidth * kItemsPerList, g.height);
     checkLists_[list]->setGridSize(QSize(itemWidth, l.checkListItemHeight));
+    // On a window a little narrower than the design (a 1024-pixel screen less the window's
+    // borders) the items' texts take a smaller font rather than run out of their cells.
+    QListWidget *checks = checkLists_[list];
+    QFont font = GroupBox1->font();
+    checks->setFont(font);
+    for (int step = 0; step < 4 && checks->sizeHintForColumn(0) > itemWidth; ++step) {
+      if (font.pixelSize() > 0) {
+        font.setPixelSize(font.pixelSize() - 1);
+      } else {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+      }
+      checks->setFont(font);
+    }
   }
   for (std::size_t i = 0; i < Shape.size(); ++i) apply(Shape[i], l.swatches[i]);
   const int buttonsTop = l.checkLists[2].bottom() + 2;
@@ -895,6 +911,7 @@ ProgramWindows::ProgramWindows(Session &run, QtSourceLink &port, QtPlatform &pla
       regattaSettings(run.settingsStore(), run.regatta(), run.controls().problemText,
                       [this] { regatta.render(); }, &mainWindow) {
   platform.setParentWindow(&mainWindow);
+  QApplication::instance()->installEventFilter(&screenFit);
   platform.setHomeFolder(pathToUtf8(session.home()));
   platform.registerWindow(WindowId::Colours, &colours);
   platform.registerWindow(WindowId::Diagram, &diagram);

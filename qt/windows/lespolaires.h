@@ -41,6 +41,7 @@
 #include "qt/windows/reglageawaspd.h"
 #include "qt/windows/renam.h"
 #include "qt/windows/deckcontroller.h"
+#include "qt/windows/screenfit.h"
 #include "qt/windows/terminal.h"
 
 class QButtonGroup;
@@ -217,6 +218,7 @@ struct ProgramWindows {
   Tregate regatta;
   Tafcourant current;
   Treglages regattaSettings;
+  ScreenFit screenFit;  // every window inside the screen as it is shown
 };
 
 }  // namespace halvane

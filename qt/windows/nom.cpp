@@ -18,6 +18,8 @@ Tnomboat::Tnomboat(BoatNameWindow &window, PolarChoice &choice, std::function<vo
       saveClick_(std::move(saveClick)),
       closed_(std::move(closed)),
       afterChange_(std::move(afterChange)) {
+  // Modal: above the tool windows that stay on top.
+  setWindowFlag(Qt::WindowStaysOnTopHint);
   setObjectName("Tnomboat");
   setWindowTitle("Boat Name");
   LabeledEdit1 = new QLineEdit(this);

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
+#include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QString>
@@ -91,8 +92,30 @@ void QtPlatform::browseExportFiles(const std::string &folder) {
   browse(parent_, folder, "pol", {"pol (*.pol)"});
 }
 
+QWidget *QtPlatform::boxParent() const {
+  // In front of the window that asks: the modal window open (the editor, the configuration
+  // window), else the active one, else the main window.
+  if (QWidget *modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget *active = QApplication::activeWindow()) return active;
+  return parent_;
+}
+
+namespace {
+
+int askBox(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
+           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+  QMessageBox box(icon, caption, text, buttons, parent);
+  box.setDefaultButton(defaultButton);
+  // Above the tool windows that stay on top, as every modal window.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  return box.exec();
+}
+
+}  // namespace
+
 void QtPlatform::showMessage(std::string_view text) {
-  QMessageBox::information(parent_, boxTitle(), qtText(text), QMessageBox::Ok);
+  askBox(boxParent(), QMessageBox::Information, boxTitle(), qtText(text), QMessageBox::Ok,
+         QMessageBox::Ok);
 }
 
 bool QtPlatform::configurationWindowVisible() const {
@@ -106,15 +129,16 @@ void QtPlatform::closeConfigurationWindow() {
 void QtPlatform::showConfigurationWindowModal() { showModal(WindowId::Configuration); }
 
 bool QtPlatform::askYesNo(std::string_view caption, std::string_view text) {
-  const auto answer = QMessageBox::warning(parent_, qtText(caption), qtText(text),
-                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  const auto answer = askBox(boxParent(), QMessageBox::Warning, qtText(caption), qtText(text),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   return answer == QMessageBox::Yes;
 }
 
 PromptAnswer QtPlatform::askYesNoCancel(const std::string &caption, const std::string &question) {
-  const auto answer = QMessageBox::question(
-      parent_, qtText(caption), qtText(question),
-      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+  const auto answer = askBox(boxParent(), QMessageBox::Question, qtText(caption),
+                             qtText(question),
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                             QMessageBox::Yes);
   if (answer == QMessageBox::Yes) return PromptAnswer::Yes;
   if (answer == QMessageBox::No) return PromptAnswer::No;
   return PromptAnswer::Cancel;

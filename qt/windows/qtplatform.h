@@ -71,6 +71,8 @@ class QtPlatform : public Platform {
 
  protected:
   QWidget *parentWindow() const { return parent_; }
+  // The parent of a message box: the window in front.
+  QWidget *boxParent() const;
 
  private:
   static constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::RegattaSettings) + 1;

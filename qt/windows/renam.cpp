@@ -10,6 +10,8 @@
 namespace halvane {
 
 Trenampol::Trenampol(RenameWindow &window, QWidget *parent) : QDialog(parent), window_(window) {
+  // Modal: above the tool windows that stay on top.
+  setWindowFlag(Qt::WindowStaysOnTopHint);
   setObjectName("Trenampol");
   setWindowTitle("Rename a polar");
   nname = new QLineEdit(this);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -321,6 +322,11 @@ QString textOverflow(const QWidget *control) {
   QRegion shown = whole;
   for (const QWidget *level = control; level != window; level = level->parentWidget()) {
     const QWidget *parent = level->parentWidget();
+    // What a scrolling area holds is reached by scrolling: only its own inside counts.
+    if (const auto *area = qobject_cast<const QScrollArea *>(parent->parentWidget());
+        area != nullptr && area->widget() == level) {
+      break;
+    }
     shown &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
     const QObjectList &siblings = parent->children();
     for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(level)) + 1; i < siblings.size();
