@@ -1,10 +1,12 @@
 #include "control/evidencesettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "measure/steadysailing.h"
 #include "nmea/GPS.h"
+#include "nmea/calchaine.h"
 
 namespace halvane {
 
@@ -13,7 +15,7 @@ namespace {
 constexpr std::size_t kLimitsFileBytes = 4096;
 
 void note(SettingsFileFailures &failures, const SettingsFileResult &result) {
-  if (result.failed()) failures.push_back(result);
+  if (result.failed() || result.warned()) failures.push_back(result);
 }
 
 void readFlag(const std::filesystem::path &path, std::uint8_t &flag,
@@ -29,6 +31,37 @@ std::optional<double> numberOn(const std::vector<std::string> &lines, std::size_
   const double value = textToReal(lines[index]);
   if (value == 0 && lines[index].find_first_not_of("0.") != std::string::npos) return std::nullopt;
   return value;
+}
+
+void addProblem(std::string &warning, const std::string &problem) {
+  warning += (warning.empty() ? "" : "; ") + problem;
+}
+
+// The line as a warning shows it: control bytes escaped, a long line cut short.
+std::string shownLine(const std::string &line) {
+  constexpr std::size_t kShown = 40;
+  const std::string shown = escapeControlBytes(line.substr(0, kShown));
+  return line.size() > kShown ? shown + "..." : shown;
+}
+
+// A limit from its line: a line that is there but no number is not used; a number outside
+// [low, high] is brought within. A warning for either.
+void readLimit(const std::vector<std::string> &lines, std::size_t index, std::string_view what,
+               double low, double high, double &value, std::string &warning) {
+  if (index >= lines.size() || lines[index].empty()) return;
+  const auto read = numberOn(lines, index);
+  if (!read) {
+    addProblem(warning, std::string(what) + " '" + shownLine(lines[index]) +
+                            "' is not a number; " + realToText(value, 4, 1) + " is used");
+    return;
+  }
+  value = *read;
+  if (*read < low || *read > high) {
+    const double bounded = std::clamp(*read, low, high);
+    addProblem(warning, std::string(what) + " " + shownLine(lines[index]) + " is outside " +
+                            realToText(low, 4, 1) + ".." + realToText(high, 4, 1) + "; " +
+                            realToText(bounded, 4, 1) + " is used");
+  }
 }
 
 }  // namespace
@@ -48,19 +81,21 @@ SettingsFileFailures readEvidenceSettings(const std::filesystem::path &configFol
 
   SettingsFileResult result;
   const auto bytes = readSettingsFile(paths.steadyLimits, kLimitsFileBytes, result);
-  note(failures, result);
   if (bytes) {
     const std::vector<std::string> lines = textFileLines(*bytes);
-    if (const auto turn = numberOn(lines, 0)) settings.maxTurnRate = *turn;
-    if (const auto spread = numberOn(lines, 1)) settings.maxSpeedSpread = *spread;
-    if (const auto settle = numberOn(lines, 2)) {
-      settings.settleSeconds = static_cast<int>(std::lround(std::fmin(std::fmax(*settle, 0), 1e6)));
-    }
+    readLimit(lines, 0, "the turn rate", kLowestTurnRateLimit, kHighestTurnRateLimit,
+              settings.maxTurnRate, result.warning);
+    readLimit(lines, 1, "the speed spread", kLowestSpeedSpreadLimit, kHighestSpeedSpreadLimit,
+              settings.maxSpeedSpread, result.warning);
+    double settle = settings.settleSeconds;
+    readLimit(lines, 2, "the settle time", 0, kHighestSettleSeconds, settle, result.warning);
+    settings.settleSeconds = static_cast<int>(std::lround(std::fmin(std::fmax(settle, 0), 1e6)));
     const SteadyLimits limits = steadyLimitsOf(settings);
     settings.maxTurnRate = limits.maxTurnRate;
     settings.maxSpeedSpread = limits.maxSpeedSpread;
     settings.settleSeconds = limits.settleSeconds;
   }
+  note(failures, result);
   return failures;
 }
 

@@ -221,7 +221,20 @@ SettingsFileResult SettingsStore::enregistreleportgps() {
 }
 
 SettingsFileResult SettingsStore::liresource() {
-  const auto result = readText(paths_.source, settings_.source, nullptr);
+  std::string source = settings_.source;
+  auto result = readPath(paths_.source, source, nullptr, "the source");
+  if (!result.warned()) {
+    // Bytes that are no text (another file's, a name in another encoding) would be shown as
+    // the port label and opened as a serial port. A text that does not parse is used as it
+    // is: its link says what is wrong with it.
+    const bool text = std::none_of(source.begin(), source.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (text) {
+      settings_.source = source;
+    } else {
+      result.warning = "the source holds bytes that are no plain text; it is not used";
+    }
+  }
   showSourceChoice(controls_, settings_.source);
   return result;
 }

@@ -206,6 +206,12 @@ SourceNameResult parseSerial(std::string_view text) {
     }
     source.baudRate = *value;
   }
+  // No system names a device so long (the serial component's lock file could not be made,
+  // and would say so as a permission error).
+  if (source.device.size() > kMaxSerialDeviceLength) {
+    return failure("serial device name longer than " + std::to_string(kMaxSerialDeviceLength) +
+                   " characters");
+  }
   return {source, {}};
 }
 

@@ -28,6 +28,7 @@ inline constexpr std::uint16_t kGpsdDefaultPort = 2947;
 
 // The longest source name taken; real ones are a few dozen characters.
 inline constexpr std::size_t kMaxSourceNameLength = 1000;
+inline constexpr std::size_t kMaxSerialDeviceLength = 255;
 
 // The rates a serial port takes, as the baud selector offers them.
 inline constexpr std::array<int, 15> kSerialRates{110,   300,   600,    1200,   2400,

@@ -122,8 +122,13 @@ std::string closenessLine(const PolarTable &recorded, const PolarTable &truth) {
     return errors[static_cast<std::size_t>(q * static_cast<double>(errors.size() - 1))];
   };
   char figures[64];
-  std::snprintf(figures, sizeof figures, " median=%.2f%% p90=%.2f%%", 100 * quantile(0.5),
-                100 * quantile(0.9));
+  if (errors.empty()) {
+    // No cell to compare: no figure to give, rather than a perfect 0.00 %.
+    std::snprintf(figures, sizeof figures, " median=- p90=-");
+  } else {
+    std::snprintf(figures, sizeof figures, " median=%.2f%% p90=%.2f%%", 100 * quantile(0.5),
+                  100 * quantile(0.9));
+  }
   return "recovered=" + std::to_string(errors.size()) + " of=" + std::to_string(cells) + figures +
          " high=" + std::to_string(high) + " low=" + std::to_string(low) + "\n";
 }

@@ -125,6 +125,11 @@ int runExport(int argc, char **argv) {
     printError("export: polar file '" + polarName + "': " + *bad);
     return kExitUsage;
   }
+  if (*out == "-") {
+    // Standard output carries the summary line: the export needs a file of its own.
+    printError("export: --out - is standard output; give a file name");
+    return kExitUsage;
+  }
   const std::filesystem::path outPath = pathFromUtf8(*out);
   if (const auto refused = outputProblem(outPath, pathFromUtf8(polarName))) {
     printError("export: will not write '" + *out + "': " + *refused);

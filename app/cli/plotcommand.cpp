@@ -79,6 +79,8 @@ int runPlot(int argc, char **argv) {
   const std::string &polarPath = arguments.files.front();
   const auto out = arguments.value("--out");
   if (!out) return usageError(kPlotCommand, "--out FILE.svg is required");
+  // Standard output carries the summary line: the picture needs a file of its own.
+  if (*out == "-") return usageError(kPlotCommand, "--out - is standard output; give a file name");
   std::string problem;
   const auto width = sizeOption(arguments, "--width", kDiagramDesignWidth, problem);
   if (!width) return usageError(kPlotCommand, problem);

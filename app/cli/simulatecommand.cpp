@@ -104,7 +104,8 @@ int runSimulate(int argc, char **argv) {
     if (option == "--polar") {
       polarPath = std::string(value);
     } else if (option == "--out") {
-      outPath = std::string(value);
+      // "-" is standard output, where the log goes without --out.
+      outPath = value == "-" ? std::nullopt : std::optional<std::string>(value);
     } else if (option == "--minutes") {
       const auto whole = wholeNumberIn(value, 1, 10080);
       if (!whole) return "bad " + shown + ": the minutes must be a whole number 1..10080";

@@ -10,7 +10,9 @@ namespace halvane {
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT};
+// SIGHUP too, as daemons take it: a terminal or a session that goes away ends the recording
+// with the polar saved, as SIGTERM does.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The pipe between the signal handler and the event loop: [0] is read, [1] written.
 int signalPipe[2] = {-1, -1};

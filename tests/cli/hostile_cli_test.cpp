@@ -295,6 +295,28 @@ TEST(CliHostileFiles, SettingsThatCannotBeUsedAsTheyStandWarnOnceAndMisleadNoWri
        [](const fs::path &home, const fs::path &) {
          EXPECT_EQ(readFile(home / "copies/Aria.pol"), readFile(home / "polaires/ocpn/Aria.pol"));
        }},
+      {"an escape sequence as the source",
+       [](const fs::path &home, const fs::path &) {
+         writeBytes(home / "config/confsource", "tcp://\x1B[2Jhost:10110\r\n");
+       },
+       "confsource", [](const fs::path &, const fs::path &) {}},
+      {"bytes of another file as the source",
+       [](const fs::path &home, const fs::path &) {
+         writeBytes(home / "config/confsource", "\x89PNG\xFF\xFE blocks\r\n");
+       },
+       "confsource", [](const fs::path &, const fs::path &) {}},
+      {"negative steady-sailing limits are brought within their bounds",
+       [](const fs::path &home, const fs::path &) {
+         writeBytes(home / "config/confsteady", "\1");
+         writeBytes(home / "config/confsteadylimits", "-3\r\n-10\r\n-5\r\n");
+       },
+       "confsteadylimits", [](const fs::path &, const fs::path &) {}},
+      {"steady-sailing limits that are no numbers",
+       [](const fs::path &home, const fs::path &) {
+         writeBytes(home / "config/confsteady", "\1");
+         writeBytes(home / "config/confsteadylimits", "nan\r\n" + std::string(1 << 20, '7'));
+       },
+       "confsteadylimits", [](const fs::path &, const fs::path &) {}},
       {"a percent of the new value of 255",
        [](const fs::path &home, const fs::path &) {
          writeBytes(home / "config/confkpourcent", "\xFF");
@@ -605,6 +627,47 @@ TEST(CliHostileFiles, APointsFileWithASecondNameIsRefused) {
   EXPECT_EQ(lines(run.err), 1u) << run.err;
   EXPECT_NE(run.err.find("more than one link"), std::string::npos) << run.err;
   EXPECT_EQ(readFile(outside), "precious\r\n");
+}
+
+// The smaller hostile cases of the commands: each ends with one clear line.
+TEST(CliHostileFiles, OddArgumentsGetAClearAnswer) {
+  TemporaryFolder folder;
+  const fs::path polar = folder.path() / "Aria.pl";
+  writeBytes(polar, smallPolar());
+  const fs::path empty = folder.path() / "Empty.pl";
+  writeBytes(empty, encodePolarText(PolarTable{}));
+  const fs::path home = folder.path() / "home";
+  writeRecordingConfig(home);
+  const std::string longDevice = "/dev/" + std::string(300, 't');
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char *inOut;  // a part of standard output; nullptr when it stays empty
+    const char *inError;  // a part of the one line on standard error; nullptr for none
+  };
+  const std::vector<Case> cases = {
+      {{"cells", polar.string(), "--truth", empty.string()}, 0, "of=0 median=- p90=-", nullptr},
+      {{"plot", polar.string(), "--out", "-"}, 2, nullptr, "give a file name"},
+      {{"export", "--type", "ocpn", polar.string(), "--out", "-"}, 2, nullptr, "give a file name"},
+      {{"simulate", "--polar", polar.string(), "--minutes", "1", "--out", "-"}, 0, "$", nullptr},
+      {{"record", "--source", longDevice, "--home", home.string()}, 2, nullptr,
+       "longer than 255 characters"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+    const CliRun run = runCli(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    if (c.inOut != nullptr) {
+      EXPECT_NE(run.out.find(c.inOut), std::string::npos) << run.out;
+    } else {
+      EXPECT_EQ(run.out, "");
+    }
+    if (c.inError != nullptr) {
+      EXPECT_EQ(lines(run.err), 1u) << run.err;
+      EXPECT_NE(run.err.find(c.inError), std::string::npos) << run.err;
+    }
+  }
+  EXPECT_FALSE(fs::exists(fs::current_path() / "-"));
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ TEST_F(RecordTest, EndsAfterItsSecondsWithThePolarSavedWhole) {
   EXPECT_GT(lineCount(readFile(home.path() / "polaires/ocpn/Aria.pol")), 0u);
 }
 
-TEST_F(RecordTest, SigintAndSigtermEndItAtOnceWithThePolarSaved) {
-  for (const int signal : {SIGINT, SIGTERM}) {
+TEST_F(RecordTest, SigintSigtermAndSighupEndItAtOnceWithThePolarSaved) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     std::filesystem::remove(home.path() / "polaires/Aria.pl");
     start({});
