@@ -19,7 +19,7 @@ constexpr double kMovingSpeed = 1;        // knots through the water
 constexpr double kSteadyTurnRate = 3;     // degrees a second
 constexpr double kLongestGap = 5;         // seconds between two samples of one stretch
 constexpr double kWindowSeconds = 600;    // a window of the speedo fit
-constexpr int kFewestInWindow = 60;
+constexpr int kFewestInWindow = 60;  // at one sample a second; fewer for sparser logs
 constexpr double kSeveralHeadings = 0.05; // heading spread of a window, share of |U|^2
 constexpr double kPointSeconds = 10;      // one point of the rotation fit
 constexpr int kFewestInPoint = 7;
@@ -27,6 +27,33 @@ constexpr double kBeforeFrom = 75, kBeforeTo = 15;  // seconds before a change o
 constexpr double kAfterFrom = 30, kAfterTo = 90;    // seconds after it
 constexpr int kFewestSteady = 30;
 constexpr std::size_t kPlotPoints = 400;
+
+// The fewest samples of a window, a point and a side of a manoeuvre, for the log's rate of
+// samples: a log whose GPS sends every two seconds has half as many in the same time.
+struct Fewest {
+  std::size_t inWindow = kFewestInWindow;
+  int inPoint = kFewestInPoint;
+  std::size_t steady = kFewestSteady;
+};
+
+Fewest fewestFor(const std::vector<CalibrationSample> &s) {
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    const double gap = s[i].time - s[i - 1].time;
+    if (s[i].segment == s[i - 1].segment && gap > 0) gaps.push_back(gap);
+  }
+  double rate = 1;
+  if (!gaps.empty()) {
+    const auto mid = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2);
+    std::nth_element(gaps.begin(), mid, gaps.end());
+    rate = std::clamp(1 / *mid, 0.2, 1.0);
+  }
+  Fewest f;
+  f.inWindow = static_cast<std::size_t>(std::ceil(kFewestInWindow * rate));
+  f.inPoint = std::max(3, static_cast<int>(std::ceil(kFewestInPoint * rate)));
+  f.steady = static_cast<std::size_t>(std::ceil(kFewestSteady * rate));
+  return f;
+}
 
 double wrap360(double a) {
   a = std::fmod(a, 360.0);
@@ -108,7 +135,7 @@ struct SpeedWindow {
 
 // Fits V = z U + C over the window's samples; drops the samples whose residual lies far
 // beyond the others' and fits again.
-void fitWindow(const std::vector<CalibrationSample> &s, SpeedWindow &w) {
+void fitWindow(const std::vector<CalibrationSample> &s, SpeedWindow &w, const Fewest &fewest) {
   for (int pass = 0; pass < 2; ++pass) {
     Vector meanU{0, 0}, meanV{0, 0};
     for (const std::size_t i : w.samples) {
@@ -142,7 +169,7 @@ void fitWindow(const std::vector<CalibrationSample> &s, SpeedWindow &w) {
     for (std::size_t k = 0; k < w.samples.size(); ++k) {
       if (residuals[k] <= limit) kept.push_back(w.samples[k]);
     }
-    if (kept.size() < static_cast<std::size_t>(kFewestInWindow) || kept.size() == w.samples.size()) {
+    if (kept.size() < fewest.inWindow || kept.size() == w.samples.size()) {
       break;
     }
     w.samples = std::move(kept);
@@ -150,7 +177,8 @@ void fitWindow(const std::vector<CalibrationSample> &s, SpeedWindow &w) {
 }
 
 void findFactor(const std::vector<CalibrationSample> &s, const std::vector<bool> &steady,
-                const CalibrationLogContents &contents, CalibrationResult &result) {
+                const CalibrationLogContents &contents, const Fewest &fewest,
+                CalibrationResult &result) {
   Estimate &e = result.factor;
   if (contents.speedo == 0) {
     e.why = "the logs hold no speedo speed (VHW)";
@@ -171,7 +199,7 @@ void findFactor(const std::vector<CalibrationSample> &s, const std::vector<bool>
   int segment = -1;
   std::size_t moving = 0;
   const auto close = [&] {
-    if (current.samples.size() >= static_cast<std::size_t>(kFewestInWindow)) {
+    if (current.samples.size() >= fewest.inWindow) {
       windows.push_back(std::move(current));
     }
     current = SpeedWindow{};
@@ -191,7 +219,7 @@ void findFactor(const std::vector<CalibrationSample> &s, const std::vector<bool>
     current.samples.push_back(i);
   }
   close();
-  if (moving < static_cast<std::size_t>(kFewestInWindow)) {
+  if (moving < fewest.inWindow) {
     e.why = "the boat is at rest in the logs: not a minute of sailing faster than 1 knot "
             "through the water with heading and GPS";
     return;
@@ -201,7 +229,7 @@ void findFactor(const std::vector<CalibrationSample> &s, const std::vector<bool>
     double meanSquare = 0;
     for (const std::size_t i : w.samples) meanSquare += s[i].stw * s[i].stw;
     meanSquare /= static_cast<double>(w.samples.size());
-    fitWindow(s, w);
+    fitWindow(s, w, fewest);
     if (w.sxx / static_cast<double>(w.samples.size()) >= kSeveralHeadings * meanSquare) {
       used.push_back(std::move(w));
     }
@@ -273,7 +301,7 @@ struct AnglePoint {
 
 // Ten-second points of steady sailing on one side, with their mean raw readings.
 std::vector<AnglePoint> anglePoints(const std::vector<CalibrationSample> &s,
-                                    const std::vector<bool> &steady) {
+                                    const std::vector<bool> &steady, const Fewest &fewest) {
   std::vector<AnglePoint> points;
   std::size_t i = 0;
   while (i < s.size()) {
@@ -298,7 +326,7 @@ std::vector<AnglePoint> anglePoints(const std::vector<CalibrationSample> &s,
       ++n;
       ++j;
     }
-    if (n >= kFewestInPoint) {
+    if (n >= fewest.inPoint) {
       AnglePoint p;
       p.starboard = starboard;
       p.aws = aws / n;
@@ -474,7 +502,7 @@ PairingFit pairFoldedAngles(const std::vector<AnglePoint> &points,
 }
 
 void findRotation(const std::vector<AnglePoint> &points, const CalibrationLogContents &contents,
-                  CalibrationResult &result) {
+                  const Fewest &fewest, CalibrationResult &result) {
   Estimate &e = result.rotation;
   if (contents.apparentWind == 0) {
     e.why = "the logs hold no apparent wind (MWV with reference R, or VWR)";
@@ -484,7 +512,7 @@ void findRotation(const std::vector<AnglePoint> &points, const CalibrationLogCon
     e.why = "the logs hold no speedo speed (VHW) to find like boat speeds on both tacks";
     return;
   }
-  if (result.moving < static_cast<std::size_t>(kFewestInWindow)) {
+  if (result.moving < fewest.inWindow) {
     e.why = "the boat is at rest in the logs: not a minute of sailing faster than 1 knot";
     return;
   }
@@ -552,7 +580,8 @@ struct ManoeuvreWindows {
 };
 
 std::vector<ManoeuvreWindows> findManoeuvres(const std::vector<CalibrationSample> &s,
-                                             const std::vector<bool> &steady) {
+                                             const std::vector<bool> &steady,
+                                             const Fewest &fewest) {
   std::vector<ManoeuvreWindows> found;
   const auto usable = [&](std::size_t k) {
     return known(s[k].awa) && known(s[k].aws) && known(s[k].stw) && known(s[k].heading);
@@ -586,8 +615,7 @@ std::vector<ManoeuvreWindows> findManoeuvres(const std::vector<CalibrationSample
       (inBefore ? w.before : w.after).push_back(k);
       (inBefore ? foldedBefore : foldedAfter) += std::fabs(s[k].awa);
     }
-    if (!clean || w.before.size() < static_cast<std::size_t>(kFewestSteady) ||
-        w.after.size() < static_cast<std::size_t>(kFewestSteady)) {
+    if (!clean || w.before.size() < fewest.steady || w.after.size() < fewest.steady) {
       continue;
     }
     w.m.time = t0;
@@ -608,7 +636,8 @@ double jumpOf(const std::vector<CalibrationSample> &s, const ManoeuvreWindows &w
 }
 
 void findFoldedError(const std::vector<CalibrationSample> &s, const std::vector<bool> &steady,
-                     const CalibrationLogContents &contents, CalibrationResult &result) {
+                     const CalibrationLogContents &contents, const Fewest &fewest,
+                     CalibrationResult &result) {
   Estimate &e = result.foldedError;
   if (contents.apparentWind == 0) {
     e.why = "the logs hold no apparent wind (MWV with reference R, or VWR)";
@@ -622,11 +651,11 @@ void findFoldedError(const std::vector<CalibrationSample> &s, const std::vector<
     e.why = "the logs hold no speedo speed (VHW) to work out the true wind";
     return;
   }
-  if (result.moving < static_cast<std::size_t>(kFewestInWindow)) {
+  if (result.moving < fewest.inWindow) {
     e.why = "the boat is at rest in the logs: not a minute of sailing faster than 1 knot";
     return;
   }
-  const std::vector<ManoeuvreWindows> found = findManoeuvres(s, steady);
+  const std::vector<ManoeuvreWindows> found = findManoeuvres(s, steady, fewest);
   InstrumentCorrection c;
   c.factor = result.factor.value.value_or(1);
   c.rotation = result.rotation.value.value_or(0);
@@ -720,10 +749,11 @@ CalibrationResult calibrate(const std::vector<CalibrationSample> &samples,
   result.samples = samples.size();
   for (const CalibrationSample &x : samples) result.moving += known(x.stw) && x.stw > kMovingSpeed;
   const std::vector<bool> steady = steadySamples(samples);
-  findFactor(samples, steady, contents, result);
-  const std::vector<AnglePoint> points = anglePoints(samples, steady);
-  findRotation(points, contents, result);
-  findFoldedError(samples, steady, contents, result);
+  const Fewest fewest = fewestFor(samples);
+  findFactor(samples, steady, contents, fewest, result);
+  const std::vector<AnglePoint> points = anglePoints(samples, steady, fewest);
+  findRotation(points, contents, fewest, result);
+  findFoldedError(samples, steady, contents, fewest, result);
   const InstrumentCorrection c = result.correction();
   InstrumentCorrection raw;
   raw.factor = c.factor;
