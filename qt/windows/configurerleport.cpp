@@ -24,6 +24,7 @@
 #include "control/configwindow.h"
 #include "control/sourcechoice.h"
 #include "nmea/windows1252.h"
+#include "qt/windows/calibrationpanel.h"
 #include "qt/windows/evidencegroup.h"
 #include "qt/windows/motoringoptions.h"
 #include "qt/windows/qtplatform.h"
@@ -339,6 +340,10 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
   dataGrid->addWidget(RadioGroup3, 2, 0);
   dataGrid->addWidget(coefficientPanel, 3, 0);
   dataGrid->addWidget(replayGroup, 4, 0);
+  // The masthead rotation beside the offset's row of settings, and "Calibrate from logs...".
+  calibrationPanel = new CalibrationPanel(links_.settings, links_.controls, [this] { changed(); },
+                                          dataToUseGroup);
+  dataGrid->addWidget(calibrationPanel, 5, 0);
   dataGrid->setRowStretch(5, 1);
   connect(Button1, &QPushButton::clicked, this, [this] {
     links_.sources.read(links_.port, links_.platform, links_.settings);
@@ -571,6 +576,7 @@ void Tconfport::render() {
   setEditText(Edit2, controls.Edit2);
   setEditText(Edit3, controls.Edit3);
   setEditText(Edit4, controls.Edit4);
+  if (calibrationPanel != nullptr) calibrationPanel->render();
   setComboText(ComComboBox1, controls.ComComboBox1);
   setComboText(ComComboBox2, controls.ComComboBox2);
   if (sourceKind->currentIndex() != controls.sourceKind) {

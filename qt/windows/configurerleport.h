@@ -27,6 +27,7 @@ class QScrollArea;
 
 namespace halvane {
 
+class CalibrationPanel;
 class EvidenceGroup;
 class MotoringOptions;
 
@@ -121,6 +122,7 @@ class Tconfport : public QDialog {
   QPushButton *recordLogs = nullptr;   // "Record from logs..."
   QLabel *recordLogsSummary = nullptr;
   LogRecordingRun *logRun_ = nullptr;  // "Record from logs..." on its worker thread
+  CalibrationPanel *calibrationPanel = nullptr;  // the masthead rotation, "Calibrate from logs..."
   QGroupBox *filtersGroup = nullptr;
   QLineEdit *Edit1 = nullptr;
   QLineEdit *Edit2 = nullptr;
