@@ -174,7 +174,11 @@ void CalibrationLogReader::line(std::string_view text) {
   const std::string_view address = f[0];
 
   if (typeIs(address, "MWV")) {
-    if (f[2] != "R" || f[5].empty() || f[5].front() != 'A') return;
+    if (f[5].empty() || f[5].front() != 'A') return;
+    if (f[2] != "R") {
+      ++contents_.trueWind;
+      return;
+    }
     const auto angle = number(f[1]);
     const auto wind = speed(f[3]);
     if (!angle || !wind) return;

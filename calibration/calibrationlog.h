@@ -35,6 +35,7 @@ struct CalibrationSample {
 struct CalibrationLogContents {
   std::uint64_t lines = 0;
   std::uint64_t apparentWind = 0;  // MWV with reference R, or VWR
+  std::uint64_t trueWind = 0;      // MWV with reference T: the instruments' own true wind
   std::uint64_t speedo = 0;        // VHW with a speed
   std::uint64_t heading = 0;       // HDG with a heading
   std::uint64_t gps = 0;           // RMC (status A) or VTG with a speed and course

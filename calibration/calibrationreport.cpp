@@ -127,4 +127,20 @@ std::vector<std::string> calibrationReport(const CalibrationResult &r, const Set
   return lines;
 }
 
+std::string instrumentTrueWindNote(const CalibrationResult &result,
+                                   const CalibrationLogContents &contents) {
+  const auto off = [](const Estimate &e, double none, double within) {
+    return e.value && std::fabs(*e.value - none) > within;
+  };
+  if (contents.trueWind == 0 ||
+      !(off(result.factor, 1, 0.005) || off(result.rotation, 0, 0.05) ||
+        off(result.foldedError, 0, 0.5))) {
+    return {};
+  }
+  return "note: the logs' true wind (MWV T) is the instruments' own, worked out from their "
+         "readings as they were: the coefficient, the offset and the rotation mend it only in "
+         "part; set the same corrections in the instruments, or have them send the apparent "
+         "wind alone, for the true wind the program works out from the corrected readings";
+}
+
 }  // namespace halvane

@@ -28,6 +28,9 @@ CalibrationRun calibrateLogs(const std::vector<std::filesystem::path> &files,
   reader.endLog();
   run.result = calibrate(reader.samples(), reader.contents());
   run.report = calibrationReport(run.result, inUse);
+  if (std::string note = instrumentTrueWindNote(run.result, reader.contents()); !note.empty()) {
+    run.report.push_back(std::move(note));
+  }
   run.calibrated = calibratedSettings(run.result);
   return run;
 }

@@ -83,6 +83,9 @@ int runCalibrate(int argc, char **argv) {
   const CalibrationResult result = calibrate(reader.samples(), reader.contents());
   std::string out;
   for (const std::string &line : calibrationReport(result, settings)) out += line + "\n";
+  if (const std::string note = instrumentTrueWindNote(result, reader.contents()); !note.empty()) {
+    out += note + "\n";
+  }
   if (reader.contents().clockFromLines) {
     printWarning("calibrate", "a log without RMC times is taken at ten lines a second");
   }

@@ -245,6 +245,7 @@ TEST(CalibrationLog, ReadsTheSignedAnglesAndTheRmcClockAsSent) {
   reader.line("$IIMWV,214.8,R,12.5,N,A*05");  // a wrong checksum is no reading
   reader.line(withChecksum("GPRMC,000000.00,A,4715.0000,N,00324.0000,W,5.6,091.0,160624,,,A"));
   reader.line(withChecksum("IIMWV,330.0,R,36.0,K,A"));  // km/h
+  reader.line(withChecksum("IIMWV,300.0,T,20.0,N,A"));  // the instruments' own: counted only
   reader.line(withChecksum("GPRMC,000003.00,A,4715.0000,N,00324.0000,W,5.7,092.0,160624,,,A"));
   reader.endLog();
   const auto &samples = reader.samples();
@@ -262,6 +263,7 @@ TEST(CalibrationLog, ReadsTheSignedAnglesAndTheRmcClockAsSent) {
   EXPECT_NEAR(samples[2].aws, 36 / 1.852, 1e-9);
   EXPECT_TRUE(std::isnan(samples[2].stw));  // four seconds old: stale
   EXPECT_EQ(reader.contents().apparentWind, 2u);
+  EXPECT_EQ(reader.contents().trueWind, 1u);
   EXPECT_FALSE(reader.contents().clockFromLines);
 }
 
@@ -290,6 +292,12 @@ TEST(CalibrationReport, RoundsTheSettingsToTheirStepsAndBounds) {
   EXPECT_EQ(settings.mastheadRotation, -24);
   ASSERT_EQ(settings.notes.size(), 1u);
   EXPECT_NE(settings.notes[0].find("10 is written"), std::string::npos);
+  // The instruments' own true wind is mended only in part: said when the logs hold it.
+  CalibrationLogContents contents;
+  EXPECT_EQ(instrumentTrueWindNote(result, contents), "");
+  contents.trueWind = 1;
+  EXPECT_EQ(instrumentTrueWindNote(result, contents).rfind("note: the logs' true wind (MWV T)", 0), 0u);
+  EXPECT_EQ(instrumentTrueWindNote(CalibrationResult{}, contents), "");
   EXPECT_EQ(mastheadRotationText(30), "+3.0");
   EXPECT_EQ(mastheadRotationText(-25), "-2.5");
   EXPECT_EQ(mastheadRotationText(0), "0");
