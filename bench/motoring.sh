@@ -26,7 +26,7 @@ record() {  # NAME LOG OPTIONS...: the summary and the closeness to the truth
   mkdir -p "$name/config"
   printf '\1\1\1\0\1' >"$name/config/confphases.por"
   "$cli" replay --home "$name" --polar P "$@" --trace "$log" >"$name.trace"
-  printf '%-44s %s\n' "$name ($*)" "$("$cli" cells "$name/polaires/P.pl" --truth "$truth" | tail -1)"
+  printf '%-44s %s\n' "$name ($*)" "$("$cli" cells "$name/polaires/P.pl" --truth "$truth" | grep "^recovered=")"
 }
 
 # The same day with the legs cut out: the sailing hours alone (every EVERY minutes from 10:00,
