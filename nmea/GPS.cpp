@@ -56,9 +56,6 @@ double settingNumber(const std::string &text) {
   return textToReal(text);
 }
 
-// angle = realToText(textToReal(angle) + windAngleOffset, 4, 1), once an angle above 180 has
-// become 360 minus it: port and starboard are not told apart. The offset is added after the
-// fold, so the result may fall outside 0..180.
 // The angle of the wind seen from the bow, clockwise (negative to port), turned back by a
 // masthead unit's rotation and folded to 0..180.
 double turnedAndFolded(double angle, std::int32_t rotationTenths) {
@@ -67,25 +64,30 @@ double turnedAndFolded(double angle, std::int32_t rotationTenths) {
   return turned > 180 ? 360 - turned : turned;
 }
 
-void foldAndOffset(std::string &angle, std::string_view field, const Settings &settings) {
+// angle = realToText(textToReal(angle) + windAngleOffset, 4, 1), once an angle above 180 has
+// become 360 minus it: port and starboard are not told apart. The offset is added after the
+// fold, so the result may fall outside 0..180. The field is read once; its value is returned.
+double foldAndOffset(std::string &angle, std::string_view angleField, const Settings &settings) {
   const double offset = settingNumber(settings.windAngleOffset);
-  double value = textToReal(field);
-  if (settings.mastheadRotation != 0 && !field.empty()) {
-    assignReal(angle, turnedAndFolded(value, settings.mastheadRotation) + offset, 4);
-    return;
+  const DecimalField field(angleField);
+  if (settings.mastheadRotation != 0 && !angleField.empty()) {
+    assignReal(angle, turnedAndFolded(field.value(), settings.mastheadRotation) + offset, 4);
+    return field.value();
   }
-  if (value > 180) {
-    assignReal(angle, 360 - value, 4);
+  if (field.value() > 180) {
+    const double folded = assignRealValue(angle, 360 - field.value(), 4);
     if (offset == 0) {
       // A 4-digit text reads back to itself, except one in the E notation, which reads as 0.
       if (angle.find('E') != std::string::npos) angle.clear();
-      return;
+      return field.value();
     }
-    value = textToReal(angle);
-  } else if (offset == 0 && assignDecimalAsIs(angle, field, 4)) {
-    return;
+    assignReal(angle, folded + offset, 4);
+  } else if (offset == 0) {
+    field.assignTo(angle, 4);
+  } else {
+    assignReal(angle, field.value() + offset, 4);
   }
-  assignReal(angle, value + offset, 4);
+  return field.value();
 }
 
 // $--RMC,hhmmss.ss,A,llll.ll,a,yyyyy.yy,a,x.x,x.x,xxxx,x.x,a*hh<CR><LF>
@@ -131,8 +133,7 @@ void decodeMwv(scan::SentenceFields &f, const Settings &settings, InstrumentStat
   std::string &speed = relative ? state.awsText : state.twsText;
   std::string &angle = relative ? state.awaText : state.twaText;
   assign(speed, speedField);
-  foldAndOffset(angle, angleField, settings);
-  (relative ? state.awaPort : state.twaPort) = textToReal(angleField) > 180;
+  (relative ? state.awaPort : state.twaPort) = foldAndOffset(angle, angleField, settings) > 180;
 }
 
 // $--VWR,x.x,a,x.x,N,x.x,M,x.x,K*hh<CR><LF>   angle, L or R, speed in knots, ...
@@ -155,8 +156,11 @@ void decodeVwr(scan::SentenceFields &f, const Settings &settings, InstrumentStat
     assign(state.awsText, field);
     return;
   }
-  if (offset != 0 || !assignDecimalAsIs(state.awaText, field, 4)) {
-    assignReal(state.awaText, textToReal(field) + offset, 4);
+  const DecimalField angle(field);
+  if (offset == 0) {
+    angle.assignTo(state.awaText, 4);
+  } else {
+    assignReal(state.awaText, angle.value() + offset, 4);
   }
   std::string_view side;
   if (!f.next(side)) return;
@@ -176,10 +180,9 @@ void decodeVhw(scan::SentenceFields &f, const Settings &settings, InstrumentStat
   } else {
     // stwText = realToText(textToReal(field) x speedoCoefficient, 4, 1).
     const double coefficient = settingNumber(settings.speedoCoefficient);
-    if (coefficient != 1 || !assignDecimalAsIs(state.stwText, field, 4)) {
-      assignReal(state.stwText, textToReal(field) * coefficient, 4);
-    }
-    state.stw = textToReal(state.stwText);
+    const DecimalField speed(field);
+    state.stw = coefficient == 1 ? speed.assignTo(state.stwText, 4)
+                                 : assignRealValue(state.stwText, speed.value() * coefficient, 4);
   }
   state.courseSpeedSamples[nextSlot(state, kStwColumn)].stw = state.stw;
 }

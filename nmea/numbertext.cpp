@@ -199,53 +199,95 @@ void assignReal(std::string &target, double value, int precision) {
   target.assign(text, static_cast<std::size_t>(end - text));
 }
 
-bool assignDecimalAsIs(std::string &target, std::string_view field, int precision) {
+DecimalField::DecimalField(std::string_view field) {
+  // One pass, with textToReal's grammar: the mantissa of the first 19 digits for the value,
+  // and the significant digits for the text. Locals throughout, stored once at the end.
   const char *p = field.data();
   const char *const end = p + field.size();
   const bool negative = p != end && *p == '-';
   if (negative) ++p;
-  char kept[20];
-  int count = 0;
-  int exponent = 0;      // of the first significant digit
-  int wholeDigits = 0;   // significant digits before the point
-  int leadingZeros = 0;  // zeros after the point before the first significant digit
-  bool dot = false;
-  bool anyDigit = false;
-  int pendingZeros = 0;  // zeros after the last significant digit, kept if another follows
-  for (; p != end; ++p) {
-    const char c = *p;
-    if (c >= '0' && c <= '9') {
-      anyDigit = true;
-      if (count == 0 && c == '0') {
-        if (dot) ++leadingZeros;
-        continue;
-      }
-      if (c == '0') {
-        ++pendingZeros;
-      } else {
-        if (count + pendingZeros + 1 > precision) return false;
-        for (; pendingZeros > 0; --pendingZeros) kept[count++] = '0';
-        kept[count++] = c;
-      }
-      if (!dot) ++wholeDigits;
-    } else if (c == '.' && !dot) {
-      dot = true;
-    } else {
-      return false;
+  std::uint64_t mantissa = 0;
+  const char *const wholeStart = p;
+  for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
+    mantissa = mantissa * 10 + digit;
+  }
+  const auto wholeDigits = static_cast<int>(p - wholeStart);
+  const char *fractionStart = p;
+  int fractionDigits = 0;
+  if (p != end && *p == '.') {
+    fractionStart = ++p;
+    for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
+      mantissa = mantissa * 10 + digit;
     }
+    fractionDigits = static_cast<int>(p - fractionStart);
   }
-  if (!anyDigit) return false;  // textToReal reads it as 0 too, but leave that to the full way
-  if (count == 0) {
+  // A blank, a comma, a second '.' or '-', an exponent...; or no digit at all ("-", "."):
+  // not a number, the value 0 as textToReal reads it.
+  if (p != end || wholeDigits + fractionDigits == 0) return;
+  wellFormed_ = true;
+  negative_ = negative;
+  if (wholeDigits + fractionDigits <= 19 && mantissa <= (std::uint64_t{1} << 53) &&
+      fractionDigits <= kLargestExactPower) {
+    const double value = static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
+    value_ = negative ? -value : value;
+  } else {
+    value_ = textToReal(field);
+  }
+
+  // The significant digits: from the first digit other than 0 to the last one, the point
+  // left out.
+  const char *first = wholeStart;
+  const char *const wholeEnd = wholeStart + wholeDigits;
+  while (first != wholeEnd && *first == '0') ++first;
+  int leadingZeros = 0;  // zeros after the point before the first significant digit
+  if (first == wholeEnd) {
+    first = fractionStart;
+    const char *const fractionEnd = fractionStart + fractionDigits;
+    while (first != fractionEnd && *first == '0') ++first;
+    if (first == fractionEnd) return;  // all zeros: count_ 0
+    leadingZeros = static_cast<int>(first - fractionStart);
+  }
+  const char *last = p;  // one past the last significant digit
+  while (last[-1] == '0' || last[-1] == '.') --last;
+  int count = 0;
+  for (const char *q = first; q != last; ++q) {
+    if (*q == '.') continue;
+    if (count == 19) {
+      count_ = 20;  // too many to keep
+      return;
+    }
+    kept_[count++] = *q;
+  }
+  count_ = count;
+  const auto significantWhole = static_cast<int>(wholeEnd - std::min(first, wholeEnd));
+  exponent_ = significantWhole > 0 ? significantWhole - 1 : -leadingZeros - 1;
+}
+
+double DecimalField::assignTo(std::string &target, int precision) const {
+  // A field of at most `precision` significant digits is its own text: the double read from
+  // it has them as its shortest form and lies far closer to them than to any rounding half,
+  // so realToText gives them back unchanged.
+  if (!wellFormed_ || count_ > precision || exponent_ > 20 || exponent_ < -20) {
+    return assignRealValue(target, value_, precision);
+  }
+  if (count_ == 0) {
     target.clear();  // the value 0 is the empty text
-    return true;
+    return 0;
   }
-  // Zeros ending the whole part still count as digits before the point.
-  exponent = wholeDigits > 0 ? wholeDigits - 1 : -leadingZeros - 1;
-  if (exponent > 20 || exponent < -20) return false;  // far outside what a double reads back
   char text[kRealTextRoom];
-  const char *textEnd = writeDigits(text, negative, kept, count, exponent, precision, 1);
+  const char *textEnd = writeDigits(text, negative_, kept_, count_, exponent_, precision, 1);
   target.assign(text, static_cast<std::size_t>(textEnd - text));
-  return true;
+  // The text holds the field's own digits, so it reads back as the field's value, unless it
+  // came out in the E notation, which textToReal reads as 0.
+  return exponent_ < precision && exponent_ >= -5 ? value_ : 0;
+}
+
+double assignRealValue(std::string &target, double value, int precision) {
+  char text[kRealTextRoom];
+  const char *end = writeReal(text, value, precision, 1);
+  const auto size = static_cast<std::size_t>(end - text);
+  target.assign(text, size);
+  return textToReal(std::string_view(text, size));
 }
 
 std::string realToText(double value, int precision, int exponentDigits) {

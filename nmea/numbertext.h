@@ -1,5 +1,5 @@
 // Numbers as the program's texts: the exact rounding of realToText, the reading of textToReal
-// and textToInt, and the two ways the decoder writes a field's value straight into a text.
+// and textToInt, and the decoder's ways of writing a field's value into a text.
 //
 // Measured values travel as texts. The empty text, the number 0 and "no value" are one thing:
 // realToText writes 0 as the empty text and textToReal reads any empty or malformed text as 0.
@@ -33,10 +33,31 @@ std::optional<std::int32_t> textToInt(std::string_view text);
 // target = realToText(value, precision, 1), without a temporary string.
 void assignReal(std::string &target, double value, int precision);
 
-// target = realToText(textToReal(field), precision, 1) for a field with at most `precision`
-// significant digits, straight from its digits: the double read from such a field has them as
-// its shortest form and lies far closer to them than to any rounding half, so realToText gives
-// them back unchanged. False, with nothing written, for any other field.
-bool assignDecimalAsIs(std::string &target, std::string_view field, int precision);
+// A number field read once: the value textToReal gives it, and beside it the significant
+// digits that let it be written back as realToText would write that value, without reading
+// the field again (the decoder reads each field this way).
+class DecimalField {
+ public:
+  explicit DecimalField(std::string_view field);
+
+  // textToReal(field).
+  double value() const { return value_; }
+
+  // target = realToText(value(), precision, 1) (precision 1..18); returns textToReal(target),
+  // the value of the text written.
+  double assignTo(std::string &target, int precision) const;
+
+ private:
+  double value_ = 0;
+  bool wellFormed_ = false;  // what textToReal reads as a number, with a digit at least
+  bool negative_ = false;
+  char kept_[20];  // the significant digits, trailing zeros left out, when 19 at most
+  int count_ = 0;       // how many (more than 19: too many to keep)
+  int exponent_ = 0;    // the power of ten of the first one
+};
+
+// target = realToText(value, precision, 1); returns textToReal(target), the value of the text
+// written.
+double assignRealValue(std::string &target, double value, int precision);
 
 }  // namespace halvane

@@ -1,6 +1,9 @@
 // Any bytes as one sentence, through the checksum and the decoder, with every sentence on.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "nmea/GPS.h"
@@ -19,8 +22,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   halvane::sentenceChecksumOk(text);
   halvane::decodeSentence(text, settings, state);
-  // The conversions on whatever text came in.
-  halvane::realToText(halvane::textToReal(text), 4, 1);
+  // The conversions on whatever text came in; a field read once gives what reading it twice
+  // gives.
+  const double value = halvane::textToReal(text);
+  const std::string expected = halvane::realToText(value, 4, 1);
   halvane::textToInt(text);
+  const halvane::DecimalField field(text);
+  std::string written;
+  const double writtenValue = field.assignTo(written, 4);
+  if (std::bit_cast<std::uint64_t>(field.value()) != std::bit_cast<std::uint64_t>(value) ||
+      written != expected ||
+      std::bit_cast<std::uint64_t>(writtenValue) !=
+          std::bit_cast<std::uint64_t>(halvane::textToReal(written))) {
+    std::abort();
+  }
   return 0;
 }

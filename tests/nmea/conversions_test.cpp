@@ -166,6 +166,39 @@ TEST(TextToReal, GivesTheCorrectlyRoundedDoubleOfEveryDecimalText) {
   }
 }
 
+// A field read once gives what reading it twice gives: its value as textToReal reads it, its
+// text as realToText writes that value, and the value of that text (0 for the E notation).
+TEST(DecimalField, ReadOnceGivesTheValueTheTextAndTheTextsValue) {
+  std::mt19937_64 random(5);
+  std::vector<std::string> fields = {"", "-", ".", "0", "-0", "-0.0", "000", "054", "145.2",
+                                     "214.80", "0.000001", "0.00001", "12345", "1234.5",
+                                     "9999.6", "1.2.3", "12a", "1E3", "00000000000000000000012.5",
+                                     "0.1000000000000000000001"};
+  for (int i = 0; i < 50000; ++i) {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    const auto digits = 1 + random() % 25;
+    const auto point = random() % (digits + 2);
+    for (std::size_t d = 0; d < digits; ++d) {
+      if (d == point) text.push_back('.');
+      text.push_back(static_cast<char>('0' + (random() % 3 == 0 ? 0 : random() % 10)));
+    }
+    fields.push_back(text);
+  }
+  for (const std::string &text : fields) {
+    SCOPED_TRACE(text);
+    const DecimalField field(text);
+    const double value = textToReal(text);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(field.value()), std::bit_cast<std::uint64_t>(value));
+    for (const int precision : {3, 4, 7}) {
+      std::string written = "old";
+      const double writtenValue = field.assignTo(written, precision);
+      ASSERT_EQ(written, realToText(value, precision, 1)) << precision;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(writtenValue),
+                std::bit_cast<std::uint64_t>(textToReal(written)));
+    }
+  }
+}
+
 TEST(TextToInt, ReadsSignedIntegersOrGivesNoValue) {
   EXPECT_EQ(textToInt(""), 0);
   EXPECT_EQ(textToInt("-10"), -10);
