@@ -159,7 +159,7 @@ class StoppableInput final : public ByteSource {
 class StandardInputChunks {
  public:
   static constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
-  static constexpr std::size_t kQueuedChunks = 16;
+  static constexpr std::size_t kQueuedChunks = 4;
 
   // onChunk gets each chunk on the loop's thread; onEnd once at the end of the input, with the
   // read error or empty.
