@@ -386,41 +386,39 @@ std::array<bool, kTerms> termsInUse(const CellFits::State &state) {
 std::optional<Terms> fitFromSums(const CellFits::State &state) {
   const std::array<bool, kTerms> used = termsInUse(state);
   // Each term in use is a sum of raw terms: its own, and the other side's when that side
-  // shares its slope.
+  // shares its slope (at most two).
   std::array<std::size_t, kTerms> terms{};
-  std::array<std::array<double, kTerms>, kTerms> mix{};
+  std::array<std::array<std::size_t, 2>, kTerms> raw{};
+  std::array<std::size_t, kTerms> raws{};
+  const auto partner = [](std::size_t t) -> std::size_t {
+    switch (t) {
+      case kAbove: return kBelow;
+      case kBelow: return kAbove;
+      case kWider: return kNarrower;
+      case kNarrower: return kWider;
+      default: return kLevel;
+    }
+  };
   std::size_t n = 0;
   for (std::size_t t = 0; t < kTerms; ++t) {
     if (!used[t]) continue;
-    mix[n][t] = 1;
+    raw[n][0] = t;
+    raws[n] = 1;
+    const std::size_t other = partner(t);
+    if (other != kLevel && !used[other]) raw[n][raws[n]++] = other;
     terms[n++] = t;
-  }
-  for (std::size_t a = 0; a < n; ++a) {
-    const std::size_t t = terms[a];
-    const auto share = [&](Term self, Term other) {
-      if (t == self && !used[other]) mix[a][other] = 1;
-    };
-    share(kAbove, kBelow);
-    share(kBelow, kAbove);
-    share(kWider, kNarrower);
-    share(kNarrower, kWider);
   }
   std::array<std::array<double, kTerms + 1>, kTerms> m{};
   for (std::size_t a = 0; a < n; ++a) {
     for (std::size_t b = 0; b < n; ++b) {
       double v = 0;
-      for (std::size_t i = 0; i < kTerms; ++i) {
-        if (mix[a][i] == 0) continue;
-        for (std::size_t j = 0; j < kTerms; ++j) {
-          if (mix[b][j] != 0) v += state.normal[i][j];
-        }
+      for (std::size_t i = 0; i < raws[a]; ++i) {
+        for (std::size_t j = 0; j < raws[b]; ++j) v += state.normal[raw[a][i]][raw[b][j]];
       }
       m[a][b] = v;
     }
     double r = 0;
-    for (std::size_t i = 0; i < kTerms; ++i) {
-      if (mix[a][i] != 0) r += state.right[i];
-    }
+    for (std::size_t i = 0; i < raws[a]; ++i) r += state.right[raw[a][i]];
     m[a][n] = r;
   }
   Terms b{};
@@ -483,11 +481,11 @@ std::optional<double> CellFits::estimate(const CellEvidence &evidence, int colum
   follow(evidence);
   State *state = stateOf(column, row);
   if (state == nullptr) return std::nullopt;
-  // A full fit again once as many points have changed around as the last one had: its cost,
-  // spread over the points that came since, stays the same per point however many points the
-  // cell has. Below kFewPoints every estimate is a full fit, which costs little there.
+  // A full fit again once twice as many points have changed around as the last one had: its
+  // cost, spread over the points that came since, stays the same per point however many points
+  // the cell has. Below kFewPoints every estimate is a full fit, which costs little there.
   const bool due = !state->valid || state->atFullFit < kFewPoints ||
-                   state->changes > state->atFullFit ||
+                   state->changes > 2 * state->atFullFit ||
                    (!state->fitted && enoughEvidence(state->inCell, state->around));
   if (!due) {
     if (!enoughEvidence(state->inCell, state->around)) return std::nullopt;

@@ -59,9 +59,9 @@ std::optional<double> estimateCell(const CellEvidence &evidence, int column, int
 // grow with the points behind it. A cell's full fit (estimateCell's) is kept with the sums of
 // its normal equations; a point that joins or leaves the cells around adds or takes away its
 // share, weighted by its distance and by its biweight against that full fit, and the estimate
-// is the solution of those sums. Once as many points have joined or left as the last full fit
-// had, the next estimate is a full fit again, and below kFewPoints points every estimate is
-// one (a handful of points lie close to any plane through them, so their residual scale
+// is the solution of those sums. Once twice as many points have joined or left as the last
+// full fit had, the next estimate is a full fit again, and below kFewPoints points every
+// estimate is one (a handful of points lie close to any plane through them, so their residual scale
 // weighs a new point badly). So a cell's estimate is its full fit right after one, and in
 // between the fit that the full fit's weights give to the points since; the full fits' cost,
 // spread over the points between them, is a few passes a point.
@@ -88,7 +88,7 @@ class CellFits {
   struct State;
 
  private:
-  static constexpr std::size_t kFewPoints = 16;
+  static constexpr std::size_t kFewPoints = 10;
   void follow(const CellEvidence &evidence);
   State *stateOf(int column, int row);
 
