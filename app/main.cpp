@@ -63,6 +63,7 @@ int main(int argc, char **argv) {
 
   ProgramWindows windows(session, port, platform);
   windows.start();
+  session.markHomeInUse();
   Tpolairedubateau &mainWindow = windows.mainWindow;
   mainWindow.show();
   // Without a window manager (a bare X server) the window is never activated by the system;

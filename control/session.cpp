@@ -120,6 +120,14 @@ void Session::start() {
   configurationCreate();
 }
 
+void Session::markHomeInUse() {
+  presence_ = std::make_unique<FolderPresence>(polarFolderFor(home_));
+  if (presence_->othersPresent()) {
+    controls_.problemText = "Another program is using this home too (" + pathToUtf8(home_) +
+                            "): the cells each one records are kept";
+  }
+}
+
 void Session::formCreate() {
   recordingOn = true;
   table_.tableau1vide();

@@ -34,6 +34,7 @@
 #include "control/settingsstore.h"
 #include "displays/current.h"
 #include "displays/regatta.h"
+#include "files/filelock.h"
 #include "measure/motoring.h"
 #include "measure/regattasink.h"
 #include "nmea/GPS.h"
@@ -60,6 +61,10 @@ class Session {
   // named in the red problem line), then formCreate and the configuration window's creation
   // run in this order.
   void start();
+  // Marks the home as used by this program for as long as the session lives; when another
+  // program was using it already, the main window's problem line says so (each save keeps
+  // what the other writes). The windowed program's start calls it.
+  void markHomeInUse();
 
   // The run's part of the main window's creation: the table laid out and emptied, recordingOn
   // true, sea state "Typical", the polar list, the colours and the (still unnamed) polar read.
@@ -254,6 +259,7 @@ class Session {
   bool noPortMessageShown_ = false;   // "No port COM !" shows again only after it cleared
   std::uint64_t insertionsSeen_ = 0;  // the sentence list's insertions at the last watchdog
   bool logRecordingRuns_ = false;
+  std::unique_ptr<FolderPresence> presence_;  // held while the program runs on the home
 };
 
 }  // namespace halvane

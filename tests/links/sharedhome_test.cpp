@@ -13,9 +13,11 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
+#include "files/filelock.h"
 #include "gui/support/eventloop.h"
 #include "gui/support/windows.h"
 #include "links/testserver.h"
@@ -246,6 +248,24 @@ TEST(SharedHome, EveryCellAndEveryPointOfEveryProgramStays) {
   };
   EXPECT_EQ(livePointsWrittenAt(6, 8), traceLines(oneTrace));
   EXPECT_EQ(livePointsWrittenAt(10, 18), traceLines(twoTrace));
+}
+
+// The window finds the home used by another program: one line says so, and it goes on.
+TEST(SharedHome, TheWindowSaysWhenAnotherProgramUsesTheHome) {
+  TemporaryFolder folder;
+  const fs::path home = folder.path() / "boat";
+  writeHome(home);
+  for (const bool another : {false, true}) {
+    SCOPED_TRACE(another ? "another program there" : "alone");
+    std::optional<FolderPresence> other;
+    if (another) other.emplace(home / "polaires");
+    testing::Windows windows(home);
+    windows.start();
+    windows.session.markHomeInUse();
+    const std::string &line = windows.session.controls().problemText;
+    EXPECT_EQ(line.find("Another program is using this home too") != std::string::npos, another)
+        << line;
+  }
 }
 
 }  // namespace
