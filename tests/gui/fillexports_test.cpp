@@ -1,6 +1,7 @@
 // "Fill holes in exports" of the configuration window, as a real check box on the offscreen
 // platform: off by default, on it fills every export of a save, and it is kept at the close.
 #include <QCheckBox>
+#include <QLabel>
 
 #include <filesystem>
 #include <string>
@@ -49,6 +50,41 @@ TEST(FillExportsBox, FillsTheExportsOfTheNextSaveAndIsKept) {
 
   configuration.accept();
   EXPECT_EQ(readFile(home.path() / "config/confremplir"), "\1");
+}
+
+TEST(CompleteExportsBox, CompletesTheExportsFromTheBaseAndIsKept) {
+  TemporaryFolder home;
+  writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
+  writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
+  // The base, as "Base polar..." keeps it: 5 knots everywhere.
+  std::string base;
+  for (int i = 0; i < 720; ++i) base += "5\r\n";
+  writeFile(home.path() / "config/confbase.pl", base);
+  Windows windows(home.path());
+  windows.start();
+  windows.mainWindow.activated();
+
+  Tconfport &configuration = windows.windows.configuration;
+  configuration.show();
+  auto *box = configuration.findChild<QCheckBox *>("completeExports");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text().toStdString(), "Complete exports from the base polar");
+  EXPECT_FALSE(box->isChecked());
+  auto *label = configuration.findChild<QLabel *>("baseLabel");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().toStdString(), "Base polar: 720 cells");
+
+  PolarTable &table = windows.session.table();
+  table.setCellText(3, 8, "5.5");  // 10 % above the base
+  windows.session.polars().polarName = "Aria";
+  const std::filesystem::path exported = home.path() / "polaires/ocpn/Aria.pol";
+  box->click();
+  ASSERT_TRUE(windows.session.saveCurrentPolar().ok());
+  EXPECT_NE(readFile(exported).find("\n\r\r\n36 24 5.5 28 5.5 "), std::string::npos);
+  EXPECT_EQ(windows.session.table().cellText(3, 9), "");  // the polar itself keeps its holes
+
+  configuration.accept();
+  EXPECT_EQ(readFile(home.path() / "config/confcompleter"), "\1");
 }
 
 }  // namespace
