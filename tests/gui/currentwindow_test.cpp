@@ -21,21 +21,13 @@ namespace {
 
 using namespace halvane::testing;
 
-template <typename T>
-T *child(QObject &window, const char *name) {
-  T *found = window.findChild<T *>(name);
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
-
 QRgb rgb(std::int32_t bgr) { return colourFromBgr(bgr).rgb(); }
 
 class CurrentWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The boat "Aria" with RMC, MWV, VHW and HDG: "Edit the current" is usable.
-    writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
-    writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
+    writeAriaHome(home.path());
     windows.start();
     windows.mainWindow.activated();
   }

@@ -69,8 +69,7 @@ void sendMouse(QWidget &widget, QEvent::Type type, Point at) {
 class DiagramWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
-    writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
+    writeAriaHome(home.path());
     writeFile(home.path() / "polaires/Aria.pl", readFile(kDemoPolar));
     windows.start();
     windows.mainWindow.activated();

@@ -30,13 +30,6 @@ namespace {
 
 using namespace halvane::testing;
 
-template <typename T>
-T *child(QWidget &window, const char *name) {
-  T *found = window.findChild<T *>(name);
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
-
 // The file dialog answered from the test, recording what it was asked.
 class ScriptedEditorHost : public EditorHost {
  public:
@@ -80,8 +73,7 @@ void pressKey(QWidget *target, int key, const QString &typed) {
 class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
-    writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
+    writeAriaHome(home.path());
     std::string emptyPolar;
     for (int line = 0; line < kPolarColumns * kPolarRows; ++line) emptyPolar += "\r\n";
     for (const char *name :

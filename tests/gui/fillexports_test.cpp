@@ -19,8 +19,7 @@ using namespace halvane::testing;
 
 TEST(FillExportsBox, FillsTheExportsOfTheNextSaveAndIsKept) {
   TemporaryFolder home;
-  writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
-  writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
+  writeAriaHome(home.path());
   Windows windows(home.path());
   windows.start();
   windows.mainWindow.activated();

@@ -28,24 +28,6 @@ using namespace halvane::testing;
 const std::filesystem::path kLog =
     std::filesystem::path(HALVANE_TEST_DATA) / "nmea/simulated-30min.log";
 
-// A home folder with the boat "Aria" and the sentences RMC, MWV, VHW and HDG chosen.
-void writeAriaHome(const std::filesystem::path &home) {
-  writeFile(home / "config/confphases.por", std::string("\1\1\1\0\1", 5));
-  writeFile(home / "config/confnom.nom", "Aria\r\n");
-}
-
-template <typename T>
-T *child(QWidget &window, const char *name) {
-  T *found = window.findChild<T *>(name);
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
-
-std::string labelText(QWidget &window, const char *name) {
-  QLabel *label = child<QLabel>(window, name);
-  return label == nullptr ? std::string() : label->text().toStdString();
-}
-
 // Runs the program's timers for `seconds` virtual seconds.
 void runSeconds(Tpolairedubateau &window, int seconds) {
   auto *timer1 = window.findChild<QTimer *>("Timer1");

@@ -41,8 +41,7 @@ const fs::path kDemoPolar = fs::path(HALVANE_TEST_DATA) / "../../app/demo/demo-b
 
 // A home with the boat "Aria", RMC, MWV, VHW and HDG, and a polar that holds a few cells.
 void writeHome(const fs::path &home) {
-  writeFile(home / "config/confphases.por", std::string("\1\1\1\0\1", 5));
-  writeFile(home / "config/confnom.nom", "Aria\r\n");
+  writeAriaHome(home);
   const std::string demo = readFile(kDemoPolar);
   std::string partial;
   std::size_t line = 0;

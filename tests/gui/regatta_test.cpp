@@ -29,18 +29,6 @@ using namespace halvane::testing;
 const std::filesystem::path kLog =
     std::filesystem::path(HALVANE_TEST_DATA) / "nmea/simulated-30min.log";
 
-template <typename T>
-T *child(QObject &window, const char *name) {
-  T *found = window.findChild<T *>(name);
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
-
-std::string labelText(QObject &window, const char *name) {
-  QLabel *label = child<QLabel>(window, name);
-  return label == nullptr ? std::string() : label->text().toStdString();
-}
-
 void leftClick(QWidget *widget) {
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
@@ -50,8 +38,7 @@ void leftClick(QWidget *widget) {
 class RegattaWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
-    writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
+    writeAriaHome(home.path());
   }
 
   void startAndActivate() {

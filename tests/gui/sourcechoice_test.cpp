@@ -16,18 +16,10 @@ namespace {
 
 using namespace halvane::testing;
 
-template <typename T>
-T *child(QWidget &window, const char *name) {
-  T *found = window.findChild<T *>(name);
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
-
 class SourceChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
-    writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
+    writeAriaHome(home.path());
     ASSERT_TRUE(server.listen());
   }
 

@@ -57,8 +57,7 @@ std::vector<std::string> overflows(QWidget &window) {
 class TextFitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
-    writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
+    writeAriaHome(home.path());
     writeFile(home.path() / "polaires/Aria.pl", readFile(kDemoPolar));
     windows.start();
     windows.mainWindow.show();

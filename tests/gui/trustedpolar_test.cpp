@@ -19,8 +19,7 @@ namespace {
 using namespace halvane::testing;
 
 void writeRecordingHome(const std::filesystem::path &home) {
-  writeFile(home / "config/confphases.por", std::string("\1\1\1\0\1", 5));
-  writeFile(home / "config/confnom.nom", "Aria\r\n");
+  writeAriaHome(home);
 }
 
 TEST(TrustedPolarGroup, TheOptionsAndTheirLimitsAreKeptAtTheClose) {

@@ -53,8 +53,7 @@ class TcpRecordingTest : public ::testing::Test {
     // The boat Aria on a multiplexer of the loopback, with RMC, MWV, VHW and HDG, averaging
     // over 1 s.
     writeFile(home.path() / "config/confsource", server.url() + "\r\n");
-    writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
-    writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
+    testing::writeAriaHome(home.path());
     writeFile(home.path() / "config/confmoyenne", std::string("\1", 1));
   }
 

@@ -42,8 +42,7 @@ std::size_t lineCount(const std::string &text) {
 class RecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
-    writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
+    testing::writeAriaHome(home.path());
     writeFile(home.path() / "config/confmoyenne", std::string("\1", 1));
     ASSERT_TRUE(server.listen());
     // The instruments, ten times a second while someone listens.

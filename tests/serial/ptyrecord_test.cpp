@@ -40,8 +40,7 @@ TEST(PtyRecord, APulledCableIsTriedAgainByItselfAndTheRecordingGoesOn) {
   TemporaryFolder links;
   PtyPair pair{links.path()};
   ASSERT_TRUE(pair.start()) << "socat did not make its links";
-  writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
-  writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
+  testing::writeAriaHome(home.path());
   writeFile(home.path() / "config/confmoyenne", std::string("\1", 1));
 
   QProcess record;

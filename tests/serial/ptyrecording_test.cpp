@@ -41,8 +41,7 @@ class PtyRecordingTest : public ::testing::Test {
     ASSERT_TRUE(pair.start()) << "socat did not make its links";
     // The boat Aria on the pty's end A, with RMC, MWV, VHW and HDG, averaging over 1 s.
     writeFile(home.path() / "config/confportgps.por", pair.portName() + "\r\n");
-    writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
-    writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
+    testing::writeAriaHome(home.path());
     writeFile(home.path() / "config/confmoyenne", std::string("\1", 1));
   }
 

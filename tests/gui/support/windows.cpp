@@ -1,5 +1,6 @@
 #include "gui/support/windows.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -34,6 +35,16 @@ void writeFile(const std::filesystem::path &path, std::string_view bytes) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void writeAriaHome(const std::filesystem::path &home) {
+  writeFile(home / "config/confphases.por", std::string("\1\1\1\0\1", 5));
+  writeFile(home / "config/confnom.nom", "Aria\r\n");
+}
+
+std::string labelText(QObject &window, const char *name) {
+  QLabel *label = child<QLabel>(window, name);
+  return label == nullptr ? std::string() : label->text().toStdString();
 }
 
 }  // namespace halvane::testing

@@ -3,6 +3,11 @@
 // answered from a script instead of waiting for a user.
 #pragma once
 
+#include <QLabel>
+#include <QObject>
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -74,5 +79,19 @@ class Windows {
 
 // Writes bytes to a file, creating its folder.
 void writeFile(const std::filesystem::path &path, std::string_view bytes);
+
+// A home folder with the boat "Aria" and the sentences RMC, MWV, VHW and HDG chosen.
+void writeAriaHome(const std::filesystem::path &home);
+
+// The child of a window with this object name (a failed expectation when there is none).
+template <typename T>
+T *child(QObject &window, const char *name) {
+  T *found = window.findChild<T *>(name);
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
+// The text of a window's label, empty when there is no such label.
+std::string labelText(QObject &window, const char *name);
 
 }  // namespace halvane::testing
