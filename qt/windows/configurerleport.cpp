@@ -479,16 +479,7 @@ void Tconfport::fitToScreen() {
 
 QButtonGroup *Tconfport::radioGroup(QGroupBox *group, SettingControl control,
                                     const QStringList &items, int columns) {
-  auto *buttons = new QButtonGroup(group);
-  auto *grid = new QGridLayout(group);
-  grid->setContentsMargins(6, 2, 6, 2);
-  grid->setVerticalSpacing(0);
-  for (int i = 0; i < items.size(); ++i) {
-    auto *button = new QRadioButton(items[i], group);
-    button->setObjectName(QString("%1_%2").arg(group->objectName()).arg(i));
-    buttons->addButton(button, i);
-    grid->addWidget(button, i / columns, i % columns);
-  }
+  QButtonGroup *buttons = fillRadioGroup(group, items, columns);
   radioGroups_[static_cast<std::size_t>(control)] = buttons;
   connect(buttons, &QButtonGroup::idToggled, this, [this, control](int id, bool checked) {
     if (rendering_ || !checked) return;

@@ -41,20 +41,6 @@ class FilteredDelegate : public QStyledItemDelegate {
   QObject *keyFilter_;
 };
 
-QButtonGroup *fillRadioGroup(QGroupBox *group, const QStringList &items, int columns) {
-  auto *buttons = new QButtonGroup(group);
-  buttons->setExclusive(true);
-  auto *grid = new QGridLayout(group);
-  grid->setContentsMargins(6, 2, 6, 2);
-  for (int i = 0; i < items.size(); ++i) {
-    auto *button = new QRadioButton(items[i], group);
-    button->setObjectName(QString("%1_%2").arg(group->objectName()).arg(i));
-    buttons->addButton(button, i);
-    grid->addWidget(button, i / columns, i % columns);
-  }
-  return buttons;
-}
-
 // Checks the item, or none: an exclusive group cannot be cleared while exclusive.
 void selectRadio(QButtonGroup *buttons, int item) {
   if (QAbstractButton *wanted = buttons->button(item)) {
@@ -134,7 +120,8 @@ void Teditpol::buildControls() {
   GroupBox2->setObjectName("GroupBox2");
   RadioGroup1 = new QGroupBox(GroupBox2);
   RadioGroup1->setObjectName("RadioGroup1");
-  sourceButtons = fillRadioGroup(RadioGroup1, {"At hand", "Import a file"}, 1);
+  sourceButtons = fillRadioGroup(RadioGroup1, {"At hand", "Import a file"}, 1,
+                                 RadioSpacing::StyleDefault);
   connect(sourceButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (rendering_ || !checked) return;
     radioGroup1Click(session_.editorWindow(), static_cast<EditorSource>(id), session_.editorSettings());
@@ -143,7 +130,8 @@ void Teditpol::buildControls() {
   RadioGrouptype = new QGroupBox("Type", GroupBox2);
   RadioGrouptype->setObjectName("RadioGrouptype");
   RadioGrouptype->setToolTip(".pl est l'extension des fichiers de polaires de Halvane");
-  typeButtons = fillRadioGroup(RadioGrouptype, {"Ocpn", "Maxsea", "qtvlm", "Halvane"}, 4);
+  typeButtons = fillRadioGroup(RadioGrouptype, {"Ocpn", "Maxsea", "qtvlm", "Halvane"}, 4,
+                               RadioSpacing::StyleDefault);
   connect(typeButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (rendering_ || !checked) return;
     radioGrouptypeClick(session_.editorWindow(), static_cast<ImportType>(id));

@@ -76,22 +76,6 @@ QPixmap boatMark() {
   return pixmap;
 }
 
-// The mode group's and the sea state group's items, two columns each.
-QButtonGroup *fillRadioGroup(QGroupBox *group, const QStringList &items) {
-  auto *buttons = new QButtonGroup(group);
-  buttons->setExclusive(true);
-  auto *grid = new QGridLayout(group);
-  grid->setContentsMargins(6, 2, 6, 2);
-  grid->setVerticalSpacing(0);
-  for (int i = 0; i < items.size(); ++i) {
-    auto *button = new QRadioButton(items[i], group);
-    button->setObjectName(QString("%1_%2").arg(group->objectName()).arg(i));
-    buttons->addButton(button, i);
-    grid->addWidget(button, i / 2, i % 2);
-  }
-  return buttons;
-}
-
 void selectRadio(QButtonGroup *buttons, int item) {
   QAbstractButton *wanted = buttons->button(item);
   if (wanted != nullptr) {
@@ -179,7 +163,7 @@ void Tpolairedubateau::buildTopBar() {
   RadioGroup2->setObjectName("RadioGroup2");
   QStringList modes;
   for (std::string_view item : kModeItems) modes << qtText(item);
-  modeButtons = fillRadioGroup(RadioGroup2, modes);
+  modeButtons = fillRadioGroup(RadioGroup2, modes, 2);
   // The right end of the group is left free for enronof and ecourant.
   RadioGroup2->layout()->setContentsMargins(6, 2, 128, 2);
   setBackground(RadioGroup2, 0x800080);  // purple: the recording choice
@@ -347,7 +331,7 @@ void Tpolairedubateau::buildLeftPanel() {
   sea->setSpacing(2);
   RadioGroup1 = new QGroupBox(seaStateGroup);
   RadioGroup1->setObjectName("RadioGroup1");
-  seaStateButtons = fillRadioGroup(RadioGroup1, {"Typical", "Quiet", "Rough", "Roughest"});
+  seaStateButtons = fillRadioGroup(RadioGroup1, {"Typical", "Quiet", "Rough", "Roughest"}, 2);
   seaStateMemo = makeLabel(seaStateGroup, "seaStateMemo",
                            "If Quiet, Rough or Roughest is checked\n"
                            "the polar name is auto changed, otherwise\n"

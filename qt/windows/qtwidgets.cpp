@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QGridLayout>
 #include <QPalette>
+#include <QRadioButton>
 
 #include <filesystem>
 #include <string_view>
@@ -12,6 +14,22 @@
 #include "qt/windows/qtplatform.h"
 
 namespace halvane {
+
+QButtonGroup *fillRadioGroup(QGroupBox *group, const QStringList &items, int columns,
+                             RadioSpacing spacing) {
+  auto *buttons = new QButtonGroup(group);
+  buttons->setExclusive(true);
+  auto *grid = new QGridLayout(group);
+  grid->setContentsMargins(6, 2, 6, 2);
+  if (spacing == RadioSpacing::Tight) grid->setVerticalSpacing(0);
+  for (int i = 0; i < items.size(); ++i) {
+    auto *button = new QRadioButton(items[i], group);
+    button->setObjectName(QString("%1_%2").arg(group->objectName()).arg(i));
+    buttons->addButton(button, i);
+    grid->addWidget(button, i / columns, i % columns);
+  }
+  return buttons;
+}
 
 QString qtText(std::string_view value) {
   return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));

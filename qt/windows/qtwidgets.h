@@ -1,10 +1,13 @@
 // Small helpers the windows share to show the core's plain state on Qt widgets.
 #pragma once
 
+#include <QButtonGroup>
 #include <QFont>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -25,6 +28,15 @@ void setLabelText(QLabel *label, const std::string &value);
 // The program's narrow type, Arial Narrow at a pixel size, or where it is not installed the
 // narrow faces that stand in for it (metric-compatible first), before any wide fallback.
 QFont narrowFont(int pixelSize, bool bold = false);
+
+// How close the items of a radio group stand: the window's design spacing, or the style's.
+enum class RadioSpacing : std::uint8_t { Tight, StyleDefault };
+
+// Fills a group box with one radio button per item, row by row in `columns` columns, named
+// GROUP_0, GROUP_1... after the group's object name, in one exclusive button group whose ids
+// are the items' indexes.
+QButtonGroup *fillRadioGroup(QGroupBox *group, const QStringList &items, int columns,
+                             RadioSpacing spacing = RadioSpacing::Tight);
 
 // Writes an image as a PNG file through the program's file writer: whole or not at all, never
 // through a link planted at the name. False when it could not be written.
