@@ -181,7 +181,7 @@ LoadResult seaStateChosen(PolarChoiceLinks &links, SeaState state) {
 }
 
 SettingsFileResult boatNameWindowCreated(PolarChoiceLinks &links, BoatNameWindow &window) {
-  const SettingsFileResult read = links.store.lirelenom();
+  SettingsFileResult read = links.store.lirelenom();
   window.LabeledEdit1 = links.store.settings().boatName;
   return read;
 }
@@ -296,7 +296,7 @@ RenameResult renamePolarFiles(const PolarStore &polars, const Settings &settings
   // that appears there after the check above is never replaced. A rename that cannot be done
   // (missing source, existing target) is skipped.
   auto rename = [&result](const std::filesystem::path &from, const std::filesystem::path &to) {
-    const auto problem = renameWithoutReplacing(from, to);
+    auto problem = renameWithoutReplacing(from, to);
     if (problem) result.skipped.push_back(from);
     return problem;
   };

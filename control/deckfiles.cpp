@@ -66,11 +66,10 @@ SettingsFileResult readSignalKAccess(const std::filesystem::path &configFolder,
                              return static_cast<unsigned char>(c) > 0x20 &&
                                     static_cast<unsigned char>(c) < 0x7F;
                            });
-    if (equals == std::string::npos || value.empty() || !printable) {
-      warnings.push_back("line " + std::to_string(number) + " is not used");
-    } else if (key == "client") {
+    const bool usable = equals != std::string::npos && !value.empty() && printable;
+    if (usable && key == "client") {
       read.clientId = value;
-    } else if (key.rfind("token ", 0) == 0 && key.size() > 6) {
+    } else if (usable && key.rfind("token ", 0) == 0 && key.size() > 6) {
       read.tokens[key.substr(6)] = value;
     } else {
       warnings.push_back("line " + std::to_string(number) + " is not used");

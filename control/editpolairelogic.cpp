@@ -293,7 +293,7 @@ void importFile(EditorWindow &window, EditorLinks &links, ImportType type) {
 TransformResult transformClick(EditorWindow &window, EditorLinks &links) {
   const Settings &settings = settingsOf(links);
   PolarTable table;
-  const TransformResult result =
+  TransformResult result =
       transformImport(window.importStore, settings, table, importPlacement(settings));
   setTableLayout(window);
   putCells(window, table);

@@ -22,7 +22,7 @@ const std::string &RegattaSettingsWindow::editText(RegattaEdit edit) const {
 }
 
 SettingsFileResult RegattaSettingsWindow::formCreate() {
-  const SettingsFileResult result = store_.lireecartawaspd();
+  SettingsFileResult result = store_.lireecartawaspd();
   if (result.outcome == SettingsFileResult::Outcome::done) {
     for (const RegattaEdit edit : {RegattaEdit::ecartawa, RegattaEdit::ecartspd,
                                    RegattaEdit::mort0, RegattaEdit::mort180}) {
@@ -69,7 +69,7 @@ void RegattaSettingsWindow::checkBox1Click(bool checked) {
 }
 
 SettingsFileResult RegattaSettingsWindow::formClose() {
-  const SettingsFileResult result = store_.enregistreecartawaspd();
+  SettingsFileResult result = store_.enregistreecartawaspd();
   regatta_.showTolerances();
   regatta_.showDeadAngles();
   return result;

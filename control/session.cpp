@@ -207,7 +207,7 @@ void Session::reportLoad(const LoadResult &result) {
 SaveResult Session::saveCurrentPolar() {
   if (!modeIs(RecordingMode::FullAuto)) polars_.polarName = choice_.ComboBox1Text;
   if (polars_.polarName.empty()) return {};
-  const SaveResult result = enregistrer1(polars_, table_, settings_);
+  SaveResult result = enregistrer1(polars_, table_, settings_);
   reportSave(result);
   return result;
 }
@@ -323,13 +323,9 @@ void Session::timer2Tick() {
     // Fresh sentences bring the measurements back also while recording is stopped: the tick
     // then measures and shows without writing, instead of "No wind data !" over live data.
     if (fresh && !modeIs(RecordingMode::ManualEdit)) recorder_.timer1Enabled = true;
-    if (fresh && recordingWanted) {
-      sources_.openPortIfWanted(port_);
-    } else if (top == kNoDataText && recordingWanted) {
-      // A port that went away stays silent, so the alarm is on top by the time it comes
-      // back: keep trying to reopen it, or recording would never resume by itself.
-      sources_.openPortIfWanted(port_);
-    }
+    // A port that went away stays silent, so the alarm is on top by the time it comes back:
+    // keep trying to reopen it, or recording would never resume by itself.
+    if (recordingWanted && (fresh || top == kNoDataText)) sources_.openPortIfWanted(port_);
     if (top != lastSentenceSeen) {
       lastSentenceSeen = top;
       staleTicks = 0;

@@ -427,7 +427,7 @@ SettingsFileResult SettingsStore::enregistredecalvent() {
 }
 
 SettingsFileResult SettingsStore::lirerangesw() {
-  const auto result =
+  auto result =
       readText(paths_.windSpeedRange, settings_.windSpeedRangeText, &controls_.Edit1);
   if (result.outcome == SettingsFileResult::Outcome::done) {
     settings_.windSpeedRange = textToReal(settings_.windSpeedRangeText);
@@ -440,7 +440,7 @@ SettingsFileResult SettingsStore::enregistrerangesw() {
 }
 
 SettingsFileResult SettingsStore::lirerangeaw() {
-  const auto result =
+  auto result =
       readText(paths_.windAngleRange, settings_.windAngleRangeText, &controls_.Edit2);
   if (result.outcome == SettingsFileResult::Outcome::done) {
     settings_.windAngleRange = textToReal(settings_.windAngleRangeText);

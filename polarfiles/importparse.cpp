@@ -171,7 +171,8 @@ std::optional<double> decimalNumber(std::string_view field) {
 std::string valueText(const std::string &field) {
   if (field.find(',') == std::string::npos) return field;
   std::optional<std::string> text = decimalText(field);
-  return text ? std::move(*text) : field;
+  if (text) return std::move(*text);
+  return field;
 }
 
 // The separator of a table, from its first line: ';' first for a csv file, then TAB, ';'

@@ -169,7 +169,7 @@ void QtSourceLink::timerFired() {
   }
 }
 
-void QtSourceLink::tell(LinkChange change) {
+void QtSourceLink::tell(const LinkChange &change) {
   if (changeListener_) changeListener_(change);
 }
 

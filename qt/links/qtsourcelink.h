@@ -73,7 +73,7 @@ class QtSourceLink : public QObject, public SentenceLink, private LinkTransport:
   void tryFailed(const std::string &reason, bool wasConnected);
   void armTimer();
   void timerFired();
-  void tell(LinkChange change);
+  void tell(const LinkChange &change);
 
   void transportBytes(std::string_view bytes) override;
   void transportConnected() override;

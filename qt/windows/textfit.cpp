@@ -183,7 +183,7 @@ QString listOverflow(const QListWidget &list) {
     // Checkable items are the program's choices; other lists show data (sentences, names).
     if (item->isHidden() || !item->data(Qt::CheckStateRole).isValid()) continue;
     const QRect cell = list.visualItemRect(item);
-    const QString overflow = cellOverflow(list, list.model()->index(row, 0), cell);
+    QString overflow = cellOverflow(list, list.model()->index(row, 0), cell);
     if (!overflow.isEmpty()) return overflow;
     if (!list.viewport()->rect().contains(cell)) {
       return QString("'%1' lies outside its list").arg(item->text());
@@ -209,7 +209,7 @@ QString tableOverflow(const QTableWidget &table) {
       }
       const QRect cell(table.columnViewportPosition(column), table.rowViewportPosition(row),
                        table.columnWidth(column), table.rowHeight(row));
-      const QString overflow = cellOverflow(table, table.model()->index(row, column), cell);
+      QString overflow = cellOverflow(table, table.model()->index(row, column), cell);
       if (!overflow.isEmpty()) return overflow;
     }
   }
