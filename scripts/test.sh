@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the test suite with warnings as errors, the same suite
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, the benchmarks' build, and each
-# fuzz target for a bounded time. Installs what is missing first.
+# fuzz target for a bounded time. Installs what is missing first (HALVANE_SKIP_DEPS=1 leaves
+# that stage out).
 #
 # Every stage runs even when an earlier one failed (a test stage is skipped only when its own
 # build failed), a table of the stages ends the output, and the exit code is that of the first
@@ -95,7 +96,11 @@ run_fuzz() {
 }
 
 # A stage never runs as the condition of an if: errexit would then be ignored inside it.
-run_stage "dependencies" bash scripts/install-deps.sh
+if [ "${HALVANE_SKIP_DEPS:-0}" = 1 ]; then
+  skip_stage "dependencies" "HALVANE_SKIP_DEPS=1"
+else
+  run_stage "dependencies" bash scripts/install-deps.sh
+fi
 run_stage "layout" bash scripts/check-layout.sh
 run_stage "build (warnings as errors, benchmarks)" build_release
 if [ $? -eq 0 ]; then run_stage "tests" test_release; else skip_stage "tests" "no build"; fi
