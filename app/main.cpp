@@ -1,9 +1,10 @@
-// The windowed program: halvane [--home DIR] [--screenshot FILE]
+// The windowed program: halvane [--home DIR] [--screenshot FILE] | --version | --help
 //
 // The home folder holds the settings (DIR/config) and the polars (DIR/polaires); without
 // --home it is the folder of the program file. Missing folders are created at start.
 // --screenshot saves a picture of the main window two seconds after the start, then ends:
-// a check of the layout on a machine without a screen (under xvfb-run).
+// a check of the layout on a machine without a screen (under xvfb-run). --version and --help
+// print their line or text and end before any display is opened.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "control/session.h"
@@ -22,6 +24,31 @@
 #include "qt/windows/qtwidgets.h"
 
 namespace {
+
+constexpr const char *kUsage =
+    "usage: halvane [--home DIR] [--screenshot FILE]\n"
+    "Opens the main window on a home folder: settings in DIR/config, polars in DIR/polaires\n"
+    "(missing folders are created). Without --home the home is the folder of the program file.\n"
+    "  --home DIR         the home folder\n"
+    "  --screenshot FILE  save a picture of the main window two seconds after the start, then\n"
+    "                     end (a check of the layout, for instance under xvfb-run)\n"
+    "  --version          print the version and end\n"
+    "  --help             print this text and end\n";
+
+// --version or --help anywhere on the command line: answered without a display.
+int answerWithoutDisplay(int argc, char **argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::fputs("halvane " HALVANE_VERSION "\n", stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  return -1;
+}
 
 struct Options {
   QString home;
@@ -48,6 +75,9 @@ Options parseOptions(const QStringList &arguments) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (const int answered = answerWithoutDisplay(argc, argv); answered >= 0) {
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? answered : 3;
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(halvane::kApplicationTitle.data(),
                                                      static_cast<qsizetype>(halvane::kApplicationTitle.size())));

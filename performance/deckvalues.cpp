@@ -72,7 +72,7 @@ std::optional<DeckValues> DeckFeed::second(const DeckPolar &polar, const DeckInp
   if (fresh) {
     DeckValues values = computeDeckValues(polar, inputs);
     if (values.any()) {
-      current_ = std::move(values);
+      current_ = values;
       staleSeconds_ = 0;
       return current_;
     }

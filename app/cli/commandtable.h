@@ -18,4 +18,9 @@ const CommandRow *findCommand(std::string_view name);
 // The usage of halvane-cli itself: its commands, each with its one line.
 std::string usageList();
 
+// A bash completion script for halvane-cli: the commands, each command's options, folders
+// after an option whose value is a DIR, files after one whose value names a file or a
+// source, and files where a command takes them.
+std::string bashCompletion();
+
 }  // namespace halvane::cli

@@ -15,6 +15,10 @@ int runCommand(int argc, char **argv) {
     return kExitUsage;
   }
   const std::string_view command = argv[1];
+  if (command == "--version") {
+    writeOut("halvane-cli " HALVANE_VERSION "\n");
+    return kExitOk;
+  }
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(usageList().c_str(), stdout);
     return kExitOk;

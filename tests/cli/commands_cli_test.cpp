@@ -2,6 +2,11 @@
 // messages every command's arguments get, word for word.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "support/runcli.h"
 
 namespace halvane {
@@ -83,6 +88,50 @@ TEST(CommandTable, OneParserForEveryCommand) {
       EXPECT_EQ(run.out, "");
     }
   }
+}
+
+TEST(CommandTable, VersionIsOneLineWithoutAnything) {
+  const CliRun run = runCli({"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(std::regex_match(run.out, std::regex("halvane-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
+// The completion written from the rows offers the commands, and for each command exactly the
+// options its --help names: a row out of step with its usage text shows here.
+TEST(CommandTable, CompletionFollowsTheRowsAndTheUsage) {
+  const std::string complete = std::string("source '") + HALVANE_COMPLETION + "'; ";
+  const CliRun commands = runProgram(
+      "bash", {"-c", complete + "COMP_WORDS=(halvane-cli re); COMP_CWORD=1; _halvane_cli; "
+                                "echo \"${COMPREPLY[*]}\""});
+  EXPECT_EQ(commands.out, "record replay\n") << commands.err;
+
+  const CliRun all = runProgram(
+      "bash", {"-c", complete + "COMP_WORDS=(halvane-cli ''); COMP_CWORD=1; _halvane_cli; "
+                                "echo \"${COMPREPLY[*]}\""});
+  std::istringstream names(all.out);
+  std::string name;
+  int checked = 0;
+  while (names >> name) {
+    if (name.front() == '-') continue;
+    SCOPED_TRACE(name);
+    const CliRun options = runProgram(
+        "bash", {"-c", complete + "COMP_WORDS=(halvane-cli " + name +
+                           " --); COMP_CWORD=2; _halvane_cli; printf '%s\\n' \"${COMPREPLY[@]}\""});
+    const std::string usage = runCli({name, "--help"}).out;
+    std::istringstream lines(options.out);
+    std::string option;
+    int offered = 0;
+    while (std::getline(lines, option)) {
+      ++offered;
+      if (option == "--help") continue;
+      EXPECT_NE(usage.find(option), std::string::npos) << option << " is not in the usage";
+    }
+    EXPECT_GT(offered, 1);
+    ++checked;
+  }
+  EXPECT_GE(checked, 8);
 }
 
 }  // namespace
