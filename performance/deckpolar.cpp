@@ -1,5 +1,6 @@
 #include "performance/deckpolar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -75,22 +76,42 @@ std::optional<double> DeckPolar::speed(double windSpeed, double windAngle) const
 BestVmg DeckPolar::bestVmg(double windSpeed) const {
   BestVmg best;
   if (empty_) return best;
-  double beatVmg = 0;
-  double gybeVmg = 0;
   // Tenths of a degree counted as integers, so that the grid's own angles are met exactly.
-  for (int tenths = 240; tenths <= 1800; ++tenths) {
-    const double angle = tenths / 10.0;
-    const auto boatSpeed = speed(windSpeed, angle);
-    if (!boatSpeed) continue;
-    const double vmg = *boatSpeed * std::cos(degreesToRadians(angle));
-    if (tenths < 900 && vmg > beatVmg) {
-      beatVmg = vmg;
+  // Whole degrees first, then the tenths within a degree of the best one: the VMG of a polar
+  // changes slowly along the angle, and this takes a tenth of the work of every tenth.
+  struct Search {
+    int first, last;  // tenths
+    bool upwind;
+  };
+  const auto scan = [&](const Search &range, int step, double &bestVmg, int &bestTenths) {
+    for (int tenths = range.first; tenths <= range.last; tenths += step) {
+      const double angle = tenths / 10.0;
+      const auto boatSpeed = speed(windSpeed, angle);
+      if (!boatSpeed) continue;
+      const double vmg = std::fabs(*boatSpeed * std::cos(degreesToRadians(angle)));
+      // Of equal VMGs the smaller angle wins upwind, the larger downwind.
+      if (range.upwind ? vmg > bestVmg : vmg >= bestVmg && vmg > 0) {
+        bestVmg = vmg;
+        bestTenths = tenths;
+      }
+    }
+  };
+  for (const Search whole : {Search{240, 890, true}, Search{910, 1800, false}}) {
+    double bestVmg = 0;
+    int bestTenths = 0;
+    scan(whole, 10, bestVmg, bestTenths);
+    if (bestTenths == 0) continue;
+    const Search fine{std::max(whole.first, bestTenths - 9), std::min(whole.last, bestTenths + 9),
+                      whole.upwind};
+    scan(fine, 1, bestVmg, bestTenths);
+    const double angle = bestTenths / 10.0;
+    const double boatSpeed = *speed(windSpeed, angle);
+    if (whole.upwind) {
       best.beatAngle = angle;
-      best.beatSpeed = *boatSpeed;
-    } else if (tenths > 900 && vmg <= gybeVmg && vmg < 0) {
-      gybeVmg = vmg;
+      best.beatSpeed = boatSpeed;
+    } else {
       best.gybeAngle = angle;
-      best.gybeSpeed = *boatSpeed;
+      best.gybeSpeed = boatSpeed;
     }
   }
   return best;

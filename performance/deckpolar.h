@@ -36,9 +36,10 @@ class DeckPolar {
   // column, as the table files them.
   std::optional<double> speed(double windSpeed, double windAngle) const;
 
-  // The angles of the best VMG at this wind speed, searched every tenth of a degree between
-  // 24 and 90 degrees (beat) and between 90 and 180 degrees (gybe) on the interpolated polar;
-  // of equal VMGs the smaller angle wins upwind and the larger downwind.
+  // The angles of the best VMG at this wind speed on the interpolated polar, to a tenth of a
+  // degree, between 24 and 89.9 degrees (beat) and between 91 and 180 degrees (gybe): every
+  // whole degree, then every tenth around the best; of equal VMGs the smaller angle wins
+  // upwind and the larger downwind.
   BestVmg bestVmg(double windSpeed) const;
 
   bool empty() const { return empty_; }
