@@ -6,11 +6,11 @@
 // a QSocketNotifier on the other end makes the call from the event loop.
 #pragma once
 
+#include "qt/links/signalpipe.h"
+
 #include <QObject>
-#include <QSocketNotifier>
 
 #include <functional>
-#include <memory>
 
 namespace halvane {
 
@@ -20,18 +20,14 @@ class MotoringSignals : public QObject {
   // instead of ending the process. One instance at a time; its destruction gives both signals
   // their default action back.
   explicit MotoringSignals(std::function<void(bool on)> handler, QObject *parent = nullptr);
-  ~MotoringSignals() override;
   MotoringSignals(const MotoringSignals &) = delete;
   MotoringSignals &operator=(const MotoringSignals &) = delete;
 
   // False when the pipe or the handlers could not be set up.
-  bool active() const { return notifier_ != nullptr; }
+  bool active() const { return pipe_.active(); }
 
  private:
-  void readSignals();
-
-  std::function<void(bool)> handler_;
-  std::unique_ptr<QSocketNotifier> notifier_;
+  SignalPipe pipe_;
 };
 
 }  // namespace halvane

@@ -7,11 +7,11 @@
 // QSocketNotifier on the other end of the pipe makes the call from the event loop.
 #pragma once
 
+#include "qt/links/signalpipe.h"
+
 #include <QObject>
-#include <QSocketNotifier>
 
 #include <functional>
-#include <memory>
 
 namespace halvane {
 
@@ -21,19 +21,15 @@ class TerminationSignals : public QObject {
   // loop instead of ending the process. One instance at a time; its destruction gives both
   // signals their default action back.
   explicit TerminationSignals(std::function<void(int signal)> handler, QObject *parent = nullptr);
-  ~TerminationSignals() override;
   TerminationSignals(const TerminationSignals &) = delete;
   TerminationSignals &operator=(const TerminationSignals &) = delete;
 
   // False when the pipe or the handlers could not be set up: the signals then keep their
   // default action.
-  bool active() const { return notifier_ != nullptr; }
+  bool active() const { return pipe_.active(); }
 
  private:
-  void readSignals();
-
-  std::function<void(int)> handler_;
-  std::unique_ptr<QSocketNotifier> notifier_;
+  SignalPipe pipe_;
 };
 
 }  // namespace halvane
