@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 
+#include "measure/median.h"
 #include "nmea/GPS.h"
 
 namespace halvane {
@@ -66,15 +67,6 @@ double wrap180(double a) {
 }
 
 bool known(double v) { return !std::isnan(v); }
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-  std::nth_element(v.begin(), mid, v.end());
-  double m = *mid;
-  if (v.size() % 2 == 0) m = (m + *std::max_element(v.begin(), mid)) / 2;
-  return m;
-}
 
 // The robust scale of residuals: 1.4826 times their median distance from 0.
 double robustScale(const std::vector<double> &residuals) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "measure/median.h"
+
 namespace halvane {
 
 namespace {
@@ -34,17 +36,6 @@ struct Scaled {
   double speed = 0;  // knots
   double near = 0;   // distance weight
 };
-
-double medianOf(std::vector<double> &values) {
-  const std::size_t middle = values.size() / 2;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle),
-                   values.end());
-  const double upper = values[middle];
-  if (values.size() % 2 == 1) return upper;
-  return (upper + *std::max_element(values.begin(),
-                                    values.begin() + static_cast<std::ptrdiff_t>(middle))) /
-         2;
-}
 
 // The terms of the local model: a level, and a slope on either side of the grid point for
 // the wind speed and for the angle, since the polar may bend there.

@@ -3,22 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "measure/median.h"
+
 namespace halvane {
 
 namespace {
-
-// The median of the values, which it reorders; 0 for none.
-double medianOf(std::vector<double> &values) {
-  if (values.empty()) return 0;
-  const std::size_t middle = values.size() / 2;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle),
-                   values.end());
-  const double upper = values[middle];
-  if (values.size() % 2 == 1) return upper;
-  const double lower =
-      *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle));
-  return (lower + upper) / 2;
-}
 
 bool sameMeasurement(const EvidencePoint &a, const EvidencePoint &b) {
   return a.time == b.time && a.windSpeed == b.windSpeed && a.windAngle == b.windAngle &&

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "measure/median.h"
 #include "nmea/GPS.h"
 #include "polarfiles/exports.h"
 #include "polarfiles/importparse.h"
@@ -49,18 +50,6 @@ struct Ratio {
   double value = 0;
 };
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 1;
-  const std::size_t middle = values.size() / 2;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle),
-                   values.end());
-  const double upper = values[middle];
-  if (values.size() % 2 == 1) return upper;
-  return (upper + *std::max_element(values.begin(),
-                                    values.begin() + static_cast<std::ptrdiff_t>(middle))) /
-         2;
-}
-
 // The holes the base has a value for: its value times the local correction factor.
 int fromBase(const PolarTable &recorded, const PolarTable &base, PolarTable &result) {
   std::vector<Ratio> ratios;
@@ -75,7 +64,7 @@ int fromBase(const PolarTable &recorded, const PolarTable &base, PolarTable &res
   values.reserve(ratios.size());
   for (const Ratio &ratio : ratios) values.push_back(ratio.value);
   // With no cell to compare, the base is taken as it is.
-  const double overall = std::clamp(median(values), kLowestFactor, kHighestFactor);
+  const double overall = std::clamp(values.empty() ? 1.0 : medianOf(values), kLowestFactor, kHighestFactor);
   int count = 0;
   for (int c = 1; c <= kPolarColumns; ++c) {
     for (int r = 1; r <= kPolarRows; ++r) {
