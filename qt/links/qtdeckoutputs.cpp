@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "qt/links/qtsignalk.h"
+#include "qt/links/scheduletimer.h"
 
 namespace halvane {
 
@@ -24,10 +25,7 @@ DeckOutputLink::DeckOutputLink(OutputName name, LinkTimings timings, QObject *pa
 
 DeckOutputLink::~DeckOutputLink() { listener_ = nullptr; }
 
-LinkSchedule::Millis DeckOutputLink::now() {
-  return std::chrono::duration_cast<LinkSchedule::Millis>(
-      std::chrono::steady_clock::now().time_since_epoch());
-}
+LinkSchedule::Millis DeckOutputLink::now() { return scheduleClock(); }
 
 void DeckOutputLink::start() {
   if (schedule_.state() != LinkSchedule::State::Stopped) return;
@@ -86,15 +84,7 @@ std::string DeckOutputLink::statusText() const {
   return {};
 }
 
-void DeckOutputLink::armTimer() {
-  const auto deadline = schedule_.nextDeadline();
-  if (!deadline) {
-    timer_.stop();
-    return;
-  }
-  const auto wait = std::max<LinkSchedule::Millis::rep>(0, (*deadline - now()).count());
-  timer_.start(static_cast<int>(std::min<LinkSchedule::Millis::rep>(wait, 1 << 30)));
-}
+void DeckOutputLink::armTimer() { armScheduleTimer(timer_, schedule_); }
 
 void DeckOutputLink::timerFired() {
   switch (schedule_.due(now())) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "qt/links/scheduletimer.h"
+
 namespace halvane {
 
 namespace {
@@ -28,10 +30,7 @@ QtSourceLink::~QtSourceLink() {
   close();
 }
 
-LinkSchedule::Millis QtSourceLink::now() {
-  return std::chrono::duration_cast<LinkSchedule::Millis>(
-      std::chrono::steady_clock::now().time_since_epoch());
-}
+LinkSchedule::Millis QtSourceLink::now() { return scheduleClock(); }
 
 namespace {
 
@@ -140,15 +139,7 @@ void QtSourceLink::close() {
 
 bool QtSourceLink::isOpen() const { return transport_ && transport_->isConnected(); }
 
-void QtSourceLink::armTimer() {
-  const auto deadline = schedule_.nextDeadline();
-  if (!deadline) {
-    timer_.stop();
-    return;
-  }
-  const auto wait = std::max<LinkSchedule::Millis::rep>(0, (*deadline - now()).count());
-  timer_.start(static_cast<int>(std::min<LinkSchedule::Millis::rep>(wait, 1 << 30)));
-}
+void QtSourceLink::armTimer() { armScheduleTimer(timer_, schedule_); }
 
 void QtSourceLink::timerFired() {
   if (!transport_) return;
