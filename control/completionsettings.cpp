@@ -57,9 +57,7 @@ SettingsFileFailures writeCompletionSettings(const std::filesystem::path &config
 std::optional<std::string> chooseBasePolar(const std::filesystem::path &configFolder,
                                            const std::filesystem::path &file,
                                            Settings &settings) {
-  const ImportFileRead read = readImportFile(file);
-  if (read.problem) return read.problem;
-  BasePolar base = importBasePolar(read.bytes, pathToUtf8(file.filename()), settings);
+  BasePolar base = readBasePolar(file, pathToUtf8(file.filename()), settings);
   if (base.problem) return base.problem;
   const SettingsFileResult written =
       writeSettingsFile(completionSettingPaths(configFolder).basePolar,

@@ -148,6 +148,17 @@ CompletedPolar completedPolar(const PolarTable &recorded, const PolarTable *base
   return completed;
 }
 
+BasePolar readBasePolar(const std::filesystem::path &path, std::string_view fileName,
+                        const Settings &settings) {
+  const ImportFileRead read = readImportFile(path);
+  if (read.problem) {
+    BasePolar refused;
+    refused.problem = read.problem;
+    return refused;
+  }
+  return importBasePolar(read.bytes, fileName, settings);
+}
+
 BasePolar importBasePolar(std::string_view bytes, std::string_view fileName,
                           const Settings &settings) {
   BasePolar base;

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ struct BasePolar {
 };
 BasePolar importBasePolar(std::string_view bytes, std::string_view fileName,
                           const Settings &settings);
+// The same from the file at `path`, read as the import reads it (a file it cannot read refused
+// with its reason); `fileName` is the name its type is told by.
+BasePolar readBasePolar(const std::filesystem::path &path, std::string_view fileName,
+                        const Settings &settings);
 
 // The base as Settings keeps it: its 720 cell texts column by column, or none.
 std::vector<std::string> baseCellsOf(const PolarTable &table);

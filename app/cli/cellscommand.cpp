@@ -11,6 +11,7 @@
 
 #include "app/cli/clicommon.h"
 #include "nmea/GPS.h"
+#include "nmea/windows1252.h"
 #include "polar/cellestimate.h"
 #include "polar/polartable.h"
 #include "polarfiles/completion.h"
@@ -164,13 +165,7 @@ int runCells(int argc, char **argv) {
   std::optional<PolarTable> base;
   if (const auto baseName = arguments.value("--base")) {
     if (!truth) return usageError(kCellsCommand, "--base goes with --truth");
-    const ImportFileRead baseRead = readImportFile(*baseName);
-    BasePolar imported;
-    if (baseRead.problem) {
-      imported.problem = baseRead.problem;
-    } else {
-      imported = importBasePolar(baseRead.bytes, *baseName, Settings{});
-    }
+    BasePolar imported = readBasePolar(pathFromUtf8(*baseName), *baseName, Settings{});
     if (imported.problem) {
       printError("cells: base polar: " + importProblemMessage(*baseName, *imported.problem));
       return kExitUsage;

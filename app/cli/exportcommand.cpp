@@ -141,13 +141,7 @@ int runExport(int argc, char **argv) {
   if (baseName && !complete) return usageError(kExportCommand, "--base goes with --complete");
   std::optional<PolarTable> base;
   if (baseName) {
-    const ImportFileRead baseRead = readImportFile(pathFromUtf8(*baseName));
-    BasePolar imported;
-    if (baseRead.problem) {
-      imported.problem = baseRead.problem;
-    } else {
-      imported = importBasePolar(baseRead.bytes, *baseName, Settings{});
-    }
+    BasePolar imported = readBasePolar(pathFromUtf8(*baseName), *baseName, Settings{});
     if (imported.problem) {
       printError("export: base polar: " + importProblemMessage(*baseName, *imported.problem));
       return kExitUsage;
