@@ -2,7 +2,6 @@
 // back under the whole program, a link that goes silent, UDP datagrams cut anywhere, and a
 // fake gpsd.
 #include <QHostAddress>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -62,20 +61,24 @@ class TcpRecordingTest : public ::testing::Test {
   // the recording tick (its tick came while no sentence was listed), its next tick, which
   // starts the recording again on a fresh sentence, comes at once.
   void sail(const char *stw, int seconds) {
-    auto *list = windows->mainWindow.findChild<QListWidget *>("ListBox1");
     auto *timer1 = windows->mainWindow.findChild<QTimer *>("Timer1");
     for (int second = 0; second < seconds; ++second) {
       const std::string sentences = oneSecond(stw, ++clock);
-      std::string last = sentences.substr(sentences.rfind('$'));
-      last.resize(last.size() - 2);  // the list shows the sentence without its line end
+      // The last sentence as it was sent, with its line end, as the program keeps it.
+      const std::string last = sentences.substr(sentences.rfind('$'));
       ASSERT_TRUE(server.send(sentences));
-      ASSERT_TRUE(processEventsUntil([&] {
-        return list->count() > 0 && list->item(0)->text().toStdString() == last;
-      })) << "the sentences did not arrive";
+      // The program's own recording tick may empty the list in the same turn of the event
+      // loop that brought the sentences: the newest sentence received is what tells.
+      ASSERT_TRUE(processEventsUntil([&] { return newestSentence() == last; }))
+          << "the sentences did not arrive";
       if (!timer1->isActive()) windows->mainWindow.timer2Timeout();
       ASSERT_TRUE(timer1->isActive());
       windows->mainWindow.timer1Timeout();
     }
+  }
+
+  std::string newestSentence() {
+    return std::string(windows->presenter.run().sources().sentenceList().newest());
   }
 
   std::string cell(int column, int row) {

@@ -1,12 +1,13 @@
 // The whole program on a real serial line: sentences written on one end of a pseudo-terminal
 // pair become a recorded cell and a saved polar; the cable pulled and put back while the
 // program runs, and the recording going on afterwards.
-#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include "gui/support/eventloop.h"
 #include "gui/support/windows.h"
@@ -49,15 +50,18 @@ class PtyRecordingTest : public ::testing::Test {
   // sentence has been received.
   void sail(const char *stw, int seconds) {
     const std::string sentences = oneSecond(stw);
-    // The list shows the newest sentence without its line end.
-    std::string last = sentences.substr(sentences.rfind('$'));
-    last.resize(last.size() - 2);
-    auto *list = windows->mainWindow.findChild<QListWidget *>("ListBox1");
+    // The last sentence as it was sent, with its line end, as the program keeps it.
+    const std::string last = sentences.substr(sentences.rfind('$'));
+    const SentenceList &list = windows->presenter.run().sources().sentenceList();
     for (int second = 0; second < seconds; ++second) {
+      // Every second sends the same sentences, and the program's own recording tick may empty
+      // the list in the same turn of the event loop that brought them: what tells that this
+      // second's sentences arrived is a sentence received since, the newest being the last.
+      const std::uint64_t before = list.insertions();
       ASSERT_TRUE(pair.write(sentences));
-      ASSERT_TRUE(processEventsUntil([&] {
-        return list->count() > 0 && list->item(0)->text().toStdString() == last;
-      })) << "the sentences did not arrive";
+      ASSERT_TRUE(processEventsUntil(
+          [&] { return list.insertions() > before && list.newest() == last; }))
+          << "the sentences did not arrive";
       if (windows->mainWindow.findChild<QTimer *>("Timer1")->isActive()) {
         windows->mainWindow.timer1Timeout();
       }
