@@ -134,11 +134,11 @@ ConfigCloseReport ConfigWindow::close() {
     links_.prompts.showMessage(std::string(kSourceNotChangedMessage) + chosen.error);
     showSourceChoice(links_.store.controls(), links_.store.settings().source);
   }
+  // Choosing a network source means using it: "Activate" is ticked with it, so that the
+  // choice and the box never say different things.
+  const bool networkChosen =
+      chosen.error.empty() && links_.store.controls().sourceKind != kSerialChoice;
   report.failures = writeAtConfigurationClose(links_.store);
-  const bool activate = links_.sources.controls().activateChoice;
-  const SettingsFileResult written =
-      writeSettingsFile(links_.store.paths().portActivated, std::string(1, activate ? '\1' : '\0'));
-  if (written.failed()) report.failures.push_back(written);
   const std::string portName = sourceNameInUse(links_.store.settings());
   links_.store.controls().Label23 = portName;
   SentenceLink &port = links_.port;
@@ -148,7 +148,14 @@ ConfigCloseReport ConfigWindow::close() {
     links_.sources.closePort(port);
     port.setPortName(portName);
   }
-  report.opening = links_.sources.openPortIfWanted(port);
+  if (networkChosen && !links_.sources.controls().activateChoice) {
+    report.opening = links_.sources.activateClicked(true, port);
+  }
+  const bool activate = links_.sources.controls().activateChoice;
+  const SettingsFileResult written =
+      writeSettingsFile(links_.store.paths().portActivated, std::string(1, activate ? '\1' : '\0'));
+  if (written.failed()) report.failures.push_back(written);
+  if (!report.opening.attempted) report.opening = links_.sources.openPortIfWanted(port);
   // At the close no speed source leaves the wind label as it is.
   writeDataUsedLabels(false);
   writeSummaryLabels();

@@ -116,6 +116,13 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
   portGrid->addWidget(sourceHost, 4, 1);
   portGrid->addWidget(sourcePortLabel, 5, 0);
   portGrid->addWidget(sourcePort, 5, 1);
+  // What is wrong with the host or port, checked as they are typed; the window stays open
+  // until they make a source.
+  sourceProblem = new QLabel(portGroup);
+  sourceProblem->setObjectName("sourceProblem");
+  sourceProblem->setWordWrap(true);
+  setFontColour(sourceProblem, 0x0000FF);  // red
+  portGrid->addWidget(sourceProblem, 6, 0, 1, 2);
   connect(sourceKind, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (rendering_ || index < 0) return;
     links_.controls.sourceKind = index;
@@ -123,10 +130,14 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
   });
   // Like the serial selectors, the source is stored and used at the close.
   connect(sourceHost, &QLineEdit::textChanged, this, [this](const QString &text) {
-    if (!rendering_) links_.controls.sourceHost = text.toStdString();
+    if (rendering_) return;
+    links_.controls.sourceHost = text.toStdString();
+    showSourceProblem();
   });
   connect(sourcePort, &QLineEdit::textChanged, this, [this](const QString &text) {
-    if (!rendering_) links_.controls.sourcePort = text.toStdString();
+    if (rendering_) return;
+    links_.controls.sourcePort = text.toStdString();
+    showSourceProblem();
   });
   connect(CheckBox3, &QCheckBox::toggled, this, [this](bool checked) {
     if (rendering_) return;
@@ -248,7 +259,8 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
   instrumentsLayout->addWidget(CheckListBox2);
   instrumentsLayout->addWidget(new QLabel("Checked HDG if you want the current", instruments));
   instrumentsLayout->addWidget(new QLabel("With VWR the real wind is calculate   ", instruments));
-  GroupBox10 = makeGroup(sentencesGroup, "GroupBox10", "NMEA file");
+  // Titled apart from the group "NMEA file" of the replay, whose "Read" it is not.
+  GroupBox10 = makeGroup(sentencesGroup, "GroupBox10", "NMEA record");
   CheckBox4 = makeCheck(GroupBox10, "CheckBox4", "Record the sentences");
   LabeledEdit1 = new QLineEdit(GroupBox10);
   LabeledEdit1->setObjectName("LabeledEdit1");
@@ -584,7 +596,12 @@ void Tconfport::render() {
     widget->setVisible(!serial);
   }
   sourceHost->setPlaceholderText(controls.sourceKind == kUdpChoice ? "every interface" : "");
-  sourcePort->setPlaceholderText(controls.sourceKind == kGpsdChoice ? "2947" : "");
+  sourcePort->setPlaceholderText(controls.sourceKind == kGpsdChoice ? "2947" : "10110");
+  if (controls.sourceKind == kTcpChoice) sourceHost->setPlaceholderText("192.168.4.1");
+  if (controls.sourceKind == kGpsdChoice) sourceHost->setPlaceholderText("localhost");
+  showSourceProblem();
+  // "Port COM" names a serial port only.
+  portGroup->setTitle(serial ? "Port COM" : "Network source");
 
   CheckBox3->setChecked(sources.CheckBox3);
   CheckBox3->setEnabled(sources.CheckBox3Enabled);
@@ -622,7 +639,22 @@ bool Tconfport::event(QEvent *event) {
   return QDialog::event(event);
 }
 
+void Tconfport::showSourceProblem() {
+  const bool network = links_.controls.sourceKind != kSerialChoice;
+  const std::string problem = network ? chosenSourceName(links_.controls).error : std::string();
+  sourceProblem->setText(qtText(problem));
+  sourceProblem->setVisible(!problem.empty());
+}
+
 void Tconfport::done(int result) {
+  if (isVisible() && links_.controls.sourceKind != kSerialChoice &&
+      !chosenSourceName(links_.controls).error.empty()) {
+    // Kept open with what was typed, the message beside the fields, until the host and port
+    // make a source (or "Serial port" is chosen again).
+    showSourceProblem();
+    (links_.controls.sourceHost.empty() ? sourceHost : sourcePort)->setFocus();
+    return;
+  }
   if (isVisible()) {
     links_.closed();
     QDialog::done(result);

@@ -77,6 +77,8 @@ class Tconfport : public QDialog {
   // The groups' columns side by side as far as the screen allows, and the window no larger
   // than the screen; what does not fit scrolls.
   void fitToScreen();
+  // The message beside the host and port fields: what keeps them from making a source.
+  void showSourceProblem();
   void arrangeColumns(std::size_t perRow);
 
   ConfigurationWindowLinks links_;
@@ -95,6 +97,7 @@ class Tconfport : public QDialog {
   QLineEdit *sourceHost = nullptr;
   QLabel *sourcePortLabel = nullptr;
   QLineEdit *sourcePort = nullptr;
+  QLabel *sourceProblem = nullptr;
   QGroupBox *exportGroup = nullptr;
   QCheckBox *CheckBox1 = nullptr;  // "send them  to...."
   QCheckBox *fillExports = nullptr;  // "Fill holes in exports"

@@ -1,5 +1,6 @@
 // The configuration window's source choice through its real widgets, offscreen: a TCP source
 // chosen, stored, used at once and read back by the next start; a wrong port refused.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,15 +59,43 @@ TEST_F(SourceChoiceTest, ATcpSourceIsChosenStoredUsedAndReadBack) {
       return server.hasClient() && windows.presenter.view().Label23Colour == 0x00FF00;
     })) << "the source chosen was not used";
 
-    // A port that is no port: said so, and the stored source stays.
+    // A port that is no port: said beside the fields as it is typed, and the window stays
+    // open with what was typed until the port is right; the stored source stays meanwhile.
     config.show();
     port->setText("0");
+    auto *problem = child<QLabel>(config, "sourceProblem");
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_EQ(problem->text().toStdString(), "port '0' is not a number from 1 to 65535");
+    const std::size_t messages = windows.platform.messages.size();
     config.accept();
-    ASSERT_FALSE(windows.platform.messages.empty());
-    EXPECT_EQ(windows.platform.messages.back(),
-              "The source is not changed: port '0' is not a number from 1 to 65535");
-    EXPECT_EQ(port->text().toStdString(), std::to_string(server.port()));
+    EXPECT_TRUE(config.isVisible());
+    EXPECT_EQ(windows.platform.messages.size(), messages);  // no box: the line beside says it
+    EXPECT_EQ(port->text().toStdString(), "0");
+    EXPECT_EQ(host->text().toStdString(), "127.0.0.1");
     EXPECT_EQ(readFile(home.path() / "config/confsource"), server.url() + "\r\n");
+    host->clear();
+    EXPECT_NE(problem->text().toStdString().find("host"), std::string::npos);
+    host->setText("127.0.0.1");
+    port->setText(QString::number(server.port()));
+    EXPECT_FALSE(problem->isVisible());
+    config.accept();
+    EXPECT_FALSE(config.isVisible());
+
+    // "Activate" cleared, then the network source chosen again: choosing it means using it.
+    config.show();
+    auto *activate = child<QCheckBox>(config, "CheckBox3");
+    activate->setChecked(false);
+    kind->setCurrentIndex(0);
+    config.accept();
+    ASSERT_TRUE(processEventsUntil([&] { return !windows.port.isOpen(); }));
+    config.show();
+    kind->setCurrentIndex(1);
+    host->setText("127.0.0.1");
+    port->setText(QString::number(server.port()));
+    config.accept();
+    EXPECT_TRUE(activate->isChecked());
+    ASSERT_TRUE(processEventsUntil([&] { return windows.port.isOpen(); }))
+        << "the network source chosen was not activated";
     windows.mainWindow.close();
   }
 
