@@ -45,6 +45,11 @@ void SourceStatus::failed(std::string reason, Millis retryIn, Millis now) {
 }
 
 void SourceStatus::closed() {
+  if (state_ == State::Lost || state_ == State::Failed) return;
+  reset();
+}
+
+void SourceStatus::reset() {
   state_ = State::Closed;
   reason_.clear();
   counts_.clear();

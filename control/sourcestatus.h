@@ -39,8 +39,11 @@ class SourceStatus {
   void lost(std::string reason, Millis retryIn, Millis now);
   // A try to connect failed; the next one after retryIn (0: not by itself).
   void failed(std::string reason, Millis retryIn, Millis now);
-  // The link closed by the program (the source changed or "Activate" cleared).
+  // The link found closed: a connected or connecting link becomes "not connected"; a lost or
+  // failed one keeps its reason.
   void closed();
+  // Another source: nothing known of it yet.
+  void reset();
   // The running count of sentences received from the link.
   void sentences(std::size_t total, Millis now);
 

@@ -143,7 +143,24 @@ Tpolairedubateau::Tpolairedubateau(MainWindowPresenter &presenter, QtSourceLink 
     presenter_.linkBytesReceived(bytes);
     render();
   });
+  clock_.start();
+  statusTimer.setObjectName("statusTimer");
+  statusTimer.setInterval(std::chrono::milliseconds(1000));
+  connect(&statusTimer, &QTimer::timeout, this, [this] { renderSourceStatus(); });
+  statusTimer.start();
   port_.onChange([this](const LinkChange &change) {
+    // The status line hears of every change, with its reason and the wait before the next
+    // try; a serial port is tried again by the data watchdog, on no schedule of its own.
+    const SourceStatus::Millis now(clock_.elapsed());
+    const auto retry = port_.reconnectsByItself() ? change.retryIn : std::chrono::milliseconds(0);
+    if (change.what == LinkChange::What::Connected) {
+      sourceStatus_.connected(now);
+    } else if (change.what == LinkChange::What::Lost) {
+      sourceStatus_.lost(change.reason, retry, now);
+    } else {
+      sourceStatus_.failed(change.reason, retry, now);
+    }
+    renderSourceStatus();
     // A change inside the session's own open() is told by the open's result.
     if (change.duringOpen) return;
     if (change.what == LinkChange::What::Connected) {
@@ -479,6 +496,8 @@ void Tpolairedubateau::buildRightPanel() {
   ecartv = makeLabel(Panel4, "ecartv");
   ecartvvent = makeLabel(Panel4, "ecartvvent");
   ecartdirvent = makeLabel(Panel4, "ecartdirvent");
+  sourceStatusLabel = makeLabel(Panel4, "sourceStatusLabel");
+  sourceStatusLabel->setToolTip("What the source does now");
   problemLabel = makeLabel(Panel4, "problemLabel");
   problemLabel->setWordWrap(true);
   setFontColour(problemLabel, kColourRed);
@@ -597,8 +616,9 @@ void Tpolairedubateau::layoutPanels() {
   QLabel *summary[] = {rangeswind, rangedwind, pourcent, Label19, ecartv, ecartvvent, ecartdirvent};
   const int step = tableWidth / 7;
   for (int i = 0; i < 7; ++i) summary[i]->setGeometry(4 + i * step, summaryTop, step, 18);
-  problemLabel->setGeometry(4, summaryTop + 18, tableWidth,
-                            std::max(0, l.Panel4.height - summaryTop - 18));
+  sourceStatusLabel->setGeometry(4, summaryTop + 18, tableWidth, 18);
+  problemLabel->setGeometry(4, summaryTop + 36, tableWidth,
+                            std::max(0, l.Panel4.height - summaryTop - 36));
 }
 
 void Tpolairedubateau::resizeEvent(QResizeEvent *event) {
@@ -621,9 +641,34 @@ void Tpolairedubateau::renderTable() {
   }
 }
 
+void Tpolairedubateau::renderSourceStatus() {
+  const SourceStatus::Millis now(clock_.elapsed());
+  // A link opened by the program's own checks (a serial port) tells no change of its own.
+  if (port_.portName() != statusSource_) {
+    statusSource_ = port_.portName();
+    sourceStatus_.reset();
+    linkSeenOpen_ = false;
+  }
+  const bool open = port_.isOpen();
+  if (open && !linkSeenOpen_) sourceStatus_.connected(now);
+  if (!open && linkSeenOpen_) sourceStatus_.closed();
+  linkSeenOpen_ = open;
+  sourceStatus_.sentences(presenter_.run().sources().packetsReceived(), now);
+  const SourceUse use{presenter_.run().sources().controls().portActive,
+                      isOpenablePortName(port_.portName()), presenter_.replayActive()};
+  const bool flowing = sourceStatus_.dataFlowing(use, now);
+  setLabelText(sourceStatusLabel, "Source: " + sourceStatus_.text(use, now));
+  setFontColour(sourceStatusLabel, flowing ? 0x008000 : kColourRed);
+  // The values shown from a source that gives none are greyed, not shown as if current.
+  for (QLabel *value : {Label14, Label15, Label16, anglemoyvent, vmoyvent, vmoy, vmoypourcent}) {
+    if (value != nullptr) value->setEnabled(flowing);
+  }
+}
+
 void Tpolairedubateau::render() {
   const MainWindowView view = presenter_.view();
   rendering_ = true;
+  renderSourceStatus();
 
   if (!view.caption.empty()) setWindowTitle(qtText(view.caption));
   selectRadio(modeButtons, view.RadioGroup2);

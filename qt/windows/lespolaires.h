@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -27,6 +28,7 @@
 
 #include "control/mainwindowpresenter.h"
 #include "control/session.h"
+#include "control/sourcestatus.h"
 #include "displays/colours.h"
 #include "displays/mainlayout.h"
 #include "qt/windows/affichecourant.h"
@@ -190,6 +192,13 @@ class Tpolairedubateau : public QWidget, private DisplayHost, private ColourQues
          *ecartv = nullptr, *ecartvvent = nullptr, *ecartdirvent = nullptr;
   QPushButton *BitBtn7 = nullptr;  // "Regate mode"
   QLabel *problemLabel = nullptr;  // the red line of a failed save or read
+  QLabel *sourceStatusLabel = nullptr;  // the status line of the source, in words
+  SourceStatus sourceStatus_;
+  QElapsedTimer clock_;                 // the status line's clock
+  QTimer statusTimer{this};             // the status line once a second
+  void renderSourceStatus();
+  bool linkSeenOpen_ = false;
+  std::string statusSource_;  // the source the status line speaks of
 
   std::array<std::string, kPolarColumns * kPolarRows> shownCells_{};
 };

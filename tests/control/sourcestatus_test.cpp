@@ -49,6 +49,10 @@ TEST(SourceStatus, TellsEachStateOfTheLinkInWords) {
   // A serial port that does not come back by itself says why, without a delay.
   status.lost("No such file or directory", milliseconds(0), milliseconds(35000));
   EXPECT_EQ(status.text(use, milliseconds(36000)), "lost (No such file or directory)");
+  status.closed();  // found closed afterwards: the reason stays
+  EXPECT_EQ(status.text(use, milliseconds(37000)), "lost (No such file or directory)");
+  status.reset();  // another source
+  EXPECT_EQ(status.text(use, milliseconds(37000)), "not connected");
 }
 
 TEST(SourceStatus, WhatTheUserChoseComesFirst) {

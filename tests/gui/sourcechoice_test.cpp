@@ -2,6 +2,7 @@
 // chosen, stored, used at once and read back by the next start; a wrong port refused.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -109,6 +110,45 @@ TEST_F(SourceChoiceTest, ATcpSourceIsChosenStoredUsedAndReadBack) {
   EXPECT_EQ(child<QLineEdit>(config, "sourcePort")->text().toStdString(),
             std::to_string(server.port()));
   EXPECT_EQ(child<QLabel>(windows.mainWindow, "Label23")->text().toStdString(), server.url());
+}
+
+// The status line beside the switch through a TCP source's life: connected with its
+// sentences, lost with the wait before the next try, connected again; the recording switch
+// the user turned off stays off through it all.
+TEST_F(SourceChoiceTest, TheStatusLineFollowsTheLinkAndTheSwitchStaysAsTheUserLeftIt) {
+  writeFile(home.path() / "config/confsource", server.url() + "\r\n");
+  Windows windows(home.path());
+  windows.start();
+  windows.mainWindow.show();
+  windows.mainWindow.activated();
+  auto *status = child<QLabel>(windows.mainWindow, "sourceStatusLabel");
+  const auto statusText = [&] { return status->text().toStdString(); };
+  ASSERT_TRUE(processEventsUntil([&] { return server.hasClient() && windows.port.isOpen(); }));
+  ASSERT_TRUE(processEventsUntil([&] { return statusText().find("connected (") != std::string::npos; }))
+      << statusText();
+
+  // The user turns recording off.
+  auto *button = child<QPushButton>(windows.mainWindow, "enronof");
+  if (windows.session.recordingOn) button->click();
+  ASSERT_FALSE(windows.session.recordingOn);
+  const std::string caption = button->text().toStdString();
+
+  server.send("$IIVHW,,,,,5.5,N,,*7A\r\n");
+  ASSERT_TRUE(processEventsUntil([&] { return windows.session.sources().packetsReceived() > 0; }));
+
+  server.stop();
+  ASSERT_TRUE(processEventsUntil([&] { return statusText().find("lost") != std::string::npos; }))
+      << statusText();
+  EXPECT_NE(statusText().find("retrying in"), std::string::npos) << statusText();
+  EXPECT_FALSE(child<QLabel>(windows.mainWindow, "vmoy")->isEnabled());  // greyed
+
+  ASSERT_TRUE(server.listen(server.port()));
+  ASSERT_TRUE(processEventsUntil([&] { return statusText().find("connected") != std::string::npos; },
+                                 std::chrono::seconds(10)))
+      << statusText();
+  EXPECT_FALSE(windows.session.recordingOn);
+  EXPECT_EQ(button->text().toStdString(), caption);
+  windows.mainWindow.close();
 }
 
 }  // namespace
