@@ -7,7 +7,9 @@
 // print their line or text and end before any display is opened.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPixmap>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -83,8 +85,16 @@ int main(int argc, char **argv) {
                                                      static_cast<qsizetype>(halvane::kApplicationTitle.size())));
   const Options options = parseOptions(QApplication::arguments());
   if (!options.ok) return 2;
-  const QString home = options.home.isEmpty() ? QApplication::applicationDirPath()
-                                              : QDir(options.home).absolutePath();
+  // Without --home: the folder of the program file, as a program unpacked anywhere keeps its
+  // settings beside it; an installed program, whose folder the user cannot write (/usr/bin),
+  // keeps them in the user's data folder (~/.local/share/halvane).
+  QString home = QDir(options.home).absolutePath();
+  if (options.home.isEmpty()) {
+    home = QApplication::applicationDirPath();
+    if (!QFileInfo(home).isWritable()) {
+      home = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    }
+  }
 
   using namespace halvane;
   QtSourceLink port;

@@ -10,6 +10,7 @@ packages=(
   locales
   qt6-base-dev qt6-serialport-dev qt6-websockets-dev libgl-dev
   socat xvfb xauth
+  dpkg-dev file desktop-file-utils man-db lintian
   time
 )
 

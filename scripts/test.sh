@@ -103,7 +103,13 @@ else
 fi
 run_stage "layout" bash scripts/check-layout.sh
 run_stage "build (warnings as errors, benchmarks)" build_release
-if [ $? -eq 0 ]; then run_stage "tests" test_release; else skip_stage "tests" "no build"; fi
+if [ $? -eq 0 ]; then
+  run_stage "tests" test_release
+  run_stage "package (built, unpacked and run; dpkg-deb -x, lintian)" bash scripts/test-deb.sh
+else
+  skip_stage "tests" "no build"
+  skip_stage "package" "no build"
+fi
 run_stage "build under AddressSanitizer and UndefinedBehaviorSanitizer" build_sanitize
 if [ $? -eq 0 ]; then
   run_stage "tests under the sanitizers" test_sanitize
