@@ -310,6 +310,31 @@ TransformResult transformClick(EditorWindow &window, EditorLinks &links) {
   return result;
 }
 
+std::string saveEffectText(const EditorWindow &window) {
+  if (!window.BitBtn1Visible || window.LabeledEdit1.empty()) return {};
+  if (window.editsCurrentPolar()) {
+    return "Save writes these cells into the polar " + window.LabeledEdit1 + ".";
+  }
+  return "Save writes the polar " + window.LabeledEdit1 + " and makes it the current polar.";
+}
+
+bool editorHasUnsavedWork(const EditorWindow &window) {
+  if (!window.tableLayout) return !window.importStore.shownLines.empty();
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) {
+      const std::string &text = window.StringGrid1.text(c, r);
+      if (window.editsCurrentPolar()) {
+        if (text != window.cellsAtOpen[static_cast<std::size_t>((c - 1) * kPolarRows + r - 1)]) {
+          return true;
+        }
+      } else if (!text.empty()) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 SettingsFileResult interpolateClick(EditorLinks &links, bool checked) {
   SettingsStore &store = links.polarChoice.store;
   store.settings().interpolateImport = checked ? 1 : 0;

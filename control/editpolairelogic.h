@@ -131,6 +131,11 @@ class EditorSession {
   virtual void editorSupprimerClick() = 0;    // "Delete"
   virtual void editorRenampClick() = 0;       // "Rename"
   virtual void editorInterpolateToggled(bool checked) = 0;  // "Interpolate onto the grid"
+  // A warning with Yes and No; true for Yes.
+  virtual bool editorAskYesNo(std::string_view question) {
+    (void)question;
+    return true;
+  }
 };
 
 // What the editor works on; all must outlive the calls.
@@ -139,6 +144,16 @@ struct EditorLinks {
   EditorHost &host;
   RenameWindow &renameWindow;     // the rename window, which keeps its new name between uses
 };
+
+// What Save does, in one line, while it is shown ("" otherwise): for the current polar it
+// writes the cells into that polar; for a new one it also makes it the current polar.
+std::string saveEffectText(const EditorWindow &window);
+
+// The window holds work a close would lose: cells typed or imported that no Save took (for
+// the current polar, cells that differ from those it opened with).
+bool editorHasUnsavedWork(const EditorWindow &window);
+inline constexpr const char *kDiscardEditorQuestion =
+    "Close the editor and lose what was typed or imported ?";
 
 // The key filter of the grid: control characters (0 to 31) and DEL pass, so do the digits and
 // '.'; ',' becomes '.'; anything else (letters, blank, '-', characters above 127) is dropped.

@@ -326,7 +326,8 @@ void MainWindowPresenter::stopnmeaClick() { run_.sources().stop(run_.port(), run
 void MainWindowPresenter::panel1Click() { controls_.StringGrid1Visible = true; }
 
 void MainWindowPresenter::stringGrid1DblClick() {
-  if (run_.modeIs(RecordingMode::ManualEdit)) bitBtn5Click();
+  // The editor of the current polar from the table in every mode, not only in "Manual Edit".
+  bitBtn5Click();
 }
 
 void MainWindowPresenter::bitBtn7Click() {

@@ -114,6 +114,9 @@ class MainWindowPresenter : public EditorSession {
   void editorSupprimerClick() override;
   void editorRenampClick() override;
   void editorInterpolateToggled(bool checked) override;
+  bool editorAskYesNo(std::string_view question) override {
+    return run_.platform().askYesNo(kApplicationTitle, question);
+  }
 
   // What the main window paints now.
   MainWindowView view() const;

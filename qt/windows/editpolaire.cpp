@@ -179,6 +179,9 @@ void Teditpol::buildControls() {
   });
 
   BitBtn1 = makeButton(this, "BitBtn1", "Save");
+  saveEffect = new QLabel(this);
+  saveEffect->setObjectName("saveEffect");
+  saveEffect->setWordWrap(true);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { forward(&EditorSession::editorSaveClick); });
 
   GroupBox3 = new QGroupBox("For this polar :", this);
@@ -201,6 +204,7 @@ void Teditpol::buildControls() {
   side->addWidget(athand);
   side->addWidget(GroupBox1);
   side->addWidget(BitBtn1);
+  side->addWidget(saveEffect);
   side->addWidget(GroupBox3);
   side->addStretch();
   auto *layout = new QHBoxLayout(this);
@@ -259,6 +263,8 @@ void Teditpol::render() {
   interpolate->setChecked(session_.editorSettings().interpolateImport == 1);
   transform->setVisible(window.transformVisible);
   BitBtn1->setVisible(window.BitBtn1Visible);
+  saveEffect->setText(qtText(saveEffectText(window)));
+  saveEffect->setVisible(!saveEffect->text().isEmpty());
 
   athand->setVisible(window.athandVisible);
   QStringList lines;
@@ -283,6 +289,16 @@ void Teditpol::forward(void (EditorSession::*handler)()) {
     window.closed = false;
     accept();
   }
+}
+
+void Teditpol::reject() {
+  // Closed without Save (the close button, Escape): what was typed or imported is lost, so
+  // the user is asked first.
+  if (isVisible() && editorHasUnsavedWork(session_.editorWindow()) &&
+      !session_.editorAskYesNo(kDiscardEditorQuestion)) {
+    return;
+  }
+  QDialog::reject();
 }
 
 void Teditpol::showEvent(QShowEvent *event) {

@@ -42,6 +42,10 @@ class Teditpol : public QDialog {
   // The file dialog and the curve-list refresh the window gives the session.
   QtEditorHost &fileHost() { return host_; }
 
+ public:
+  // Closed without Save: asks first when typed or imported cells would be lost.
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -69,6 +73,7 @@ class Teditpol : public QDialog {
   QCheckBox *interpolate = nullptr;    // "Interpolate onto the grid"
   QPushButton *transform = nullptr;    // "Transforme"
   QPushButton *BitBtn1 = nullptr;      // "Save"
+  QLabel *saveEffect = nullptr;        // what Save does, in one line
   QPlainTextEdit *athand = nullptr;
   QGroupBox *GroupBox3 = nullptr;      // "For this polar :"
   QPushButton *renamp = nullptr;       // "Rename"

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLabel>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -343,11 +344,24 @@ TEST_F(EditorTest, MainWindowOpensTheEditorForTheCurrentOrANewPolar) {
   EXPECT_EQ(grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
   editor().reject();
 
-  // Outside Manual Edit a double click on the table opens nothing.
+  // The editor is reached from the table in every mode: in "Full auto recording" too.
   child<QRadioButton>(windows.mainWindow, "RadioGroup2_0")->click();
   windows.platform.modalsShown.clear();
   emit child<QTableWidget>(windows.mainWindow, "StringGrid1")->cellDoubleClicked(5, 2);
-  EXPECT_TRUE(windows.platform.modalsShown.empty());
+  EXPECT_EQ(windows.platform.modalsShown, std::vector<WindowId>{WindowId::Editor});
+  // Save says what it does; closing with a changed cell asks first, and No keeps it open.
+  editor().show();
+  EXPECT_NE(editor().findChild<QLabel *>("saveEffect")->text().toStdString().find("Save writes"),
+            std::string::npos);
+  grid()->item(5, 2)->setText("7.7");
+  windows.platform.yesNoAnswer = false;
+  windows.platform.questions.clear();
+  editor().reject();
+  EXPECT_TRUE(editor().isVisible());
+  EXPECT_EQ(windows.platform.questions, std::vector<std::string>{kDiscardEditorQuestion});
+  windows.platform.yesNoAnswer = true;
+  editor().reject();
+  EXPECT_FALSE(editor().isVisible());
 }
 
 }  // namespace
