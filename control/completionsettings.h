@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "control/settingsstore.h"
+#include "control/settingsfiles.h"
 #include "polar/polartable.h"
 #include "types/settings.h"
 

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <string>
 
-#include "control/settingsstore.h"
+#include "control/settingsfiles.h"
 #include "types/settings.h"
 
 namespace halvane {
