@@ -14,10 +14,6 @@ namespace {
 // Far above the 720 lines of a polar file.
 constexpr std::size_t kBaseFileBytes = 64 * 1024;
 
-void note(SettingsFileFailures &failures, const SettingsFileResult &result) {
-  if (result.failed()) failures.push_back(result);
-}
-
 }  // namespace
 
 CompletionSettingPaths completionSettingPaths(const std::filesystem::path &configFolder) {
@@ -30,7 +26,7 @@ SettingsFileFailures readCompletionSettings(const std::filesystem::path &configF
   SettingsFileFailures failures;
   SettingsFileResult flag;
   if (const auto read = readFlagFile(paths.completeExports, flag)) settings.completeExports = *read;
-  note(failures, flag);
+  noteFailure(failures, flag);
   SettingsFileResult base;
   if (const auto bytes = readSettingsFile(paths.basePolar, kBaseFileBytes, base)) {
     settings.baseCells.clear();
@@ -41,14 +37,14 @@ SettingsFileFailures readCompletionSettings(const std::filesystem::path &configF
       if (hasAnyValue(table)) settings.baseCells = baseCellsOf(table);
     }
   }
-  note(failures, base);
+  noteFailure(failures, base);
   return failures;
 }
 
 SettingsFileFailures writeCompletionSettings(const std::filesystem::path &configFolder,
                                              const Settings &settings) {
   SettingsFileFailures failures;
-  note(failures,
+  noteFailure(failures,
        writeSettingsFile(completionSettingPaths(configFolder).completeExports,
                          std::string(1, static_cast<char>(settings.completeExports != 0 ? 1 : 0))));
   return failures;

@@ -14,15 +14,11 @@ namespace {
 
 constexpr std::size_t kLimitsFileBytes = 4096;
 
-void note(SettingsFileFailures &failures, const SettingsFileResult &result) {
-  if (result.failed() || result.warned()) failures.push_back(result);
-}
-
 void readFlag(const std::filesystem::path &path, std::uint8_t &flag,
               SettingsFileFailures &failures) {
   SettingsFileResult result;
   if (const auto read = readFlagFile(path, result)) flag = *read;
-  note(failures, result);
+  noteFailure(failures, result);
 }
 
 // A line that reads as a number, or nothing.
@@ -95,7 +91,7 @@ SettingsFileFailures readEvidenceSettings(const std::filesystem::path &configFol
     settings.maxSpeedSpread = limits.maxSpeedSpread;
     settings.settleSeconds = limits.settleSeconds;
   }
-  note(failures, result);
+  noteFailure(failures, result);
   return failures;
 }
 
@@ -106,10 +102,10 @@ SettingsFileFailures writeEvidenceSettings(const std::filesystem::path &configFo
   const auto flag = [](std::uint8_t value) {
     return std::string(1, static_cast<char>(value != 0 ? 1 : 0));
   };
-  note(failures, writeSettingsFile(paths.keepPoints, flag(settings.keepPoints)));
-  note(failures, writeSettingsFile(paths.steadyOnly, flag(settings.steadyOnly)));
-  note(failures, writeSettingsFile(paths.estimateCells, flag(settings.estimateCells)));
-  note(failures, writeSettingsFile(paths.steadyLimits,
+  noteFailure(failures, writeSettingsFile(paths.keepPoints, flag(settings.keepPoints)));
+  noteFailure(failures, writeSettingsFile(paths.steadyOnly, flag(settings.steadyOnly)));
+  noteFailure(failures, writeSettingsFile(paths.estimateCells, flag(settings.estimateCells)));
+  noteFailure(failures, writeSettingsFile(paths.steadyLimits,
                                    textFileBytes({steadyLimitText(settings.maxTurnRate),
                                                   steadyLimitText(settings.maxSpeedSpread),
                                                   std::to_string(settings.settleSeconds)})));

@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::size_t kLimitsFileBytes = 4096;
 
-void note(SettingsFileFailures &failures, const SettingsFileResult &result) {
-  if (result.failed() || result.warned()) failures.push_back(result);
-}
-
 // A whole number, with no sign but '-', nothing around it.
 std::optional<long long> wholeNumber(std::string_view text) {
   long long value = 0;
@@ -68,7 +64,7 @@ SettingsFileFailures readMotoringSettings(const std::filesystem::path &configFol
       flag.warning = "holds the byte " + std::to_string(value) + ", neither 0 nor 1; it is not used";
     }
   }
-  note(failures, flag);
+  noteFailure(failures, flag);
 
   SettingsFileResult limits;
   if (const auto bytes = readSettingsFile(paths.limits, kLimitsFileBytes, limits)) {
@@ -78,7 +74,7 @@ SettingsFileFailures readMotoringSettings(const std::filesystem::path &configFol
     readLimit(lines, 1, "the settle time", 0, kHighestMotoringSettle, settings.settleSeconds,
               limits.warning);
   }
-  note(failures, limits);
+  noteFailure(failures, limits);
   return failures;
 }
 
@@ -86,9 +82,9 @@ SettingsFileFailures writeMotoringSettings(const std::filesystem::path &configFo
                                            const MotoringSettings &settings) {
   const MotoringSettingPaths paths = motoringSettingPaths(configFolder);
   SettingsFileFailures failures;
-  note(failures, writeSettingsFile(paths.leaveOut,
+  noteFailure(failures, writeSettingsFile(paths.leaveOut,
                                    std::string(1, static_cast<char>(settings.leaveOut != 0))));
-  note(failures, writeSettingsFile(paths.limits,
+  noteFailure(failures, writeSettingsFile(paths.limits,
                                    textFileBytes({std::to_string(rpmThresholdOf(settings)),
                                                   std::to_string(motoringSettleOf(settings))})));
   return failures;

@@ -43,6 +43,11 @@ struct SettingsFileResult {
 // none failed or warned.
 using SettingsFileFailures = std::vector<SettingsFileResult>;
 
+// Keeps result among failures when it failed or warned.
+inline void noteFailure(SettingsFileFailures &failures, const SettingsFileResult &result) {
+  if (result.failed() || result.warned()) failures.push_back(result);
+}
+
 // The bytes of a file, at most maxBytes of them, or no value when it cannot be opened.
 // result tells skipped and failed apart.
 std::optional<std::string> readSettingsFile(const std::filesystem::path &path,

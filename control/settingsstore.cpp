@@ -550,9 +550,7 @@ class Sequence {
     (note((store_.*operations)()), ...);
   }
 
-  void note(const SettingsFileResult &result) {
-    if (result.failed() || result.warned()) failures_.push_back(result);
-  }
+  void note(const SettingsFileResult &result) { noteFailure(failures_, result); }
 
   SettingsFileFailures failures() { return std::move(failures_); }
 
