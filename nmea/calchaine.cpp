@@ -34,6 +34,14 @@ std::string replaceAll(std::string_view text, std::string_view marker, std::stri
   return current;
 }
 
+std::string asciiLowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char &c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 std::string textBefore(std::string_view text, std::string_view marker) {
   const auto at = text.find(marker);
   if (at == std::string_view::npos || marker.empty()) return {};

@@ -22,6 +22,9 @@ std::string replaceFirst(std::string_view text, std::string_view marker, std::st
 // the marker. A text equal to the marker gives the replacement.
 std::string replaceAll(std::string_view text, std::string_view marker, std::string_view replacement);
 
+// The text with the letters A to Z made a to z, every other byte as it is.
+std::string asciiLowerCase(std::string_view text);
+
 // The characters before the first occurrence of marker; empty when it does not occur.
 std::string textBefore(std::string_view text, std::string_view marker);
 

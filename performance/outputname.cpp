@@ -17,21 +17,6 @@ OutputNameResult failure(std::string message) { return {std::nullopt, std::move(
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char &c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
 std::optional<std::uint16_t> portNumber(std::string_view text) {
   if (text.empty() || text.size() > 5 ||
       !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -91,7 +76,7 @@ OutputNameResult parseSignalK(std::string_view rest) {
   // The syntax of a gpsd source, HOST[:PORT], with the server's own default port.
   const SourceNameResult parsed = parseSourceName("gpsd://" + std::string(rest));
   if (!parsed.source) {
-    return failure(replaced(parsed.error, "gpsd://", "signalk://"));
+    return failure(replaceAll(parsed.error, "gpsd://", "signalk://"));
   }
   const auto close = rest.rfind(']');
   const std::string_view tail = close == std::string_view::npos ? rest : rest.substr(close);
@@ -128,7 +113,7 @@ OutputNameResult parseOutputName(std::string_view text) {
   if (text == "-") return failure("standard input is no output (" + std::string(kSyntax) + ")");
   const auto separator = text.find("://");
   if (separator == std::string_view::npos) return parseSerial(text);
-  const std::string scheme = lowerCase(text.substr(0, separator));
+  const std::string scheme = asciiLowerCase(text.substr(0, separator));
   const std::string_view rest = text.substr(separator + 3);
   if (scheme == "tcp") return parseAddressAndPort(OutputKind::TcpServer, rest);
   if (scheme == "udp") return parseAddressAndPort(OutputKind::Udp, rest);

@@ -215,14 +215,6 @@ SourceNameResult parseSerial(std::string_view text) {
   return {source, {}};
 }
 
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char &c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 }  // namespace
 
 bool isSerialRate(int rate) {
@@ -265,7 +257,7 @@ SourceNameResult parseSourceName(std::string_view text) {
 
   const auto separator = text.find("://");
   if (separator == std::string_view::npos) return parseSerial(text);
-  const std::string scheme = lowerCase(text.substr(0, separator));
+  const std::string scheme = asciiLowerCase(text.substr(0, separator));
   const std::string_view rest = text.substr(separator + 3);
   if (scheme == "tcp") return parseNetwork(SourceKind::Tcp, rest);
   if (scheme == "udp") return parseNetwork(SourceKind::Udp, rest);
