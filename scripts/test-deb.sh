@@ -16,7 +16,8 @@ deb=$(bash scripts/build-deb.sh)
 echo "package: $deb ($(du -k "$deb" | cut -f1) KiB)"
 tmp=$(mktemp -d)
 feeder=""
-trap '[ -n "$feeder" ] && kill "$feeder" 2>/dev/null; rm -rf "$tmp"' EXIT
+# The exit status stays the script's: a feeder that has already ended is no failure.
+trap 'if [ -n "$feeder" ]; then kill "$feeder" 2>/dev/null || true; fi; rm -rf "$tmp"' EXIT
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 cli=$root/usr/bin/halvane-cli
