@@ -85,10 +85,11 @@ void LogRecordingRun::showProgress() {
   QString rate = QString("%1 lines a second, %2 points written")
                      .arg(static_cast<qulonglong>(static_cast<double>(progress.lines) / elapsed))
                      .arg(progress.points);
+  int value = -1;
   if (progress.totalBytes > 0) {
     const double share =
         static_cast<double>(progress.bytesRead) / static_cast<double>(progress.totalBytes);
-    dialog_->setValue(static_cast<int>(std::min(1.0, share) * kBarSteps));
+    value = static_cast<int>(std::min(1.0, share) * kBarSteps);
     text += QString("\n%1 % read").arg(static_cast<int>(share * 100));
     if (progress.bytesRead > 0) {
       text += QString(", about %1 left").arg(seconds(elapsed * (1 - share) / share));
@@ -98,6 +99,9 @@ void LogRecordingRun::showProgress() {
     text += QString("\n%1 lines read").arg(progress.lines);
   }
   dialog_->setLabelText(text + "\n" + rate);
+  // Last, and nothing after it: the value of a modal progress dialog processes events, and the
+  // run's end, queued by the worker, may come among them and delete the dialog.
+  if (value >= 0) dialog_->setValue(value);
 }
 
 void LogRecordingRun::end() {
