@@ -7,6 +7,7 @@
 
 #include "displays/colours.h"
 #include "qt/windows/qtplatform.h"
+#include "qt/windows/qtwidgets.h"
 
 namespace halvane {
 

@@ -26,11 +26,6 @@
 
 namespace halvane {
 
-// The program's colours are 0x00BBGGRR values, as its colour file stores them.
-inline QColor colourFromBgr(std::int32_t bgr) {
-  return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
 class QtPlatform : public Platform {
  public:
   // parent: the window the boxes and pickers belong to (the main window), may be set later.

@@ -11,8 +11,6 @@
 
 #include "files/atomicfile.h"
 
-#include "qt/windows/qtplatform.h"
-
 namespace halvane {
 
 QButtonGroup *fillRadioGroup(QGroupBox *group, const QStringList &items, int columns,

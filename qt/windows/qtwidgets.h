@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QButtonGroup>
+#include <QColor>
 #include <QFont>
 #include <QGroupBox>
 #include <QImage>
@@ -15,6 +16,11 @@
 #include <string_view>
 
 namespace halvane {
+
+// The program's colours are 0x00BBGGRR values, as its colour file stores them.
+inline QColor colourFromBgr(std::int32_t bgr) {
+  return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
 
 // The program's UTF-8 text as a Qt string.
 QString qtText(std::string_view value);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "qt/windows/qtplatform.h"
+#include "qt/windows/qtwidgets.h"
 #include "qt/windows/textfit.h"
 
 namespace halvane {

@@ -16,6 +16,7 @@
 
 #include "qt/links/qtsourcelink.h"
 #include "qt/windows/lespolaires.h"
+#include "qt/windows/qtwidgets.h"
 #include "support/runcli.h"
 
 namespace halvane::testing {
