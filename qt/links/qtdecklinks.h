@@ -1,5 +1,5 @@
-// The outputs of the deck values: a TCP server, UDP datagrams, a serial port and a Signal K
-// client (qtsignalk.h), each named by an output name (performance/outputname.h).
+// The links of the deck values: a TCP server, UDP datagrams and a serial port (the Signal K
+// client is in qtsignalk.h), each named by an output name (performance/outputname.h).
 //
 // An output that cannot be opened, or that goes away, is tried again by itself on the
 // schedule of the sources (1, 2, 4, 8, then every 10 s), and tells its owner of each change
@@ -144,32 +144,6 @@ class SerialDeckWriter final : public DeckOutputLink {
 
  private:
   QSerialPort port_;
-};
-
-// Every output of the settings, each interval's texts handed to each.
-class QtDeckOutputs : public QObject {
-  Q_OBJECT
-
- public:
-  // configFolder: where a Signal K client keeps its access (confsignalk).
-  QtDeckOutputs(std::filesystem::path configFolder, QObject *parent = nullptr,
-                LinkTimings timings = {});
-  ~QtDeckOutputs() override;
-
-  // Replaces the outputs by those of the list and starts them. `choice` and `intervalMs` are
-  // checked against each serial output's rate: a choice that does not fit is told once.
-  void setOutputs(const std::vector<OutputName> &outputs, const DeckSentenceChoice &choice,
-                  int intervalMs);
-  void send(const DeckSecond &second);
-
-  void onChange(DeckOutputLink::Listener listener) { listener_ = std::move(listener); }
-  const std::vector<std::unique_ptr<DeckOutputLink>> &outputs() const { return outputs_; }
-
- private:
-  std::filesystem::path configFolder_;
-  LinkTimings timings_;
-  std::vector<std::unique_ptr<DeckOutputLink>> outputs_;
-  DeckOutputLink::Listener listener_;
 };
 
 }  // namespace halvane

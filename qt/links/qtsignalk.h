@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <string>
 
-#include "qt/links/qtdeckoutputs.h"
+#include "qt/links/qtdecklinks.h"
 
 namespace halvane {
 
