@@ -5,6 +5,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "calibration/calibrationreport.h"
 #include "control/settingsfiles.h"
 #include "nmea/GPS.h"
 
@@ -72,47 +73,6 @@ std::optional<std::int32_t> mastheadRotationFromEdit(const std::string &text) {
   const long tenths = std::lround(std::clamp(degrees, -1000.0, 1000.0) * 10);
   return static_cast<std::int32_t>(
       std::clamp<long>(tenths, -kMastheadRotationLimit, kMastheadRotationLimit));
-}
-
-AppliedCalibration applyCalibration(const std::filesystem::path &configFolder,
-                                    const CalibratedSettings &calibrated, Settings &settings) {
-  AppliedCalibration applied;
-  std::vector<std::string> written;
-  const SettingPaths paths = buildSettingPaths(configFolder.parent_path());
-  const auto note = [&](const SettingsFileResult &result, const std::string &what) {
-    if (result.outcome == SettingsFileResult::Outcome::done) {
-      written.push_back(what);
-    } else {
-      SettingsFileResult failure = result;
-      if (failure.reason.empty()) failure.reason = "cannot be created";
-      failure.outcome = SettingsFileResult::Outcome::failed;
-      applied.failures.push_back(failure);
-    }
-  };
-  if (calibrated.speedoCoefficient) {
-    settings.speedoCoefficient = *calibrated.speedoCoefficient;
-    note(writeSettingsFile(paths.speedoCoefficient, textFileBytes({settings.speedoCoefficient})),
-         "speedo coefficient " + settings.speedoCoefficient);
-  }
-  if (calibrated.windAngleOffset) {
-    settings.windAngleOffset = *calibrated.windAngleOffset;
-    note(writeSettingsFile(paths.windAngleOffset, textFileBytes({settings.windAngleOffset})),
-         "wind-angle offset " + settings.windAngleOffset);
-  }
-  if (calibrated.mastheadRotation) {
-    settings.mastheadRotation = *calibrated.mastheadRotation;
-    note(writeMastheadRotation(configFolder, settings),
-         "masthead rotation " + mastheadRotationText(settings.mastheadRotation));
-  }
-  if (written.empty()) {
-    applied.summary = "written: nothing";
-  } else {
-    applied.summary = "written:";
-    for (std::size_t i = 0; i < written.size(); ++i) {
-      applied.summary += (i == 0 ? " " : ", ") + written[i];
-    }
-  }
-  return applied;
 }
 
 }  // namespace halvane

@@ -1,5 +1,4 @@
-// The masthead rotation's file in the config folder, and the writing of what a calibration
-// found into the settings files.
+// The masthead rotation's file in the config folder, and its text in an edit.
 //
 //   confrotation   text, one line: the masthead rotation, a whole number of tenths of a
 //                  degree, -200..200 (positive: the unit reads the wind too far to starboard)
@@ -13,8 +12,10 @@
 #include <filesystem>
 #include <string>
 
-#include "calibration/calibrationreport.h"
-#include "control/settingsstore.h"
+#include <cstdint>
+#include <optional>
+
+#include "control/settingsfiles.h"
 #include "types/settings.h"
 
 namespace halvane {
@@ -30,17 +31,5 @@ SettingsFileResult writeMastheadRotation(const std::filesystem::path &configFold
 // (degrees, one decimal; nothing for a text that is no number), brought within the bounds.
 std::string mastheadRotationEditText(std::int32_t tenths);
 std::optional<std::int32_t> mastheadRotationFromEdit(const std::string &text);
-
-// What applying a calibration wrote.
-struct AppliedCalibration {
-  std::string summary;          // one line: what was written, or that nothing could be
-  SettingsFileFailures failures;  // the files that could not be written
-};
-
-// Writes the settings the calibration could tell into the settings files of configFolder
-// (the speedo coefficient, the wind-angle offset, the masthead rotation) and into `settings`;
-// those it could not tell stay as they are.
-AppliedCalibration applyCalibration(const std::filesystem::path &configFolder,
-                                    const CalibratedSettings &calibrated, Settings &settings);
 
 }  // namespace halvane

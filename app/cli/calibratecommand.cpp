@@ -12,6 +12,7 @@
 #include "calibration/calibrationlog.h"
 #include "calibration/calibrationplot.h"
 #include "calibration/calibrationreport.h"
+#include "control/calibrationapply.h"
 #include "control/mastheadsetting.h"
 #include "files/atomicfile.h"
 #include "nmea/windows1252.h"

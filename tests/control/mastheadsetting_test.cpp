@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "control/calibrationapply.h"
 #include "control/mastheadsetting.h"
 #include "control/settingsstore.h"
 #include "support/runcli.h"
