@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "nmea/windows1252.h"
+#include "polarfiles/basepolar.h"
 #include "polarfiles/completion.h"
 #include "polarfiles/importparse.h"
 #include "polarfiles/polarfile.h"

@@ -1,6 +1,7 @@
 #include "control/configwindow.h"
 
 #include "control/completionsettings.h"
+#include "polarfiles/basepolar.h"
 #include "polarfiles/completion.h"
 
 #include <cmath>

@@ -9,7 +9,6 @@
 #include "measure/median.h"
 #include "nmea/GPS.h"
 #include "polarfiles/exports.h"
-#include "polarfiles/importparse.h"
 
 namespace halvane {
 
@@ -148,37 +147,6 @@ CompletedPolar completedPolar(const PolarTable &recorded, const PolarTable *base
   return completed;
 }
 
-BasePolar readBasePolar(const std::filesystem::path &path, std::string_view fileName,
-                        const Settings &settings) {
-  const ImportFileRead read = readImportFile(path);
-  if (read.problem) {
-    BasePolar refused;
-    refused.problem = read.problem;
-    return refused;
-  }
-  return importBasePolar(read.bytes, fileName, settings);
-}
-
-BasePolar importBasePolar(std::string_view bytes, std::string_view fileName,
-                          const Settings &settings) {
-  BasePolar base;
-  const std::optional<ImportType> type = detectImportType(bytes, fileName, settings);
-  if (!type) {
-    base.problem = "it is empty, not a polar table";
-    return base;
-  }
-  ImportedPolar imported =
-      importPolar(bytes, *type, fileName, settings, ImportPlacement::Interpolate);
-  if (imported.problem) {
-    base.problem = std::move(imported.problem);
-    return base;
-  }
-  base.table = std::move(imported.table);
-  base.table.refreshMirror();
-  if (!hasAnyValue(base.table)) base.problem = "no value of it falls on the polar grid";
-  return base;
-}
-
 std::vector<std::string> baseCellsOf(const PolarTable &table) {
   std::vector<std::string> cells;
   cells.reserve(static_cast<std::size_t>(kPolarCells));
@@ -226,6 +194,16 @@ std::string completedExportText(const PolarTable &completed, std::uint8_t export
     start = end + 2;
   }
   return result;
+}
+
+std::string exportTextFor(const PolarTable &table, const Settings &settings) {
+  if (settings.completeExports == 1) {
+    const std::optional<PolarTable> base = baseTableOf(settings.baseCells);
+    return completedExportText(completedPolar(table, base ? &*base : nullptr).table,
+                               settings.exportType);
+  }
+  if (settings.fillExports == 1) return exportText(filledForRouting(table), settings.exportType);
+  return exportText(table, settings.exportType);
 }
 
 }  // namespace halvane

@@ -55,22 +55,6 @@ CompletedPolar completedPolar(const PolarTable &recorded, const PolarTable *base
 // Whether a table holds any value (a base without one is no use).
 bool hasAnyValue(const PolarTable &table);
 
-// A base polar from the bytes of any file the import reads, of the type its content shows: a
-// .pl as it is, a table of other software interpolated onto the grid (every cell inside the
-// table's range of wind speeds and angles; a designer's table rarely has a value on every
-// grid point, so snapping would leave most of the grid empty). Refused with the import's
-// message, or when no value reaches the grid.
-struct BasePolar {
-  PolarTable table;
-  std::optional<std::string> problem;  // what is wrong, without the file's name
-};
-BasePolar importBasePolar(std::string_view bytes, std::string_view fileName,
-                          const Settings &settings);
-// The same from the file at `path`, read as the import reads it (a file it cannot read refused
-// with its reason); `fileName` is the name its type is told by.
-BasePolar readBasePolar(const std::filesystem::path &path, std::string_view fileName,
-                        const Settings &settings);
-
 // The base as Settings keeps it: its 720 cell texts column by column, or none.
 std::vector<std::string> baseCellsOf(const PolarTable &table);
 // The table of those texts; nothing without a base.
@@ -80,5 +64,10 @@ std::optional<PolarTable> baseTableOf(const std::vector<std::string> &cells);
 // dialect's column for 60 knots gets each angle's value at 36 knots instead of 0, so that a
 // router interpolating between the two columns finds no speed falling to 0 in a gale.
 std::string completedExportText(const PolarTable &completed, std::uint8_t exportType);
+
+// The export a save writes: exportText of the table, its holes filled first when
+// settings.fillExports is 1; completed (completion.h, from the base polar of settings when
+// there is one) when settings.completeExports is 1.
+std::string exportTextFor(const PolarTable &table, const Settings &settings);
 
 }  // namespace halvane

@@ -5,7 +5,6 @@
 
 #include "nmea/GPS.h"
 #include "nmea/windows1252.h"
-#include "polarfiles/completion.h"
 
 namespace halvane {
 
@@ -130,16 +129,6 @@ PolarTable filledForRouting(const PolarTable &table, int *filled) {
   }
   if (filled != nullptr) *filled = count;
   return result;
-}
-
-std::string exportTextFor(const PolarTable &table, const Settings &settings) {
-  if (settings.completeExports == 1) {
-    const std::optional<PolarTable> base = baseTableOf(settings.baseCells);
-    return completedExportText(completedPolar(table, base ? &*base : nullptr).table,
-                               settings.exportType);
-  }
-  if (settings.fillExports == 1) return exportText(filledForRouting(table), settings.exportType);
-  return exportText(table, settings.exportType);
 }
 
 }  // namespace halvane

@@ -37,9 +37,5 @@ std::string exportText(const PolarTable &table, std::uint8_t exportType);
 // filled ones are written with three significant digits. `filled` counts them.
 PolarTable filledForRouting(const PolarTable &table, int *filled = nullptr);
 
-// The export a save writes: exportText of the table, its holes filled first when
-// settings.fillExports is 1; completed (completion.h, from the base polar of settings when
-// there is one) when settings.completeExports is 1.
-std::string exportTextFor(const PolarTable &table, const Settings &settings);
 
 }  // namespace halvane

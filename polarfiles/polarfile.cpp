@@ -9,6 +9,7 @@
 #include "nmea/calchaine.h"
 #include "nmea/windows1252.h"
 #include "polarfiles/evidencefile.h"
+#include "polarfiles/completion.h"
 #include "polarfiles/exports.h"
 #include "polarfiles/polarname.h"
 

@@ -14,6 +14,7 @@
 #include "nmea/windows1252.h"
 #include "polar/cellestimate.h"
 #include "polar/polartable.h"
+#include "polarfiles/basepolar.h"
 #include "polarfiles/completion.h"
 #include "polarfiles/evidencefile.h"
 #include "polarfiles/importparse.h"

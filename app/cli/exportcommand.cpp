@@ -15,6 +15,7 @@
 #include "nmea/GPS.h"
 #include "nmea/windows1252.h"
 #include "polar/polartable.h"
+#include "polarfiles/basepolar.h"
 #include "polarfiles/completion.h"
 #include "polarfiles/exports.h"
 #include "polarfiles/importparse.h"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "polarfiles/basepolar.h"
 #include "polarfiles/completion.h"
 #include "polarfiles/tempfolder.h"
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "nmea/GPS.h"
+#include "polarfiles/basepolar.h"
 #include "polarfiles/completion.h"
 #include "polarfiles/importparse.h"
 

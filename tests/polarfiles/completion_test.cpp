@@ -1,3 +1,4 @@
+#include "polarfiles/basepolar.h"
 #include "polarfiles/completion.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "polarfiles/completion.h"
 #include "polarfiles/exports.h"
 
 #include <gtest/gtest.h>
