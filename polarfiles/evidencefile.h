@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "polar/cellevidence.h"
-#include "polarfiles/polarfile.h"
+#include "polarfiles/polarstore.h"
 #include "types/fileresult.h"
 
 namespace halvane {

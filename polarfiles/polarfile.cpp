@@ -134,10 +134,6 @@ std::optional<FileProblem> ensureHomeFolders(const std::filesystem::path &home) 
   return std::nullopt;
 }
 
-std::filesystem::path polarFilePath(const PolarStore &store, std::string_view name) {
-  return store.polarFolder / (std::string(name) + std::string(kPolarExtension));
-}
-
 std::filesystem::path exportFilePath(const PolarStore &store, std::string_view name,
                                      std::uint8_t exportType) {
   return store.polarFolder / exportFolderFor(exportType) /

@@ -19,17 +19,11 @@
 
 #include "files/atomicfile.h"
 #include "polar/polartable.h"
+#include "polarfiles/polarstore.h"
 #include "types/fileresult.h"
 #include "types/settings.h"
 
 namespace halvane {
-
-// The polar folder and the current polar of a session.
-struct PolarStore {
-  std::filesystem::path polarFolder;     // <home>/polaires
-  std::string polarName;                 // the current polar; empty until one is chosen
-  std::vector<std::string> polarList;    // the names of the .pl files, no extension
-};
 
 // The polar folder of a home folder: <home>/polaires.
 std::filesystem::path polarFolderFor(const std::filesystem::path &home);
@@ -41,8 +35,6 @@ PolarStore makePolarStore(const std::filesystem::path &home);
 // <home>/polaires and its ocpn, maxs and qtv. Returns the first folder that could not be made.
 std::optional<FileProblem> ensureHomeFolders(const std::filesystem::path &home);
 
-// The file of a polar: <polarFolder>/<name>.pl.
-std::filesystem::path polarFilePath(const PolarStore &store, std::string_view name);
 // The export of a polar: <polarFolder>/<export folder of the type>/<name>.pol.
 std::filesystem::path exportFilePath(const PolarStore &store, std::string_view name,
                                      std::uint8_t exportType);

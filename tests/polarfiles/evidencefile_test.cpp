@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "files/atomicfile.h"
 #include "files/filelock.h"
+#include "polarfiles/polarfile.h"
 #include "polarfiles/tempfolder.h"
 
 namespace halvane {
