@@ -65,8 +65,9 @@ Options parseOptions(const QStringList &arguments) {
     if ((argument == "--home" || argument == "--screenshot") && i + 1 < arguments.size()) {
       (argument == "--home" ? options.home : options.screenshot) = arguments[++i];
     } else {
-      std::fprintf(stderr, "halvane: unknown argument %s\nusage: halvane [--home DIR] "
-                           "[--screenshot FILE]\n",
+      std::fprintf(stderr,
+                   "halvane: unknown argument %s\nusage: halvane [--home DIR] "
+                   "[--screenshot FILE]\n",
                    argument.toLocal8Bit().constData());
       options.ok = false;
     }
@@ -81,8 +82,9 @@ int main(int argc, char **argv) {
     return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? answered : 3;
   }
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QString::fromUtf8(halvane::kApplicationTitle.data(),
-                                                     static_cast<qsizetype>(halvane::kApplicationTitle.size())));
+  QApplication::setApplicationName(
+      QString::fromUtf8(halvane::kApplicationTitle.data(),
+                        static_cast<qsizetype>(halvane::kApplicationTitle.size())));
   const Options options = parseOptions(QApplication::arguments());
   if (!options.ok) return 2;
   // Without --home: the folder of the program file, as a program unpacked anywhere keeps its
@@ -119,7 +121,8 @@ int main(int argc, char **argv) {
   if (!options.screenshot.isEmpty()) {
     QTimer::singleShot(2000, &mainWindow, [&] {
       const bool saved = savePngFile(mainWindow.grab().toImage(), options.screenshot);
-      std::fprintf(stderr, "halvane: screenshot %s %s\n", options.screenshot.toLocal8Bit().constData(),
+      std::fprintf(stderr, "halvane: screenshot %s %s\n",
+                   options.screenshot.toLocal8Bit().constData(),
                    saved ? "saved" : "could not be saved");
       QApplication::quit();
     });

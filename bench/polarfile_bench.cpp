@@ -14,8 +14,8 @@
 namespace {
 
 void saveAndRead(benchmark::State &state) {
-  const std::filesystem::path home = std::filesystem::temp_directory_path() /
-                                     ("halvane-bench-" + std::to_string(::getpid()));
+  const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("halvane-bench-" + std::to_string(::getpid()));
   if (halvane::ensureHomeFolders(home)) {
     state.SkipWithError("cannot make the home folder");
     return;

@@ -3,9 +3,9 @@
 // lines a virtual second. The parts are timed apart to show where the time goes.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "control/virtualreplay.h"
 #include "polarfiles/polarfile.h"
@@ -48,7 +48,8 @@ void setCounters(benchmark::State &bench, std::size_t lines) {
 // Decoding, measurement steps, recording ticks and the final save of the polar and its export.
 void BM_ReplayDay(benchmark::State &bench) {
   const std::string &log = dayLog();
-  const auto home = std::filesystem::temp_directory_path() / ("halvane-bench-" + std::to_string(getpid()));
+  const auto home =
+      std::filesystem::temp_directory_path() / ("halvane-bench-" + std::to_string(getpid()));
   ensureHomeFolders(home);
   PolarStore store = makePolarStore(home);
   store.polarName = "Bench";
@@ -91,7 +92,8 @@ BENCHMARK(BM_DecodeDay)->Unit(benchmark::kMillisecond);
 
 // The saving share: one save of a full polar with its export (atomic, flushed to disk).
 void BM_SaveOnce(benchmark::State &bench) {
-  const auto home = std::filesystem::temp_directory_path() / ("halvane-bench-save-" + std::to_string(getpid()));
+  const auto home =
+      std::filesystem::temp_directory_path() / ("halvane-bench-save-" + std::to_string(getpid()));
   ensureHomeFolders(home);
   PolarStore store = makePolarStore(home);
   store.polarName = "Bench";

@@ -16,13 +16,13 @@ namespace {
 
 using Vector = std::complex<double>;  // east, north
 
-constexpr double kMovingSpeed = 1;        // knots through the water
-constexpr double kSteadyTurnRate = 3;     // degrees a second
-constexpr double kLongestGap = 5;         // seconds between two samples of one stretch
-constexpr double kWindowSeconds = 600;    // a window of the speedo fit
-constexpr int kFewestInWindow = 60;  // at one sample a second; fewer for sparser logs
-constexpr double kSeveralHeadings = 0.05; // heading spread of a window, share of |U|^2
-constexpr double kPointSeconds = 10;      // one point of the rotation fit
+constexpr double kMovingSpeed = 1;         // knots through the water
+constexpr double kSteadyTurnRate = 3;      // degrees a second
+constexpr double kLongestGap = 5;          // seconds between two samples of one stretch
+constexpr double kWindowSeconds = 600;     // a window of the speedo fit
+constexpr int kFewestInWindow = 60;        // at one sample a second; fewer for sparser logs
+constexpr double kSeveralHeadings = 0.05;  // heading spread of a window, share of |U|^2
+constexpr double kPointSeconds = 10;       // one point of the rotation fit
 constexpr int kFewestInPoint = 7;
 constexpr double kBeforeFrom = 75, kBeforeTo = 15;  // seconds before a change of side
 constexpr double kAfterFrom = 30, kAfterTo = 90;    // seconds after it
@@ -177,8 +177,9 @@ void findFactor(const std::vector<CalibrationSample> &s, const std::vector<bool>
     return;
   }
   if (contents.heading == 0) {
-    e.why = "the logs hold no compass heading (HDG): without it the speed through the water "
-            "has no direction to set against the GPS track";
+    e.why =
+        "the logs hold no compass heading (HDG): without it the speed through the water "
+        "has no direction to set against the GPS track";
     return;
   }
   if (contents.gps == 0) {
@@ -212,8 +213,9 @@ void findFactor(const std::vector<CalibrationSample> &s, const std::vector<bool>
   }
   close();
   if (moving < fewest.inWindow) {
-    e.why = "the boat is at rest in the logs: not a minute of sailing faster than 1 knot "
-            "through the water with heading and GPS";
+    e.why =
+        "the boat is at rest in the logs: not a minute of sailing faster than 1 knot "
+        "through the water with heading and GPS";
     return;
   }
   std::vector<SpeedWindow> used;
@@ -227,8 +229,9 @@ void findFactor(const std::vector<CalibrationSample> &s, const std::vector<bool>
     }
   }
   if (used.empty()) {
-    e.why = "the boat held one heading in every window of ten minutes: the speedo factor needs "
-            "tacks, gybes or legs on several headings";
+    e.why =
+        "the boat held one heading in every window of ten minutes: the speedo factor needs "
+        "tacks, gybes or legs on several headings";
     return;
   }
   // All windows together, each by how much its headings tell (sxx), down-weighting the
@@ -263,10 +266,12 @@ void findFactor(const std::vector<CalibrationSample> &s, const std::vector<bool>
     spread.push_back(std::abs(used[k].z) - *e.value);
     currents.push_back(std::abs(used[k].current));
   }
-  const double dof = std::max(1.0, static_cast<double>(count) - 3.0 * static_cast<double>(used.size()));
+  const double dof =
+      std::max(1.0, static_cast<double>(count) - 3.0 * static_cast<double>(used.size()));
   e.uncertainty = std::sqrt(squares / (2 * dof) / sxx);
   if (used.size() >= 5) {
-    e.uncertainty = std::max(e.uncertainty, robustScale(spread) / std::sqrt(static_cast<double>(used.size())));
+    e.uncertainty =
+        std::max(e.uncertainty, robustScale(spread) / std::sqrt(static_cast<double>(used.size())));
   }
   result.current = median(currents);
   // Points for the plot, spread over the whole log.
@@ -563,7 +568,8 @@ double meanDirection(const std::vector<CalibrationSample> &s, const std::vector<
     const double d = trueWindDirection(s[i], c);
     if (known(d)) sum += along(1, d);
   }
-  return std::abs(sum) > 0 ? wrap360(radiansToDegrees(std::atan2(sum.real(), sum.imag()))) : kNoReading;
+  return std::abs(sum) > 0 ? wrap360(radiansToDegrees(std::atan2(sum.real(), sum.imag())))
+                           : kNoReading;
 }
 
 struct ManoeuvreWindows {
@@ -594,7 +600,8 @@ std::vector<ManoeuvreWindows> findManoeuvres(const std::vector<CalibrationSample
     std::size_t a = i;
     while (a > 0 && s[a - 1].segment == s[i].segment && s[a - 1].time >= t0 - kBeforeFrom) --a;
     std::size_t b = i;
-    while (b + 1 < s.size() && s[b + 1].segment == s[i].segment && s[b + 1].time <= t0 + kAfterTo) ++b;
+    while (b + 1 < s.size() && s[b + 1].segment == s[i].segment && s[b + 1].time <= t0 + kAfterTo)
+      ++b;
     double foldedBefore = 0, foldedAfter = 0;
     for (std::size_t k = a; k <= b && clean; ++k) {
       const double dt = s[k].time - t0;

@@ -51,14 +51,14 @@ struct Manoeuvre {
   bool toStarboard = false;  // the wind on starboard after it
   double foldedBefore = 0;   // the raw folded apparent angle before and after
   double foldedAfter = 0;
-  double jumpBefore = 0;     // true wind direction after minus before, raw readings
-  double jumpAfter = 0;      // the same with the corrections found
+  double jumpBefore = 0;  // true wind direction after minus before, raw readings
+  double jumpAfter = 0;   // the same with the corrections found
 };
 
 // A point of the plots.
 struct SpeedPoint {
-  double corrected = 0;  // speedo speed times the factor
-  double overGround = 0; // speed over the ground less the window's current
+  double corrected = 0;   // speedo speed times the factor
+  double overGround = 0;  // speed over the ground less the window's current
 };
 struct FoldedPoint {
   bool starboard = true;

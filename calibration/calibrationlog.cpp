@@ -21,7 +21,9 @@ constexpr std::size_t kMostFields = 24;
 struct Fields {
   std::array<std::string_view, kMostFields> field{};
   std::size_t count = 0;
-  std::string_view operator[](std::size_t i) const { return i < count ? field[i] : std::string_view{}; }
+  std::string_view operator[](std::size_t i) const {
+    return i < count ? field[i] : std::string_view{};
+  }
 };
 
 Fields splitFields(std::string_view sentence) {
@@ -31,7 +33,8 @@ Fields splitFields(std::string_view sentence) {
   while (fields.count < kMostFields) {
     const std::size_t comma = body.find(',');
     std::string_view piece = body.substr(0, comma);
-    while (!piece.empty() && static_cast<unsigned char>(piece.front()) <= 32) piece.remove_prefix(1);
+    while (!piece.empty() && static_cast<unsigned char>(piece.front()) <= 32)
+      piece.remove_prefix(1);
     while (!piece.empty() && static_cast<unsigned char>(piece.back()) <= 32) piece.remove_suffix(1);
     fields.field[fields.count++] = piece;
     if (comma == std::string_view::npos) break;
@@ -132,8 +135,7 @@ void CalibrationLogReader::endLog() {
 }
 
 double CalibrationLogReader::clock() const {
-  return haveRmcTime_ ? rmcTime_ - firstRmcTime_
-                      : static_cast<double>(logLines_) / kLinesPerSecond;
+  return haveRmcTime_ ? rmcTime_ - firstRmcTime_ : static_cast<double>(logLines_) / kLinesPerSecond;
 }
 
 void CalibrationLogReader::update(Value &value, double reading) {

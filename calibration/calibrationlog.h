@@ -21,14 +21,14 @@ namespace halvane {
 inline constexpr double kNoReading = std::numeric_limits<double>::quiet_NaN();
 
 struct CalibrationSample {
-  int segment = 0;           // the log it comes from: windows never span two
-  double time = 0;           // seconds since the start of the log
-  double awa = kNoReading;   // apparent wind angle, -180..180, positive to starboard
-  double aws = kNoReading;   // apparent wind speed, knots
-  double stw = kNoReading;   // speedo speed as sent, knots
+  int segment = 0;              // the log it comes from: windows never span two
+  double time = 0;              // seconds since the start of the log
+  double awa = kNoReading;      // apparent wind angle, -180..180, positive to starboard
+  double aws = kNoReading;      // apparent wind speed, knots
+  double stw = kNoReading;      // speedo speed as sent, knots
   double heading = kNoReading;  // compass heading (HDG), degrees
-  double sog = kNoReading;   // knots
-  double cog = kNoReading;   // degrees
+  double sog = kNoReading;      // knots
+  double cog = kNoReading;      // degrees
 };
 
 // What the logs held, for the messages that say why something cannot be told.
@@ -70,7 +70,7 @@ class CalibrationLogReader {
   bool open_ = false;
   std::uint64_t logLines_ = 0;
   bool haveRmcTime_ = false;
-  double rmcTime_ = 0;      // seconds, days counted on from the first RMC of the log
+  double rmcTime_ = 0;  // seconds, days counted on from the first RMC of the log
   double firstRmcTime_ = 0;
   double lastRmcSample_ = -1e18;
   Value awa_, aws_, stw_, heading_, sog_, cog_;

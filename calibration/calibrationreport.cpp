@@ -64,8 +64,7 @@ CalibratedSettings calibratedSettings(const CalibrationResult &result) {
     if (tenths < -kMastheadRotationLimit || tenths > kMastheadRotationLimit) {
       tenths = std::clamp<long>(tenths, -kMastheadRotationLimit, kMastheadRotationLimit);
       out.notes.push_back("the masthead rotation lies beyond -20..20 degrees; " +
-                          mastheadRotationText(static_cast<std::int32_t>(tenths)) +
-                          " is written");
+                          mastheadRotationText(static_cast<std::int32_t>(tenths)) + " is written");
     }
     out.mastheadRotation = static_cast<std::int32_t>(tenths);
   }
@@ -76,16 +75,15 @@ std::vector<std::string> calibrationReport(const CalibrationResult &r, const Set
   std::vector<std::string> lines;
   if (r.factor.value) {
     const std::string track = fixed(std::fabs(r.headingToTrack), 1);
-    lines.push_back("speedo factor: " + fixed(*r.factor.value, 3) + " +/- " +
-                    fixed(r.factor.uncertainty, 4) + " from " +
-                    plural(r.factor.used, "window", "windows") +
-                    " of ten minutes with several headings (coefficient in use " +
-                    inUse.speedoCoefficient + "; the track " +
-                    (track == "0.0" ? std::string("along the heading")
-                                    : track + " degrees to " +
-                                          (r.headingToTrack < 0 ? "port" : "starboard") +
-                                          " of it") +
-                    "; current " + fixed(r.current, 2) + " knots)");
+    lines.push_back(
+        "speedo factor: " + fixed(*r.factor.value, 3) + " +/- " + fixed(r.factor.uncertainty, 4) +
+        " from " + plural(r.factor.used, "window", "windows") +
+        " of ten minutes with several headings (coefficient in use " + inUse.speedoCoefficient +
+        "; the track " +
+        (track == "0.0"
+             ? std::string("along the heading")
+             : track + " degrees to " + (r.headingToTrack < 0 ? "port" : "starboard") + " of it") +
+        "; current " + fixed(r.current, 2) + " knots)");
   } else {
     lines.push_back("speedo factor: cannot tell: " + r.factor.why);
   }
@@ -115,8 +113,9 @@ std::vector<std::string> calibrationReport(const CalibrationResult &r, const Set
     after.push_back(m.jumpAfter);
   }
   if (!before.empty()) {
-    lines.push_back("true wind direction across " + plural(static_cast<int>(before.size()), "tack", "tacks") +
-                    ": median jump " + fixed(medianMagnitude(before), 1) + " degrees before, " +
+    lines.push_back("true wind direction across " +
+                    plural(static_cast<int>(before.size()), "tack", "tacks") + ": median jump " +
+                    fixed(medianMagnitude(before), 1) + " degrees before, " +
                     fixed(medianMagnitude(after), 1) + " after");
   }
   if (r.upwindDifferenceBefore && r.upwindDifferenceAfter) {
@@ -132,9 +131,8 @@ std::string instrumentTrueWindNote(const CalibrationResult &result,
   const auto off = [](const Estimate &e, double none, double within) {
     return e.value && std::fabs(*e.value - none) > within;
   };
-  if (contents.trueWind == 0 ||
-      !(off(result.factor, 1, 0.005) || off(result.rotation, 0, 0.05) ||
-        off(result.foldedError, 0, 0.5))) {
+  if (contents.trueWind == 0 || !(off(result.factor, 1, 0.005) || off(result.rotation, 0, 0.05) ||
+                                  off(result.foldedError, 0, 0.5))) {
     return {};
   }
   return "note: the logs' true wind (MWV T) is the instruments' own, worked out from their "

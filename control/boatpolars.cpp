@@ -16,8 +16,8 @@ namespace {
 constexpr std::array<std::string_view, 4> kSeaStateSuffixes{"", " quiet sea", " rough sea",
                                                             " roughest sea"};
 
-constexpr std::array<SeaState, 4> kAllSeaStates{SeaState::Typical, SeaState::Quiet,
-                                                 SeaState::Rough, SeaState::Roughest};
+constexpr std::array<SeaState, 4> kAllSeaStates{SeaState::Typical, SeaState::Quiet, SeaState::Rough,
+                                                SeaState::Roughest};
 
 // The sea-state polars that a boat-name save creates after the typical one, in this order.
 constexpr std::array<SeaState, 3> kSavedSeaStates{SeaState::Quiet, SeaState::Rough,
@@ -98,11 +98,15 @@ bool isBoatPolar(std::string_view name, std::string_view boatName) {
 
 std::string_view loadModeSuffix(RecordingMode mode) {
   switch (mode) {
-    case RecordingMode::FullAuto: return " Full auto";
-    case RecordingMode::AutoWithChoice: return " Auto with choice";
+    case RecordingMode::FullAuto:
+      return " Full auto";
+    case RecordingMode::AutoWithChoice:
+      return " Auto with choice";
     // Two blanks: the load has always written it so (the mode change writes one).
-    case RecordingMode::AutoWithConfirmation: return " Auto with  confirmation";
-    case RecordingMode::ManualEdit: break;
+    case RecordingMode::AutoWithConfirmation:
+      return " Auto with  confirmation";
+    case RecordingMode::ManualEdit:
+      break;
   }
   return " Manual Edit";
 }
@@ -206,8 +210,8 @@ BoatNameSaveResult boatNameSaved(PolarChoiceLinks &links, BoatNameWindow &window
   if (problem) {
     result.refusal = "The boat name \"" + name + "\" cannot be used: " + *problem;
   } else if (!fitsWindows1252(name)) {
-    result.refusal = "The boat name \"" + name +
-                     "\" holds characters that the boat name file cannot store.";
+    result.refusal =
+        "The boat name \"" + name + "\" holds characters that the boat name file cannot store.";
   }
   if (!result.refusal.empty()) {
     links.host.showMessage(result.refusal);
@@ -272,8 +276,7 @@ void renameNameEdited(RenameWindow &window, std::string text) {
 void renameWindowOk(RenameWindow &window) { window.confirmed = true; }
 
 RenameResult renamePolarFiles(const PolarStore &polars, const Settings &settings,
-                              std::string_view oldName, std::string_view newName,
-                              bool alsoSendTo) {
+                              std::string_view oldName, std::string_view newName, bool alsoSendTo) {
   RenameResult result;
   if (const auto problem = newPolarNameProblem(newName)) {
     result.refusal = "The new name \"" + std::string(newName) + "\" cannot be used: " + *problem;
@@ -330,8 +333,8 @@ RenameResult renamePolarFiles(const PolarStore &polars, const Settings &settings
   return result;
 }
 
-RenameClickResult renameClicked(PolarChoiceLinks &links, RenameWindow &window,
-                                bool textSelected, bool sendToChecked) {
+RenameClickResult renameClicked(PolarChoiceLinks &links, RenameWindow &window, bool textSelected,
+                                bool sendToChecked) {
   RenameClickResult result;
   PolarChoiceHost &host = links.host;
   if (!textSelected) {
@@ -350,8 +353,8 @@ RenameClickResult renameClicked(PolarChoiceLinks &links, RenameWindow &window,
   if (!window.confirmed || window.nname.empty()) return result;
 
   const std::string newName = window.nname;
-  result.rename = renamePolarFiles(links.polars, settings, oldName, newName,
-                                   sendToChecked && window.CheckBox1);
+  result.rename =
+      renamePolarFiles(links.polars, settings, oldName, newName, sendToChecked && window.CheckBox1);
   if (!result.rename.refusal.empty()) {
     host.showMessage(result.rename.refusal);
     return result;

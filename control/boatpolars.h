@@ -51,17 +51,17 @@ std::string_view loadModeSuffix(RecordingMode mode);
 // The main window's "Load a polar" and "Sea state" groups and the current polar's name as the
 // main window shows it.
 struct PolarChoice {
-  std::string ComboBox1Text;       // the list's text: the polar that OK loads
-  bool ComboBox1Enabled = true;    // disabled after a pick until "Load an existing polar"
-  bool Button2Visible = false;     // "Load an existing polar"
-  bool BitBtn2FontBlack = true;    // "OK": black once a load ran
+  std::string ComboBox1Text;     // the list's text: the polar that OK loads
+  bool ComboBox1Enabled = true;  // disabled after a pick until "Load an existing polar"
+  bool Button2Visible = false;   // "Load an existing polar"
+  bool BitBtn2FontBlack = true;  // "OK": black once a load ran
   SeaState RadioGroup1 = SeaState::Typical;
 
   std::string displayedPolarName;  // normally the current polar
   std::string modeSuffix;
-  std::string caption;             // the main window's caption
-  std::string nompolaireText;      // "Polar of " + displayedPolarName
-  bool Image1Visible = false;      // the boat mark: the displayed polar is a boat polar
+  std::string caption;         // the main window's caption
+  std::string nompolaireText;  // "Polar of " + displayedPolarName
+  bool Image1Visible = false;  // the boat mark: the displayed polar is a boat polar
 
   bool operator==(const PolarChoice &) const = default;
 };
@@ -75,12 +75,12 @@ struct BoatNameWindow {
 // The rename window Trenampol.
 struct RenameWindow {
   std::string caption = "Rename a polar";
-  std::string nname;                // "The new name"; kept from one use to the next
-  bool CheckBox1 = false;           // "Rename also in": the copy in the export folder too
-  bool CheckBox1Visible = false;    // only while "send them  to...." is ticked
+  std::string nname;              // "The new name"; kept from one use to the next
+  bool CheckBox1 = false;         // "Rename also in": the copy in the export folder too
+  bool CheckBox1Visible = false;  // only while "send them  to...." is ticked
   std::string CheckBox1Caption = "Rename also in";
-  bool Button1Visible = false;      // "OK", only while nname is not empty
-  bool confirmed = false;           // closed with OK; cleared each time it is shown
+  bool Button1Visible = false;  // "OK", only while nname is not empty
+  bool confirmed = false;       // closed with OK; cleared each time it is shown
 };
 
 // What loading a polar asks of the rest of the program.
@@ -103,9 +103,9 @@ class PolarChoiceHost {
 
 // What the polar choice works on; all must outlive the calls.
 struct PolarChoiceLinks {
-  PolarStore &polars;            // the folder, polarName and the list ComboBox1
+  PolarStore &polars;  // the folder, polarName and the list ComboBox1
   PolarTable &table;
-  SettingsStore &store;          // boatName and the export settings; the boat-name file
+  SettingsStore &store;  // boatName and the export settings; the boat-name file
   PolarChoice &choice;
   MainWindowLabels &mainLabels;  // nboat
   PolarChoiceHost &host;
@@ -150,10 +150,10 @@ SettingsFileResult boatNameWindowCreated(PolarChoiceLinks &links, BoatNameWindow
 void boatNameEdited(PolarChoice &choice, BoatNameWindow &window, std::string text);
 
 struct BoatNameSaveResult {
-  bool saved = false;                 // the name is now boatName and the window closed
-  std::string refusal;                // why a typed name was refused, as shown
-  std::vector<SaveResult> saves;      // the polars created, then the load's save
-  SettingsFileResult nameFile;        // the write of the boat-name file
+  bool saved = false;             // the name is now boatName and the window closed
+  std::string refusal;            // why a typed name was refused, as shown
+  std::vector<SaveResult> saves;  // the polars created, then the load's save
+  SettingsFileResult nameFile;    // the write of the boat-name file
   LoadResult load;
 };
 
@@ -193,8 +193,7 @@ struct RenameResult {
 // overwritten: both are refused with a message in `refusal`, renaming nothing. An export
 // rename that cannot be done (missing source, existing target) is skipped silently.
 RenameResult renamePolarFiles(const PolarStore &polars, const Settings &settings,
-                              std::string_view oldName, std::string_view newName,
-                              bool alsoSendTo);
+                              std::string_view oldName, std::string_view newName, bool alsoSendTo);
 
 struct RenameClickResult {
   RenameResult rename;
@@ -206,7 +205,7 @@ struct RenameClickResult {
 // boat polar: the rename window is shown; when it is confirmed with a new name the files are
 // renamed (a refusal shows its message and changes nothing), the old entry leaves the list,
 // the new one is added at its end, becomes the list's text and is loaded.
-RenameClickResult renameClicked(PolarChoiceLinks &links, RenameWindow &window,
-                                bool textSelected, bool sendToChecked);
+RenameClickResult renameClicked(PolarChoiceLinks &links, RenameWindow &window, bool textSelected,
+                                bool sendToChecked);
 
 }  // namespace halvane

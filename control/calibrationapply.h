@@ -12,7 +12,7 @@ namespace halvane {
 
 // What applying a calibration wrote.
 struct AppliedCalibration {
-  std::string summary;          // one line: what was written, or that nothing could be
+  std::string summary;            // one line: what was written, or that nothing could be
   SettingsFileFailures failures;  // the files that could not be written
 };
 

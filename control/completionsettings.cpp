@@ -45,20 +45,19 @@ SettingsFileFailures readCompletionSettings(const std::filesystem::path &configF
 SettingsFileFailures writeCompletionSettings(const std::filesystem::path &configFolder,
                                              const Settings &settings) {
   SettingsFileFailures failures;
-  noteFailure(failures,
-       writeSettingsFile(completionSettingPaths(configFolder).completeExports,
-                         std::string(1, static_cast<char>(settings.completeExports != 0 ? 1 : 0))));
+  noteFailure(
+      failures,
+      writeSettingsFile(completionSettingPaths(configFolder).completeExports,
+                        std::string(1, static_cast<char>(settings.completeExports != 0 ? 1 : 0))));
   return failures;
 }
 
 std::optional<std::string> chooseBasePolar(const std::filesystem::path &configFolder,
-                                           const std::filesystem::path &file,
-                                           Settings &settings) {
+                                           const std::filesystem::path &file, Settings &settings) {
   BasePolar base = readBasePolar(file, pathToUtf8(file.filename()), settings);
   if (base.problem) return base.problem;
-  const SettingsFileResult written =
-      writeSettingsFile(completionSettingPaths(configFolder).basePolar,
-                        encodePolarText(base.table));
+  const SettingsFileResult written = writeSettingsFile(
+      completionSettingPaths(configFolder).basePolar, encodePolarText(base.table));
   if (written.outcome != SettingsFileResult::Outcome::done) {
     return "the base polar could not be kept in " +
            pathToUtf8(completionSettingPaths(configFolder).basePolar);

@@ -37,10 +37,8 @@ SettingsFileFailures writeCompletionSettings(const std::filesystem::path &config
 // confbase.pl and put into settings. Returns what is wrong, without the file's name, and
 // changes nothing then.
 std::optional<std::string> chooseBasePolar(const std::filesystem::path &configFolder,
-                                           const std::filesystem::path &file,
-                                           Settings &settings);
+                                           const std::filesystem::path &file, Settings &settings);
 // No base any more: confbase.pl removed, settings without a base.
-SettingsFileFailures forgetBasePolar(const std::filesystem::path &configFolder,
-                                     Settings &settings);
+SettingsFileFailures forgetBasePolar(const std::filesystem::path &configFolder, Settings &settings);
 
 }  // namespace halvane

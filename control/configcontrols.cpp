@@ -4,17 +4,27 @@ namespace halvane {
 
 std::span<const int> itemValues(SettingControl control) {
   switch (control) {
-    case SettingControl::RadioGroup1: return kMaxWindSpeedDiffItems;
-    case SettingControl::RadioGroup2: return kWindDataItems;
-    case SettingControl::RadioGroup3: return kSpeedSourceItems;
-    case SettingControl::RadioGroup4: return kExportTypeItems;
-    case SettingControl::RadioGroup5: return kMaxBoatSpeedDiffItems;
-    case SettingControl::RadioGroup6: return kAverageSecondsItems;
-    case SettingControl::RadioGroup7: return kMaxWindDirDiffItems;
-    case SettingControl::RadioGroup8: return kNewValuePercentItems;
-    case SettingControl::RadioGroup9: return kGpsSentenceItems;
+    case SettingControl::RadioGroup1:
+      return kMaxWindSpeedDiffItems;
+    case SettingControl::RadioGroup2:
+      return kWindDataItems;
+    case SettingControl::RadioGroup3:
+      return kSpeedSourceItems;
+    case SettingControl::RadioGroup4:
+      return kExportTypeItems;
+    case SettingControl::RadioGroup5:
+      return kMaxBoatSpeedDiffItems;
+    case SettingControl::RadioGroup6:
+      return kAverageSecondsItems;
+    case SettingControl::RadioGroup7:
+      return kMaxWindDirDiffItems;
+    case SettingControl::RadioGroup8:
+      return kNewValuePercentItems;
+    case SettingControl::RadioGroup9:
+      return kGpsSentenceItems;
     case SettingControl::CheckBox2:
-    case SettingControl::CheckBox5: break;
+    case SettingControl::CheckBox5:
+      break;
   }
   return {};
 }
@@ -40,17 +50,28 @@ bool restartsAveraging(SettingControl control) {
 
 int selectedItem(const ConfigControls &controls, SettingControl control) {
   switch (control) {
-    case SettingControl::RadioGroup1: return controls.RadioGroup1;
-    case SettingControl::RadioGroup2: return controls.RadioGroup2;
-    case SettingControl::RadioGroup3: return controls.RadioGroup3;
-    case SettingControl::RadioGroup4: return controls.RadioGroup4;
-    case SettingControl::RadioGroup5: return controls.RadioGroup5;
-    case SettingControl::RadioGroup6: return controls.RadioGroup6;
-    case SettingControl::RadioGroup7: return controls.RadioGroup7;
-    case SettingControl::RadioGroup8: return controls.RadioGroup8;
-    case SettingControl::RadioGroup9: return controls.RadioGroup9;
-    case SettingControl::CheckBox2: return controls.CheckBox2 ? 1 : 0;
-    case SettingControl::CheckBox5: return controls.CheckBox5 ? 1 : 0;
+    case SettingControl::RadioGroup1:
+      return controls.RadioGroup1;
+    case SettingControl::RadioGroup2:
+      return controls.RadioGroup2;
+    case SettingControl::RadioGroup3:
+      return controls.RadioGroup3;
+    case SettingControl::RadioGroup4:
+      return controls.RadioGroup4;
+    case SettingControl::RadioGroup5:
+      return controls.RadioGroup5;
+    case SettingControl::RadioGroup6:
+      return controls.RadioGroup6;
+    case SettingControl::RadioGroup7:
+      return controls.RadioGroup7;
+    case SettingControl::RadioGroup8:
+      return controls.RadioGroup8;
+    case SettingControl::RadioGroup9:
+      return controls.RadioGroup9;
+    case SettingControl::CheckBox2:
+      return controls.CheckBox2 ? 1 : 0;
+    case SettingControl::CheckBox5:
+      return controls.CheckBox5 ? 1 : 0;
   }
   return -1;
 }

@@ -33,15 +33,15 @@ enum class SettingControl : std::uint8_t {
 };
 
 // The setting value each item of a radio group stands for, item 0 first.
-inline constexpr std::array<int, 4> kMaxWindSpeedDiffItems{1, 2, 4, 10};   // RadioGroup1
-inline constexpr std::array<int, 2> kWindDataItems{0, 1};                  // RadioGroup2
-inline constexpr std::array<int, 2> kSpeedSourceItems{0, 1};               // RadioGroup3
-inline constexpr std::array<int, 3> kExportTypeItems{0, 1, 2};             // RadioGroup4
-inline constexpr std::array<int, 4> kMaxBoatSpeedDiffItems{1, 3, 5, 10};   // RadioGroup5
-inline constexpr std::array<int, 4> kAverageSecondsItems{1, 5, 10, 15};    // RadioGroup6
-inline constexpr std::array<int, 4> kMaxWindDirDiffItems{2, 4, 6, 10};     // RadioGroup7
+inline constexpr std::array<int, 4> kMaxWindSpeedDiffItems{1, 2, 4, 10};     // RadioGroup1
+inline constexpr std::array<int, 2> kWindDataItems{0, 1};                    // RadioGroup2
+inline constexpr std::array<int, 2> kSpeedSourceItems{0, 1};                 // RadioGroup3
+inline constexpr std::array<int, 3> kExportTypeItems{0, 1, 2};               // RadioGroup4
+inline constexpr std::array<int, 4> kMaxBoatSpeedDiffItems{1, 3, 5, 10};     // RadioGroup5
+inline constexpr std::array<int, 4> kAverageSecondsItems{1, 5, 10, 15};      // RadioGroup6
+inline constexpr std::array<int, 4> kMaxWindDirDiffItems{2, 4, 6, 10};       // RadioGroup7
 inline constexpr std::array<int, 4> kNewValuePercentItems{100, 75, 50, 25};  // RadioGroup8
-inline constexpr std::array<int, 2> kGpsSentenceItems{0, 1};               // RadioGroup9
+inline constexpr std::array<int, 2> kGpsSentenceItems{0, 1};                 // RadioGroup9
 
 // The values of a radio group's items; empty for a check box.
 std::span<const int> itemValues(SettingControl control);
@@ -70,7 +70,7 @@ struct ConfigControls {
   int RadioGroup8 = 0;  // 100
   int RadioGroup9 = 0;  // "RMC"
 
-  bool CheckBox2 = true;   // checked at start
+  bool CheckBox2 = true;  // checked at start
   bool CheckBox5 = false;
 
   // The check marks of "RMC or VTG" (CheckListBox1) and of "MWV ( Vent )",
@@ -78,10 +78,10 @@ struct ConfigControls {
   // like Settings::sentenceEnabled.
   std::array<bool, 5> sentenceChecks{};
 
-  std::string Edit1 = "1";  // windSpeedRange
-  std::string Edit2 = "2";  // windAngleRange
-  std::string Edit3 = "0";  // windAngleOffset
-  std::string Edit4 = "1";  // speedoCoefficient
+  std::string Edit1 = "1";   // windSpeedRange
+  std::string Edit2 = "2";   // windAngleRange
+  std::string Edit3 = "0";   // windAngleOffset
+  std::string Edit4 = "1";   // speedoCoefficient
   std::string Label1;        // sendToFolder, beside "send them  to...."
   bool fillExports = false;  // "Fill holes in exports"
   std::string LabeledEdit1;  // sentenceLogFolder

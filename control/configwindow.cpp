@@ -33,10 +33,14 @@ struct UpDownRule {
 
 UpDownRule ruleFor(UpDownControl control) {
   switch (control) {
-    case UpDownControl::UpDown1: return {0.1, 1, 0.1, 10};
-    case UpDownControl::UpDown2: return {0.5, 2, 0.5, 10};
-    case UpDownControl::UpDown4: return {0.01, 2, 0.02, 100};
-    case UpDownControl::OffsetUpDown: break;
+    case UpDownControl::UpDown1:
+      return {0.1, 1, 0.1, 10};
+    case UpDownControl::UpDown2:
+      return {0.5, 2, 0.5, 10};
+    case UpDownControl::UpDown4:
+      return {0.01, 2, 0.02, 100};
+    case UpDownControl::OffsetUpDown:
+      break;
   }
   return {1, 10, -9, 1};
 }
@@ -104,8 +108,8 @@ ConfigCreationReport ConfigWindow::create(std::string_view shortDate) {
   const Settings &settings = links_.store.settings();
   report.save = sendToClicked(!controls.Label1.empty());
 
-  links_.sources.recordSentencesToggled(!settings.sentenceLogFolder.empty(),
-                                        controls.LabeledEdit1, links_.prompts);
+  links_.sources.recordSentencesToggled(!settings.sentenceLogFolder.empty(), controls.LabeledEdit1,
+                                        links_.prompts);
   links_.sources.configureRecording(settings.sentenceLogFolder, shortDate);
   // "Activate" starts checked, so the group "NMEA file" starts shown and portActive set,
   // unless the user left it unchecked: a home without a port then opens none and shows no
@@ -245,13 +249,10 @@ void ConfigWindow::completeExportsClicked(bool isChecked) {
   links_.store.settings().completeExports = isChecked ? 1 : 0;
 }
 
-bool ConfigWindow::completeExports() const {
-  return links_.store.settings().completeExports == 1;
-}
+bool ConfigWindow::completeExports() const { return links_.store.settings().completeExports == 1; }
 
 std::optional<std::string> ConfigWindow::chooseBasePolar(const std::filesystem::path &file) {
-  return halvane::chooseBasePolar(links_.store.paths().configFolder, file,
-                                  links_.store.settings());
+  return halvane::chooseBasePolar(links_.store.paths().configFolder, file, links_.store.settings());
 }
 
 void ConfigWindow::forgetBasePolar() {
@@ -304,10 +305,18 @@ void ConfigWindow::upDown(UpDownControl control, UpDownDirection direction) {
   Settings &settings = links_.store.settings();
   std::string *edit = &controls.Edit1;
   switch (control) {
-    case UpDownControl::UpDown1: edit = &controls.Edit1; break;
-    case UpDownControl::UpDown2: edit = &controls.Edit2; break;
-    case UpDownControl::UpDown4: edit = &controls.Edit4; break;
-    case UpDownControl::OffsetUpDown: edit = &controls.Edit3; break;
+    case UpDownControl::UpDown1:
+      edit = &controls.Edit1;
+      break;
+    case UpDownControl::UpDown2:
+      edit = &controls.Edit2;
+      break;
+    case UpDownControl::UpDown4:
+      edit = &controls.Edit4;
+      break;
+    case UpDownControl::OffsetUpDown:
+      edit = &controls.Edit3;
+      break;
   }
   const auto stepped = stepUpDownText(control, direction, *edit);
   if (!stepped) return;
@@ -437,9 +446,14 @@ void ConfigWindow::writeDataUsedLabels(bool noSpeedEmptiesWind) {
       labels.label13Text.clear();
       labels.label15Text = kNoSpeedDataLabel;
       break;
-    case 0: labels.label13Text = "Speedo"; break;
-    case 1: labels.label13Text = "GPS"; break;
-    default: break;
+    case 0:
+      labels.label13Text = "Speedo";
+      break;
+    case 1:
+      labels.label13Text = "GPS";
+      break;
+    default:
+      break;
   }
 }
 
@@ -480,7 +494,7 @@ void ConfigWindow::selectionChanged(SettingControl control) {
       break;
     case SettingControl::RadioGroup4:  // exportFolder follows in the store
     case SettingControl::RadioGroup9:
-    case SettingControl::CheckBox5:    // cr1 follows in the store
+    case SettingControl::CheckBox5:  // cr1 follows in the store
       break;
   }
 }

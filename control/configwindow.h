@@ -45,18 +45,18 @@ struct ConfigWindowView {
   std::string caption = "Configure";  // "Configure " from the first activation on
 
   // showPortSectionOnly hides these, showAllSections shows them again.
-  bool buttonsVisible = true;            // "     Boat Name" and " Color Settings"
-  bool sentencesGroupVisible = true;     // "The NMEA sentences"
-  bool exportGroupVisible = true;        // "Create and Export .pol files"
-  bool dataToUseGroupVisible = true;     // "Data to use"
-  bool dataFiltersGroupVisible = true;   // "Data filters "
+  bool buttonsVisible = true;           // "     Boat Name" and " Color Settings"
+  bool sentencesGroupVisible = true;    // "The NMEA sentences"
+  bool exportGroupVisible = true;       // "Create and Export .pol files"
+  bool dataToUseGroupVisible = true;    // "Data to use"
+  bool dataFiltersGroupVisible = true;  // "Data filters "
 
-  bool RadioGroup2Enabled = true;  // wind data: usable only with a wind sentence
-  bool RadioGroup3Enabled = true;  // speed source: usable only with both speed sentences
+  bool RadioGroup2Enabled = true;       // wind data: usable only with a wind sentence
+  bool RadioGroup3Enabled = true;       // speed source: usable only with both speed sentences
   bool coefficientPanelVisible = true;  // the "Coefficient" panel: with "Speedo speed"
 
-  bool CheckBox1 = false;      // "send them  to....": the folder text is ConfigControls::Label1
-  bool Label1Visible = false;  // the folder label beside it
+  bool CheckBox1 = false;        // "send them  to....": the folder text is ConfigControls::Label1
+  bool Label1Visible = false;    // the folder label beside it
   bool CheckBox5Visible = true;  // "Recording only if the current is lower  1 nd": with HDG
 
   bool operator==(const ConfigWindowView &) const = default;

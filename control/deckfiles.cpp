@@ -61,11 +61,11 @@ SettingsFileResult readSignalKAccess(const std::filesystem::path &configFolder,
     const auto equals = line.find('=');
     const std::string key = line.substr(0, equals);
     const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
-    const bool printable = value.find_first_of(" \t\"\\") == std::string::npos &&
-                           std::all_of(value.begin(), value.end(), [](char c) {
-                             return static_cast<unsigned char>(c) > 0x20 &&
-                                    static_cast<unsigned char>(c) < 0x7F;
-                           });
+    const bool printable =
+        value.find_first_of(" \t\"\\") == std::string::npos &&
+        std::all_of(value.begin(), value.end(), [](char c) {
+          return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7F;
+        });
     const bool usable = equals != std::string::npos && !value.empty() && printable;
     if (usable && key == "client") {
       read.clientId = value;
@@ -84,7 +84,8 @@ SettingsFileResult writeSignalKAccess(const std::filesystem::path &configFolder,
                                       const SignalKAccess &access) {
   std::vector<std::string> lines;
   if (!access.clientId.empty()) lines.push_back("client=" + access.clientId);
-  for (const auto &[server, token] : access.tokens) lines.push_back("token " + server + "=" + token);
+  for (const auto &[server, token] : access.tokens)
+    lines.push_back("token " + server + "=" + token);
   const std::filesystem::path path = signalKAccessPath(configFolder);
   SettingsFileResult result;
   result.path = path;

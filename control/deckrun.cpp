@@ -123,8 +123,8 @@ std::string DeckRun::summaryText() const {
   };
   if (values->polarRatio) add("Polar " + fixed(*values->polarRatio * 100, 0) + " %");
   if (values->targetAngle && values->targetSpeed) {
-    add("Target " + fixed(*values->targetAngle, 0) + "\u00B0 " +
-        fixed(*values->targetSpeed, 2) + " nds");
+    add("Target " + fixed(*values->targetAngle, 0) + "\u00B0 " + fixed(*values->targetSpeed, 2) +
+        " nds");
   }
   if (values->vmg) add("VMG " + fixed(*values->vmg, 2) + " nds");
   return text;

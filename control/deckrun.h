@@ -49,8 +49,8 @@ class DeckRun {
   // file when it is not the current one), the sentences and the delta. `packetsReceived`
   // counts the sentences taken so far, to tell a fresh second from a stale one.
   DeckSecond second(const Settings &settings, const InstrumentState &instruments,
-                    std::size_t packetsReceived, const PolarStore &store,
-                    const PolarTable &current, const std::string &timestamp);
+                    std::size_t packetsReceived, const PolarStore &store, const PolarTable &current,
+                    const std::string &timestamp);
 
   // What the main window shows beside the instrument values, empty while nothing is sent:
   // "Polar 97 %  Target 44° 6.00 nds  VMG 4.21 nds" (UTF-8).

@@ -200,8 +200,8 @@ void radioGroup1Click(EditorWindow &window, EditorSource source, const Settings 
     window.oktypeVisible = true;
     window.RadioGrouptypeVisible = true;
     // The export type chosen in the configuration: 0 gives "Ocpn", 1 "Maxsea", 2 "qtvlm".
-    window.RadioGrouptype = settings.exportType <= 2 ? static_cast<ImportType>(settings.exportType)
-                                                     : ImportType::Ocpn;
+    window.RadioGrouptype =
+        settings.exportType <= 2 ? static_cast<ImportType>(settings.exportType) : ImportType::Ocpn;
   }
   updateSave(window);
 }
@@ -228,9 +228,8 @@ void oktypeClick(EditorWindow &window, EditorLinks &links) {
 }
 
 void importFile(EditorWindow &window, EditorLinks &links, ImportType type) {
-  const std::optional<std::string> chosen =
-      links.host.chooseImportFile(kImportDialogTitle, window.OpenDialog1Filter,
-                                  window.OpenDialog1InitialDir);
+  const std::optional<std::string> chosen = links.host.chooseImportFile(
+      kImportDialogTitle, window.OpenDialog1Filter, window.OpenDialog1InitialDir);
   if (!chosen || chosen->empty()) return;
   const std::string &fileName = *chosen;
   const Settings &settings = settingsOf(links);
@@ -372,8 +371,8 @@ EditorSaveResult editorSave(EditorWindow &window, EditorLinks &links) {
     return result;
   }
   // A new polar also needs a name that every host can keep.
-  if (const auto problem = polarExists(polars, name) ? polarNameProblem(name)
-                                                     : newPolarNameProblem(name)) {
+  if (const auto problem =
+          polarExists(polars, name) ? polarNameProblem(name) : newPolarNameProblem(name)) {
     result.refusal = "The polar \"" + name + "\" cannot be saved: " + *problem;
     pc.host.showMessage(result.refusal);
     return result;
@@ -432,9 +431,9 @@ std::vector<std::filesystem::path> deletePolarFiles(const PolarStore &polars,
                                                     std::string_view name) {
   std::vector<std::filesystem::path> removed;
   if (polarNameProblem(name)) return removed;
-  for (const auto &path : {polarFilePath(polars, name),
-                           exportFilePath(polars, name, settings.exportType),
-                           evidenceFilePath(polars, name), setAsideEvidencePath(polars, name)}) {
+  for (const auto &path :
+       {polarFilePath(polars, name), exportFilePath(polars, name, settings.exportType),
+        evidenceFilePath(polars, name), setAsideEvidencePath(polars, name)}) {
     std::error_code error;
     if (std::filesystem::remove(path, error)) removed.push_back(path);
   }
@@ -475,8 +474,7 @@ EditorRenameResult editorRename(EditorWindow &window, EditorLinks &links) {
   pc.host.showRenameWindowModal(rename);
   if (!rename.confirmed || rename.nname.empty()) return result;
   const std::string newName = rename.nname;
-  result.rename =
-      renamePolarFiles(polars, settings, oldName, newName, sendTo && rename.CheckBox1);
+  result.rename = renamePolarFiles(polars, settings, oldName, newName, sendTo && rename.CheckBox1);
   if (!result.rename.refusal.empty()) {
     pc.host.showMessage(result.rename.refusal);
     return result;

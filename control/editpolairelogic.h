@@ -73,10 +73,10 @@ struct EditorWindow {
   bool BitBtn1Visible = false;    // "Save"
   bool athandVisible = false;
   std::vector<std::string> athandLines;
-  bool GroupBox3Visible = false;  // "For this polar :"
-  bool renampVisible = false;     // "Rename"
+  bool GroupBox3Visible = false;    // "For this polar :"
+  bool renampVisible = false;       // "Rename"
   bool initialiserVisible = false;  // "Init"
-  bool supprimerVisible = false;  // "Delete"
+  bool supprimerVisible = false;    // "Delete"
 
   // OpenDialog1 as the chosen type sets it; an empty folder is the dialog's own default.
   std::string OpenDialog1Filter = kTableFileFilter;
@@ -142,7 +142,7 @@ class EditorSession {
 struct EditorLinks {
   PolarChoiceLinks &polarChoice;  // the polars, the main table, the settings, the list, the host
   EditorHost &host;
-  RenameWindow &renameWindow;     // the rename window, which keeps its new name between uses
+  RenameWindow &renameWindow;  // the rename window, which keeps its new name between uses
 };
 
 // What Save does, in one line, while it is shown ("" otherwise): for the current polar it
@@ -208,10 +208,10 @@ void labeledEdit1Change(EditorWindow &window, std::string text);
 void fillColumn(EditorWindow &window, int gridColumn, int digit);
 
 struct EditorSaveResult {
-  bool saved = false;               // the edited cells went into a polar's file
-  std::string refusal;              // why the name was refused, as shown
-  std::vector<SaveResult> saves;    // every save, in order
-  std::optional<LoadResult> load;   // the polar loaded as by OK
+  bool saved = false;              // the edited cells went into a polar's file
+  std::string refusal;             // why the name was refused, as shown
+  std::vector<SaveResult> saves;   // every save, in order
+  std::optional<LoadResult> load;  // the polar loaded as by OK
 };
 
 // "Save" (BitBtn1Click). An empty name closes the window without saving; a name that cannot

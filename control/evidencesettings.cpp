@@ -47,8 +47,8 @@ void readLimit(const std::vector<std::string> &lines, std::size_t index, std::st
   if (index >= lines.size() || lines[index].empty()) return;
   const auto read = numberOn(lines, index);
   if (!read) {
-    addProblem(warning, std::string(what) + " '" + shownLine(lines[index]) +
-                            "' is not a number; " + realToText(value, 4, 1) + " is used");
+    addProblem(warning, std::string(what) + " '" + shownLine(lines[index]) + "' is not a number; " +
+                            realToText(value, 4, 1) + " is used");
     return;
   }
   value = *read;
@@ -106,9 +106,9 @@ SettingsFileFailures writeEvidenceSettings(const std::filesystem::path &configFo
   noteFailure(failures, writeSettingsFile(paths.steadyOnly, flag(settings.steadyOnly)));
   noteFailure(failures, writeSettingsFile(paths.estimateCells, flag(settings.estimateCells)));
   noteFailure(failures, writeSettingsFile(paths.steadyLimits,
-                                   textFileBytes({steadyLimitText(settings.maxTurnRate),
-                                                  steadyLimitText(settings.maxSpeedSpread),
-                                                  std::to_string(settings.settleSeconds)})));
+                                          textFileBytes({steadyLimitText(settings.maxTurnRate),
+                                                         steadyLimitText(settings.maxSpeedSpread),
+                                                         std::to_string(settings.settleSeconds)})));
   return failures;
 }
 
@@ -125,20 +125,30 @@ EvidenceControls evidenceControlsOf(const EvidenceSettings &settings) {
 void setEvidenceOption(EvidenceSettings &settings, EvidenceOption option, bool on) {
   const std::uint8_t value = on ? 1 : 0;
   switch (option) {
-    case EvidenceOption::KeepPoints: settings.keepPoints = value; break;
-    case EvidenceOption::SteadyOnly: settings.steadyOnly = value; break;
-    case EvidenceOption::EstimateCells: settings.estimateCells = value; break;
+    case EvidenceOption::KeepPoints:
+      settings.keepPoints = value;
+      break;
+    case EvidenceOption::SteadyOnly:
+      settings.steadyOnly = value;
+      break;
+    case EvidenceOption::EstimateCells:
+      settings.estimateCells = value;
+      break;
   }
 }
 
 void setSteadyLimit(EvidenceSettings &settings, SteadyLimit limit, double value) {
   switch (limit) {
-    case SteadyLimit::TurnRate: settings.maxTurnRate = value; break;
-    case SteadyLimit::SpeedSpread: settings.maxSpeedSpread = value; break;
+    case SteadyLimit::TurnRate:
+      settings.maxTurnRate = value;
+      break;
+    case SteadyLimit::SpeedSpread:
+      settings.maxSpeedSpread = value;
+      break;
     case SteadyLimit::SettleSeconds:
-      settings.settleSeconds = std::isfinite(value) ? static_cast<int>(std::lround(
-                                                          std::fmin(std::fmax(value, 0), 1e6)))
-                                                    : settings.settleSeconds;
+      settings.settleSeconds =
+          std::isfinite(value) ? static_cast<int>(std::lround(std::fmin(std::fmax(value, 0), 1e6)))
+                               : settings.settleSeconds;
       break;
   }
   const SteadyLimits limits = steadyLimitsOf(settings);

@@ -1,8 +1,8 @@
 #include "control/logrecording.h"
 
 #include <cstdio>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 
 #include "control/sentencechoice.h"
 #include "nmea/windows1252.h"
@@ -128,9 +128,8 @@ std::string logRecordingSummary(const LogRecording &recording, double seconds) {
   }
   const ReplayCounts &counts = recording.counts();
   const std::size_t fileCount = recording.files().size();
-  const std::string of = fileCount == 1
-                             ? pathToUtf8(recording.files().front().filename())
-                             : std::to_string(fileCount) + " files";
+  const std::string of = fileCount == 1 ? pathToUtf8(recording.files().front().filename())
+                                        : std::to_string(fileCount) + " files";
   char duration[32];
   std::snprintf(duration, sizeof duration, seconds < 10 ? "%.2f s" : "%.1f s", seconds);
   const std::string what = std::to_string(counts.points) +

@@ -30,7 +30,7 @@ struct LogRecordingProgress {
   std::uint64_t bytesRead = 0;   // of all the files together
   std::uint64_t totalBytes = 0;  // their sizes together; 0 when one has no size known
   std::uint64_t lines = 0;
-  std::uint64_t points = 0;      // cells written
+  std::uint64_t points = 0;  // cells written
 };
 
 class LogRecording {

@@ -27,9 +27,7 @@ class MainWindowPresenter::PolarHost final : public PolarChoiceHost {
   void showRenameWindowModal(RenameWindow &) override {
     s_.run_.platform().showModal(WindowId::Rename);
   }
-  void dessinegraphe() override {
-    s_.run_.refreshDiagram();
-  }
+  void dessinegraphe() override { s_.run_.refreshDiagram(); }
   void selectFullAuto() override { s_.radioGroup2Click(RecordingMode::FullAuto); }
 
  private:
@@ -85,7 +83,8 @@ void MainWindowPresenter::runActivation() {
       run_.platform().quitApplication();
       quitting_ = true;
     }
-    run_.reportSave(createBoatPolars(run_.polars(), run_.table(), run_.settings().boatName, run_.settings()));
+    run_.reportSave(
+        createBoatPolars(run_.polars(), run_.table(), run_.settings().boatName, run_.settings()));
     run_.forgetEvidence();
     run_.polars().polarName = run_.settings().boatName;
     run_.controls().mode = RecordingMode::ManualEdit;
@@ -132,7 +131,8 @@ void MainWindowPresenter::runActivation() {
       break;
   }
   run_.choice().Image1Visible = run_.choice().displayedPolarName == run_.settings().boatName;
-  run_.choice().caption = std::string(kPolarOfText) + run_.choice().displayedPolarName + run_.choice().modeSuffix;
+  run_.choice().caption =
+      std::string(kPolarOfText) + run_.choice().displayedPolarName + run_.choice().modeSuffix;
 
   run_.configurationActivate();
   run_.portChecks();
@@ -178,7 +178,8 @@ void MainWindowPresenter::modeChange() {
   }
   switch (mode) {
     case RecordingMode::FullAuto:
-      run_.choice().ComboBox1Text = seaStatePolarName(run_.settings().boatName, run_.choice().RadioGroup1);
+      run_.choice().ComboBox1Text =
+          seaStatePolarName(run_.settings().boatName, run_.choice().RadioGroup1);
       break;
     case RecordingMode::AutoWithChoice:
     case RecordingMode::ManualEdit:
@@ -214,7 +215,8 @@ void MainWindowPresenter::modeChange() {
   }
 
   run_.choice().displayedPolarName = run_.choice().ComboBox1Text;
-  run_.choice().Image1Visible = isBoatPolar(run_.choice().displayedPolarName, run_.settings().boatName);
+  run_.choice().Image1Visible =
+      isBoatPolar(run_.choice().displayedPolarName, run_.settings().boatName);
   run_.choice().nompolaireText = std::string(kPolarOfText) + run_.choice().displayedPolarName;
 }
 
@@ -231,7 +233,8 @@ void MainWindowPresenter::reportBoatName(const BoatNameSaveResult &result) {
 }
 
 PolarChoiceLinks MainWindowPresenter::polarLinks() {
-  return PolarChoiceLinks{run_.polars(), run_.table(), run_.settingsStore(), run_.choice(), run_.controls().labels, *polarHost_};
+  return PolarChoiceLinks{run_.polars(), run_.table(),           run_.settingsStore(),
+                          run_.choice(), run_.controls().labels, *polarHost_};
 }
 
 void MainWindowPresenter::bitBtn2Click() { loadListedPolar(); }
@@ -253,8 +256,8 @@ void MainWindowPresenter::radioGroup1Click(SeaState state) {
 void MainWindowPresenter::rename1Click(bool textSelected) {
   PolarChoiceLinks links = polarLinks();
   const ConfigWindowView &config = run_.configWindow().view();
-  const RenameClickResult result = renameClicked(links, renameWindow_, textSelected,
-                                                 config.CheckBox1);
+  const RenameClickResult result =
+      renameClicked(links, renameWindow_, textSelected, config.CheckBox1);
   run_.evidenceRecorder().follow({});  // the points file may have moved with the polar
   if (result.load) run_.reportLoad(*result.load);
 }
@@ -521,7 +524,8 @@ MainWindowView MainWindowPresenter::view() const {
   v.motoringEnabled = run_.settings().motoring.leaveOut != 0;
   v.motoringOn = v.motoringEnabled && run_.motoringSwitch;
   if (!v.motoringEnabled) {
-    v.motoringHint = "Tick \"Leave out motoring\" in Conf to leave out what is recorded under engine";
+    v.motoringHint =
+        "Tick \"Leave out motoring\" in Conf to leave out what is recorded under engine";
   } else if (v.motoringOn) {
     v.motoringHint = "Motoring: no average counts. Click again once the sails are up";
   } else if (run_.motoringGate().engine() == EngineState::Running) {

@@ -74,9 +74,9 @@ class MainWindowPresenter : public EditorSession {
   void ecourantClick();        // "Edit the current": toggles the current window
   // "Motoring": the switch turned on or off, while "Leave out motoring" is ticked.
   void motoringClick();
-  void bitBtn1Click();         // "Hellp"
-  void bitBtn5Click();         // "Edit and modify this polar"
-  void bitBtn8Click();         // "Edit a new polar"
+  void bitBtn1Click();  // "Hellp"
+  void bitBtn5Click();  // "Edit and modify this polar"
+  void bitBtn8Click();  // "Edit a new polar"
 
   // " Color Settings" of the configuration window: the colour window with all six rows,
   // modal; afterwards the slots are taken back from what they colour.
@@ -89,14 +89,14 @@ class MainWindowPresenter : public EditorSession {
 
   // The "Load a polar" and "Sea state" groups and the boat-name and rename windows; each
   // runs the polar choice's operation and shows the failures of its saves in the problem line.
-  void bitBtn2Click();                         // "OK": loads the polar named by the list
+  void bitBtn2Click();                           // "OK": loads the polar named by the list
   void comboBox1Change(std::string_view entry);  // another entry picked in the list
-  void button2Click();                         // "Load an existing polar"
-  void radioGroup1Click(SeaState state);       // a sea state chosen
-  void rename1Click(bool textSelected);        // "Rename" of the list's menu
-  void boatNameWindowCreate();                 // Tnomboat created: the name read and shown
-  void boatNameSaveClick();                    // "Save" of the boat-name window
-  void boatNameWindowClose();                  // the boat-name window closed
+  void button2Click();                           // "Load an existing polar"
+  void radioGroup1Click(SeaState state);         // a sea state chosen
+  void rename1Click(bool textSelected);          // "Rename" of the list's menu
+  void boatNameWindowCreate();                   // Tnomboat created: the name read and shown
+  void boatNameSaveClick();                      // "Save" of the boat-name window
+  void boatNameWindowClose();                    // the boat-name window closed
 
   // The polar editor Teditpol, opened modally by "Edit and modify this polar" (the current
   // polar) and "Edit a new polar". Its window forwards its buttons here; each runs the editor's
@@ -156,7 +156,7 @@ class MainWindowPresenter : public EditorSession {
   // The links of the polar choice's operations to the run's state.
   PolarChoiceLinks polarLinks();
 
-  std::uint8_t activationCount = 0;   // activations of the main window; 1 marks the first
+  std::uint8_t activationCount = 0;  // activations of the main window; 1 marks the first
 
  private:
   class PolarHost;

@@ -24,7 +24,8 @@ std::filesystem::path mastheadRotationPath(const std::filesystem::path &configFo
 SettingsFileResult readMastheadRotation(const std::filesystem::path &configFolder,
                                         Settings &settings) {
   SettingsFileResult result;
-  const auto bytes = readSettingsFile(mastheadRotationPath(configFolder), kRotationFileBytes, result);
+  const auto bytes =
+      readSettingsFile(mastheadRotationPath(configFolder), kRotationFileBytes, result);
   if (!bytes) return result;
   const std::vector<std::string> lines = textFileLines(*bytes);
   if (lines.empty()) return result;
@@ -40,8 +41,8 @@ SettingsFileResult readMastheadRotation(const std::filesystem::path &configFolde
     return result;
   }
   if (tenths < -kMastheadRotationLimit || tenths > kMastheadRotationLimit) {
-    const std::int64_t bounded = std::clamp<std::int64_t>(tenths, -kMastheadRotationLimit,
-                                                          kMastheadRotationLimit);
+    const std::int64_t bounded =
+        std::clamp<std::int64_t>(tenths, -kMastheadRotationLimit, kMastheadRotationLimit);
     result.warning = "a masthead rotation of " + line + " tenths of a degree lies beyond " +
                      "-200..200; " + std::to_string(bounded) + " is used";
     tenths = bounded;

@@ -61,7 +61,8 @@ SettingsFileFailures readMotoringSettings(const std::filesystem::path &configFol
     if (value <= 1) {
       settings.leaveOut = value;
     } else {
-      flag.warning = "holds the byte " + std::to_string(value) + ", neither 0 nor 1; it is not used";
+      flag.warning =
+          "holds the byte " + std::to_string(value) + ", neither 0 nor 1; it is not used";
     }
   }
   noteFailure(failures, flag);
@@ -82,11 +83,13 @@ SettingsFileFailures writeMotoringSettings(const std::filesystem::path &configFo
                                            const MotoringSettings &settings) {
   const MotoringSettingPaths paths = motoringSettingPaths(configFolder);
   SettingsFileFailures failures;
-  noteFailure(failures, writeSettingsFile(paths.leaveOut,
-                                   std::string(1, static_cast<char>(settings.leaveOut != 0))));
-  noteFailure(failures, writeSettingsFile(paths.limits,
-                                   textFileBytes({std::to_string(rpmThresholdOf(settings)),
-                                                  std::to_string(motoringSettleOf(settings))})));
+  noteFailure(
+      failures,
+      writeSettingsFile(paths.leaveOut, std::string(1, static_cast<char>(settings.leaveOut != 0))));
+  noteFailure(
+      failures,
+      writeSettingsFile(paths.limits, textFileBytes({std::to_string(rpmThresholdOf(settings)),
+                                                     std::to_string(motoringSettleOf(settings))})));
   return failures;
 }
 
@@ -103,8 +106,8 @@ void setMotoringLimit(MotoringSettings &settings, MotoringLimit limit, std::stri
   const auto value = wholeNumber(text);
   if (!value) return;
   if (limit == MotoringLimit::RpmThreshold) {
-    settings.rpmThreshold = static_cast<int>(
-        std::clamp<long long>(*value, kLowestRpmThreshold, kHighestRpmThreshold));
+    settings.rpmThreshold =
+        static_cast<int>(std::clamp<long long>(*value, kLowestRpmThreshold, kHighestRpmThreshold));
   } else {
     settings.settleSeconds =
         static_cast<int>(std::clamp<long long>(*value, 0, kHighestMotoringSettle));

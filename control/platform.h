@@ -39,8 +39,7 @@ class Platform : public SourcePrompts {
   virtual bool askYesNo(std::string_view caption, std::string_view text) = 0;
 
   // The recorder's question: a modal box with a question icon and Yes, No and Cancel.
-  virtual PromptAnswer askYesNoCancel(const std::string &caption,
-                                      const std::string &question) = 0;
+  virtual PromptAnswer askYesNoCancel(const std::string &caption, const std::string &question) = 0;
 
   // Shows a window modally and returns once it has closed.
   virtual void showModal(WindowId window) = 0;

@@ -24,8 +24,8 @@ const std::string &RegattaSettingsWindow::editText(RegattaEdit edit) const {
 SettingsFileResult RegattaSettingsWindow::formCreate() {
   SettingsFileResult result = store_.lireecartawaspd();
   if (result.outcome == SettingsFileResult::Outcome::done) {
-    for (const RegattaEdit edit : {RegattaEdit::ecartawa, RegattaEdit::ecartspd,
-                                   RegattaEdit::mort0, RegattaEdit::mort180}) {
+    for (const RegattaEdit edit :
+         {RegattaEdit::ecartawa, RegattaEdit::ecartspd, RegattaEdit::mort0, RegattaEdit::mort180}) {
       editChanged(edit);
     }
   }

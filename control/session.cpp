@@ -42,9 +42,8 @@ class Session::TickHost final : public RecordingTickHost {
   // enregistrer1, then lire1. The file is read back only when the .pl was written: reading
   // the old file back after a failed write would throw the point just recorded away.
   SaveResult savePolar(PolarTable &table) override {
-    SaveResult result = s_.polars_.polarName.empty()
-                            ? SaveResult{}
-                            : enregistrer1(s_.polars_, table, s_.settings_);
+    SaveResult result =
+        s_.polars_.polarName.empty() ? SaveResult{} : enregistrer1(s_.polars_, table, s_.settings_);
     const auto plFile = polarFilePath(s_.polars_, s_.polars_.polarName);
     const bool plWritten =
         std::find(result.written.begin(), result.written.end(), plFile) != result.written.end();
@@ -269,8 +268,8 @@ std::optional<TickReport> Session::timer1TickReport() {
   // The points go to their file as they come.
   if (options != nullptr) {
     if (auto problem = evidence_.evidence().flush()) {
-      controls_.problemText = problemLine("Could not keep the points in", problem->path,
-                                          problem->reason);
+      controls_.problemText =
+          problemLine("Could not keep the points in", problem->path, problem->reason);
     }
   }
   return report;
@@ -317,8 +316,7 @@ void Session::timer2Tick() {
     if (staleTicks >= 5) lastSentenceSeen = kNoDataText;
   } else {
     const std::string top(list.empty() ? list.newest() : list.top());
-    const bool recordingWanted =
-        enronofShowsRunningCaption() && !modeIs(RecordingMode::ManualEdit);
+    const bool recordingWanted = enronofShowsRunningCaption() && !modeIs(RecordingMode::ManualEdit);
     const bool fresh = top != kNoDataText && top != kClosedText;
     // Fresh sentences bring the measurements back also while recording is stopped: the tick
     // then measures and shows without writing, instead of "No wind data !" over live data.
@@ -340,8 +338,7 @@ void Session::timer2Tick() {
   }
 }
 
-std::unique_ptr<LogRecording> Session::beginLogRecording(
-    std::vector<std::filesystem::path> files) {
+std::unique_ptr<LogRecording> Session::beginLogRecording(std::vector<std::filesystem::path> files) {
   if (files.empty() || polars_.polarName.empty() || logRecordingRuns_) return nullptr;
   logRecordingRuns_ = true;
   // The run reads the points file itself and adds to it; the points held here are read again
@@ -394,8 +391,7 @@ void Session::linkConnected() {
   openedLook();
 }
 
-void Session::startWithoutWindows(const std::string &sourceName,
-                                  const std::string &polarName) {
+void Session::startWithoutWindows(const std::string &sourceName, const std::string &polarName) {
   start();
   port_.setPortName(sourceName);
   configControls_.Label23 = sourceName;

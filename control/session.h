@@ -100,7 +100,7 @@ class Session {
   const MotoringGate &motoringGate() const { return motoring_; }
 
   // The ticks.
-  void timer1Tick();   // the recording tick, every 1000 ms while Timer1 is enabled
+  void timer1Tick();  // the recording tick, every 1000 ms while Timer1 is enabled
   // The same, telling what the tick did; nothing when Timer1 is off (no tick ran).
   std::optional<TickReport> timer1TickReport();
   void timer2Tick();   // the data watchdog, every 3000 ms
@@ -210,7 +210,7 @@ class Session {
   }
 
   // The recording switch; the mode and the looks are in controls().
-  bool recordingOn = false;           // the user wants points recorded
+  bool recordingOn = false;  // the user wants points recorded
   // Points are written, and the diagram's hover is off, only while recording is on and the
   // recording button shows it ("Recording ON"): the closed look of a start without a port
   // leaves recordingOn set under a button that reads "Recording OF".
@@ -218,8 +218,8 @@ class Session {
     return recordingOn && controls_.enronofLook == RecordingLook::Running;
   }
   std::string lastSentenceSeen{kNoDataText};  // watchdog: the newest sentence last tick
-  std::uint8_t staleTicks = 0;        // watchdog: ticks since the newest sentence changed
-  bool timer2Enabled = true;          // the watchdog runs from the start to the end
+  std::uint8_t staleTicks = 0;                // watchdog: ticks since the newest sentence changed
+  bool timer2Enabled = true;                  // the watchdog runs from the start to the end
 
  private:
   class TickHost;

@@ -34,8 +34,8 @@ std::string systemReason(const char *what) {
 
 }  // namespace
 
-std::optional<std::string> readSettingsFile(const std::filesystem::path &path,
-                                            std::size_t maxBytes, SettingsFileResult &result) {
+std::optional<std::string> readSettingsFile(const std::filesystem::path &path, std::size_t maxBytes,
+                                            SettingsFileResult &result) {
   // A folder of the setting's name cannot be opened as a file; the stream would open it on
   // some systems and then fail on the first read.
   std::error_code ignored;

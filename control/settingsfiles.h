@@ -50,8 +50,8 @@ inline void noteFailure(SettingsFileFailures &failures, const SettingsFileResult
 
 // The bytes of a file, at most maxBytes of them, or no value when it cannot be opened.
 // result tells skipped and failed apart.
-std::optional<std::string> readSettingsFile(const std::filesystem::path &path,
-                                            std::size_t maxBytes, SettingsFileResult &result);
+std::optional<std::string> readSettingsFile(const std::filesystem::path &path, std::size_t maxBytes,
+                                            SettingsFileResult &result);
 
 // The flag a byte file holds: its first byte when that is 0 or 1; nothing for a missing or
 // empty file, or any other byte. result tells skipped and failed apart.

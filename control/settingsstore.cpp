@@ -6,8 +6,8 @@
 
 #include "control/completionsettings.h"
 #include "control/evidencesettings.h"
-#include "control/motoringsettings.h"
 #include "control/mastheadsetting.h"
+#include "control/motoringsettings.h"
 #include "control/sourcechoice.h"
 #include "nmea/GPS.h"
 #include "nmea/calchaine.h"
@@ -88,17 +88,39 @@ SettingsStore::SettingsStore(SettingPaths paths, Settings &settings, ConfigContr
 
 void SettingsStore::showSelection(SettingControl control, int item) {
   switch (control) {
-    case SettingControl::RadioGroup1: controls_.RadioGroup1 = item; break;
-    case SettingControl::RadioGroup2: controls_.RadioGroup2 = item; break;
-    case SettingControl::RadioGroup3: controls_.RadioGroup3 = item; break;
-    case SettingControl::RadioGroup4: controls_.RadioGroup4 = item; break;
-    case SettingControl::RadioGroup5: controls_.RadioGroup5 = item; break;
-    case SettingControl::RadioGroup6: controls_.RadioGroup6 = item; break;
-    case SettingControl::RadioGroup7: controls_.RadioGroup7 = item; break;
-    case SettingControl::RadioGroup8: controls_.RadioGroup8 = item; break;
-    case SettingControl::RadioGroup9: controls_.RadioGroup9 = item; break;
-    case SettingControl::CheckBox2: controls_.CheckBox2 = item == 1; break;
-    case SettingControl::CheckBox5: controls_.CheckBox5 = item == 1; break;
+    case SettingControl::RadioGroup1:
+      controls_.RadioGroup1 = item;
+      break;
+    case SettingControl::RadioGroup2:
+      controls_.RadioGroup2 = item;
+      break;
+    case SettingControl::RadioGroup3:
+      controls_.RadioGroup3 = item;
+      break;
+    case SettingControl::RadioGroup4:
+      controls_.RadioGroup4 = item;
+      break;
+    case SettingControl::RadioGroup5:
+      controls_.RadioGroup5 = item;
+      break;
+    case SettingControl::RadioGroup6:
+      controls_.RadioGroup6 = item;
+      break;
+    case SettingControl::RadioGroup7:
+      controls_.RadioGroup7 = item;
+      break;
+    case SettingControl::RadioGroup8:
+      controls_.RadioGroup8 = item;
+      break;
+    case SettingControl::RadioGroup9:
+      controls_.RadioGroup9 = item;
+      break;
+    case SettingControl::CheckBox2:
+      controls_.CheckBox2 = item == 1;
+      break;
+    case SettingControl::CheckBox5:
+      controls_.CheckBox5 = item == 1;
+      break;
   }
 }
 
@@ -125,7 +147,9 @@ void SettingsStore::itemChosen(SettingControl control) {
     case SettingControl::RadioGroup2:
       if (hasItem) settings_.windData = asByte(value);
       break;
-    case SettingControl::RadioGroup3: settings_.speedSource = hasItem ? value : -1; break;
+    case SettingControl::RadioGroup3:
+      settings_.speedSource = hasItem ? value : -1;
+      break;
     case SettingControl::RadioGroup4:
       if (hasItem) settings_.exportType = asByte(value);
       settings_.exportFolder = exportFolderFor(settings_.exportType);
@@ -145,7 +169,9 @@ void SettingsStore::itemChosen(SettingControl control) {
     case SettingControl::RadioGroup9:
       if (hasItem) settings_.gpsSentence = asByte(value);
       break;
-    case SettingControl::CheckBox2: settings_.onlyIfHigher = controls_.CheckBox2 ? 1 : 0; break;
+    case SettingControl::CheckBox2:
+      settings_.onlyIfHigher = controls_.CheckBox2 ? 1 : 0;
+      break;
     case SettingControl::CheckBox5:
       settings_.onlyIfLowCurrent = controls_.CheckBox5 ? 1 : 0;
       controls_.cr1Visible = controls_.CheckBox5;
@@ -364,8 +390,8 @@ SettingsFileResult SettingsStore::lirekpourcent() {
                                   SettingControl::RadioGroup8);
   // Above 100 the blend of the new value with the old one would extrapolate beyond both.
   if (settings_.newValuePercent > kFullPercent) {
-    result.warning = "a percent of the new value of " +
-                     std::to_string(settings_.newValuePercent) + " is above 100; 100 is used";
+    result.warning = "a percent of the new value of " + std::to_string(settings_.newValuePercent) +
+                     " is above 100; 100 is used";
     settings_.newValuePercent = kFullPercent;
     if (const auto item = itemForValue(SettingControl::RadioGroup8, kFullPercent)) {
       select(SettingControl::RadioGroup8, *item);
@@ -427,8 +453,7 @@ SettingsFileResult SettingsStore::enregistredecalvent() {
 }
 
 SettingsFileResult SettingsStore::lirerangesw() {
-  auto result =
-      readText(paths_.windSpeedRange, settings_.windSpeedRangeText, &controls_.Edit1);
+  auto result = readText(paths_.windSpeedRange, settings_.windSpeedRangeText, &controls_.Edit1);
   if (result.outcome == SettingsFileResult::Outcome::done) {
     settings_.windSpeedRange = textToReal(settings_.windSpeedRangeText);
   }
@@ -440,8 +465,7 @@ SettingsFileResult SettingsStore::enregistrerangesw() {
 }
 
 SettingsFileResult SettingsStore::lirerangeaw() {
-  auto result =
-      readText(paths_.windAngleRange, settings_.windAngleRangeText, &controls_.Edit2);
+  auto result = readText(paths_.windAngleRange, settings_.windAngleRangeText, &controls_.Edit2);
   if (result.outcome == SettingsFileResult::Outcome::done) {
     settings_.windAngleRange = textToReal(settings_.windAngleRangeText);
   }
@@ -633,22 +657,22 @@ SettingsFileFailures readAtMainWindowActivation(SettingsStore &store) {
 SettingsFileFailures writeAtConfigurationClose(SettingsStore &store) {
   Sequence sequence(store);
   sequence.run(&SettingsStore::enregistreleportgps, &SettingsStore::enregistresource,
-               &SettingsStore::enregistrephases,
-               &SettingsStore::enregistrekrmcvtg, &SettingsStore::enregistredonnevent,
-               &SettingsStore::enregistredonnevitesse, &SettingsStore::enregistreknew,
-               &SettingsStore::enregistrekcourant, &SettingsStore::enregistreecart,
-               &SettingsStore::enregistreecartvvent, &SettingsStore::enregistreecartdirvent,
-               &SettingsStore::enregistremoyenne, &SettingsStore::enregistrekpourcent,
-               &SettingsStore::enregistretypepol, &SettingsStore::enregistrerecup,
-               &SettingsStore::enregistrecoefspeedo, &SettingsStore::enregistredecalvent,
-               &SettingsStore::enregistrerangesw, &SettingsStore::enregistrerangeaw,
-               &SettingsStore::enregistreenrphases);
+               &SettingsStore::enregistrephases, &SettingsStore::enregistrekrmcvtg,
+               &SettingsStore::enregistredonnevent, &SettingsStore::enregistredonnevitesse,
+               &SettingsStore::enregistreknew, &SettingsStore::enregistrekcourant,
+               &SettingsStore::enregistreecart, &SettingsStore::enregistreecartvvent,
+               &SettingsStore::enregistreecartdirvent, &SettingsStore::enregistremoyenne,
+               &SettingsStore::enregistrekpourcent, &SettingsStore::enregistretypepol,
+               &SettingsStore::enregistrerecup, &SettingsStore::enregistrecoefspeedo,
+               &SettingsStore::enregistredecalvent, &SettingsStore::enregistrerangesw,
+               &SettingsStore::enregistrerangeaw, &SettingsStore::enregistreenrphases);
   sequence.run(&SettingsStore::writeFillExports);
   for (const auto &failure :
        writeEvidenceSettings(store.paths().configFolder, store.settings().evidence)) {
     sequence.note(failure);
   }
-  for (const auto &failure : writeCompletionSettings(store.paths().configFolder, store.settings())) {
+  for (const auto &failure :
+       writeCompletionSettings(store.paths().configFolder, store.settings())) {
     sequence.note(failure);
   }
   for (const auto &failure :

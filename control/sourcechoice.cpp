@@ -18,10 +18,17 @@ void showSourceChoice(ConfigControls &controls, std::string_view source) {
       controls.ComComboBox1 = name.device;
       if (name.baudRate > 0) controls.ComComboBox2 = std::to_string(name.baudRate);
       return;
-    case SourceKind::Tcp: controls.sourceKind = kTcpChoice; break;
-    case SourceKind::Udp: controls.sourceKind = kUdpChoice; break;
-    case SourceKind::Gpsd: controls.sourceKind = kGpsdChoice; break;
-    case SourceKind::StandardInput: return;
+    case SourceKind::Tcp:
+      controls.sourceKind = kTcpChoice;
+      break;
+    case SourceKind::Udp:
+      controls.sourceKind = kUdpChoice;
+      break;
+    case SourceKind::Gpsd:
+      controls.sourceKind = kGpsdChoice;
+      break;
+    case SourceKind::StandardInput:
+      return;
   }
   controls.sourceHost = name.host;
   controls.sourcePort = std::to_string(name.port);
@@ -30,10 +37,17 @@ void showSourceChoice(ConfigControls &controls, std::string_view source) {
 ChosenSource chosenSourceName(const ConfigControls &controls) {
   std::string scheme;
   switch (controls.sourceKind) {
-    case kTcpChoice: scheme = "tcp://"; break;
-    case kUdpChoice: scheme = "udp://"; break;
-    case kGpsdChoice: scheme = "gpsd://"; break;
-    default: return {controls.ComComboBox1, {}};
+    case kTcpChoice:
+      scheme = "tcp://";
+      break;
+    case kUdpChoice:
+      scheme = "udp://";
+      break;
+    case kGpsdChoice:
+      scheme = "gpsd://";
+      break;
+    default:
+      return {controls.ComComboBox1, {}};
   }
   const std::string &host = controls.sourceHost;
   const bool bareIpv6 = host.find(':') != std::string::npos && host.front() != '[';

@@ -81,7 +81,8 @@ std::string SourceStatus::text(const SourceUse &use, Millis now) const {
         const auto span = counts_.back().first - counts_.front().first;
         const auto count = counts_.back().second - counts_.front().second;
         if (span.count() > 0) {
-          rate = std::llround(static_cast<double>(count) * 1000.0 / static_cast<double>(span.count()));
+          rate =
+              std::llround(static_cast<double>(count) * 1000.0 / static_cast<double>(span.count()));
         }
       }
       return "connected (" + std::to_string(rate) + " sentences/s)";

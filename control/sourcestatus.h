@@ -19,9 +19,9 @@ namespace halvane {
 
 // What the status depends on besides the link: whether the source is to be used at all.
 struct SourceUse {
-  bool activated = true;  // "Activate" ticked (or a network source chosen)
-  bool openable = true;   // a source is named (not "None", "COM" or empty)
-  bool replaying = false; // a log is replayed instead
+  bool activated = true;   // "Activate" ticked (or a network source chosen)
+  bool openable = true;    // a source is named (not "None", "COM" or empty)
+  bool replaying = false;  // a log is replayed instead
 };
 
 class SourceStatus {

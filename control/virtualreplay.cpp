@@ -74,7 +74,8 @@ void VirtualReplay::runSecond() {
     motoring_.tick(instruments_.engines, /*switchOn=*/false, settings_.motoring);
     inputs.motoring = !motoring_.averageCounts(settings_.averageSeconds, settings_.motoring);
     if (motoringListener_) {
-      for (const MotoringChange change : motoring_.changes()) motoringListener_(counts_.ticks, change);
+      for (const MotoringChange change : motoring_.changes())
+        motoringListener_(counts_.ticks, change);
     }
   }
   const TickReport report =
@@ -96,16 +97,16 @@ void countTickReport(const TickReport &report, std::size_t tick, ReplayCounts &c
   if (report.wrote) {
     ++counts.points;
     if (listener) {
-      listener({tick, columnTws(report.column), rowAngle(report.row), report.oldText,
-                report.newText});
+      listener(
+          {tick, columnTws(report.column), rowAngle(report.row), report.oldText, report.newText});
     }
   }
   // The cells around it whose estimates the point changed.
   for (const CellChange &change : report.alsoWritten) {
     ++counts.points;
     if (listener) {
-      listener({tick, columnTws(change.column), rowAngle(change.row), change.oldText,
-                change.newText});
+      listener(
+          {tick, columnTws(change.column), rowAngle(change.row), change.oldText, change.newText});
     }
   }
 }

@@ -56,9 +56,8 @@ class VirtualReplay {
 
   // Called at the end of every virtual second, after its recording tick: the second (from 1),
   // the instruments, whether a sentence came in during it, and whether a cell was written.
-  using SecondListener =
-      std::function<void(std::size_t tick, const InstrumentState &instruments, bool fresh,
-                         bool written)>;
+  using SecondListener = std::function<void(std::size_t tick, const InstrumentState &instruments,
+                                            bool fresh, bool written)>;
   void onSecond(SecondListener listener) { secondListener_ = std::move(listener); }
 
   // The recording options beyond the rule, or nullptr (the default) for the rule alone. Each

@@ -72,8 +72,7 @@ void tickEveryList(ShowGraphics &show, bool tick, DisplayHost &host) {
 
 }  // namespace
 
-void checkListItemToggled(ShowGraphics &show, int list, int item, bool tick,
-                          DisplayHost &host) {
+void checkListItemToggled(ShowGraphics &show, int list, int item, bool tick, DisplayHost &host) {
   if (!validList(list) || item < 0 || item >= kItemsPerList) return;
   show.ticked[static_cast<std::size_t>(list * kItemsPerList + item)] = tick;
   checkListClickCheck(show, list, host);
@@ -89,8 +88,8 @@ void checkListClickCheck(ShowGraphics &show, int list, DisplayHost &host) {
 void bitBtn4Click(ShowGraphics &show, DisplayHost &host) { tickEveryList(show, true, host); }
 void bitBtn6Click(ShowGraphics &show, DisplayHost &host) { tickEveryList(show, false, host); }
 
-void swatchPressed(int swatch, SurfaceColours &surfaces, ColourSlots &slots,
-                   ColourDialogs &dialogs, DisplayHost &host) {
+void swatchPressed(int swatch, SurfaceColours &surfaces, ColourSlots &slots, ColourDialogs &dialogs,
+                   DisplayHost &host) {
   if (swatch < 1 || swatch > kCurveCount) return;
   const auto index = static_cast<std::size_t>(swatch - 1);
   // The dialog is shown on the swatch's colour; its answer goes to the swatch.
@@ -103,8 +102,8 @@ void swatchPressed(int swatch, SurfaceColours &surfaces, ColourSlots &slots,
 }
 
 std::array<std::int32_t *, kColourRows> surfaceSlots(ColourSlots &slots) {
-  return {&slots.graphBackground,       &slots.boardBackground, &slots.recordingChoiceColour,
-          &slots.boardBorder,           &slots.showGraphicsColour, &slots.awaSpdBackground};
+  return {&slots.graphBackground, &slots.boardBackground,    &slots.recordingChoiceColour,
+          &slots.boardBorder,     &slots.showGraphicsColour, &slots.awaSpdBackground};
 }
 
 void ColourWindow::formActivate(const ColourSlots &slots) {
@@ -115,7 +114,7 @@ void ColourWindow::formActivate(const ColourSlots &slots) {
     rowVisible.fill(false);
     rowVisible[static_cast<std::size_t>(colourWindowMode - 1)] = true;
   }
-  swatches = {slots.graphBackground, slots.boardBackground, slots.recordingChoiceColour,
+  swatches = {slots.graphBackground, slots.boardBackground,    slots.recordingChoiceColour,
               slots.boardBorder,     slots.showGraphicsColour, slots.awaSpdBackground};
 }
 
@@ -140,8 +139,8 @@ void ColourWindow::cancelClick(const ColourSlots &slots, SurfaceColours &surface
   formClose(slots, surfaces, host, show);
 }
 
-void ColourWindow::originalClick(ColourSlots &slots, SurfaceColours &surfaces,
-                                 DisplayHost &host, ShowGraphics &show) {
+void ColourWindow::originalClick(ColourSlots &slots, SurfaceColours &surfaces, DisplayHost &host,
+                                 ShowGraphics &show) {
   const auto rows = surfaceSlots(slots);
   for (std::size_t row = 0; row < rows.size(); ++row) {
     *rows[row] = kOriginalSurfaceColours[row];
@@ -151,8 +150,8 @@ void ColourWindow::originalClick(ColourSlots &slots, SurfaceColours &surfaces,
   formClose(slots, surfaces, host, show);
 }
 
-void ColourWindow::formClose(const ColourSlots &slots, SurfaceColours &surfaces,
-                             DisplayHost &host, ShowGraphics &show) {
+void ColourWindow::formClose(const ColourSlots &slots, SurfaceColours &surfaces, DisplayHost &host,
+                             ShowGraphics &show) {
   closeRequested = true;
   paintSurfacesAfterColourWindow(slots, surfaces);
   host.repaintPolarName();
@@ -162,9 +161,12 @@ void ColourWindow::formClose(const ColourSlots &slots, SurfaceColours &surfaces,
 
 std::string_view colourQuestion(ColourQuestionPlace place) {
   switch (place) {
-    case ColourQuestionPlace::Diagram: return "Changer la couleur du fond du graphique ?";
-    case ColourQuestionPlace::MainFreeArea: return "Change the graphic background color ?";
-    case ColourQuestionPlace::Table: return "Changer la couleur du fond du tableau ?";
+    case ColourQuestionPlace::Diagram:
+      return "Changer la couleur du fond du graphique ?";
+    case ColourQuestionPlace::MainFreeArea:
+      return "Change the graphic background color ?";
+    case ColourQuestionPlace::Table:
+      return "Changer la couleur du fond du tableau ?";
     // "choise" and "backgroud" are the window's own spelling.
     case ColourQuestionPlace::ModeGroup:
       return "Change the recording choise backgroud color ?";
@@ -173,7 +175,8 @@ std::string_view colourQuestion(ColourQuestionPlace place) {
     // Two blanks before the question mark, as the window asks it.
     case ColourQuestionPlace::ShowGraphics:
       return "Change the \"view the graphics\" background color  ?";
-    case ColourQuestionPlace::RegattaPanel: return "Changer la couleur du fond ?";
+    case ColourQuestionPlace::RegattaPanel:
+      return "Changer la couleur du fond ?";
   }
   return {};
 }
@@ -181,12 +184,18 @@ std::string_view colourQuestion(ColourQuestionPlace place) {
 int colourWindowModeFor(ColourQuestionPlace place) {
   switch (place) {
     case ColourQuestionPlace::Diagram:
-    case ColourQuestionPlace::MainFreeArea: return 1;
-    case ColourQuestionPlace::Table: return 2;
-    case ColourQuestionPlace::ModeGroup: return 3;
-    case ColourQuestionPlace::DataGroups: return 4;
-    case ColourQuestionPlace::ShowGraphics: return 5;
-    case ColourQuestionPlace::RegattaPanel: return 6;
+    case ColourQuestionPlace::MainFreeArea:
+      return 1;
+    case ColourQuestionPlace::Table:
+      return 2;
+    case ColourQuestionPlace::ModeGroup:
+      return 3;
+    case ColourQuestionPlace::DataGroups:
+      return 4;
+    case ColourQuestionPlace::ShowGraphics:
+      return 5;
+    case ColourQuestionPlace::RegattaPanel:
+      return 6;
   }
   return 0;
 }
@@ -197,8 +206,8 @@ bool rightClickHandled(ColourQuestionPlace place) {
 }
 
 ColourQuestionResult askColourChange(ColourQuestionPlace place, ColourWindow &window,
-                                     ColourQuestions &questions,
-                                     const SurfaceColours &surfaces, ColourSlots &slots) {
+                                     ColourQuestions &questions, const SurfaceColours &surfaces,
+                                     ColourSlots &slots) {
   ColourQuestionResult result;
   result.handled = rightClickHandled(place);
   if (!questions.askYesNo(colourQuestion(place))) return result;

@@ -33,25 +33,25 @@ inline constexpr std::int32_t kColourBlue = 0xFF0000;        // 0000FF
 inline constexpr std::int32_t kColourTeal = 0x808000;        // 008080
 inline constexpr std::int32_t kColourAqua = 0xFFFF00;        // 00FFFF
 
-inline constexpr int kCurveCount = 18;      // one curve per wind speed 2, 4, ... 36 knots
-inline constexpr int kItemsPerList = 6;     // items of each "Show graphics" check list
+inline constexpr int kCurveCount = 18;   // one curve per wind speed 2, 4, ... 36 knots
+inline constexpr int kItemsPerList = 6;  // items of each "Show graphics" check list
 inline constexpr int kShowGraphicsLists = 3;
 
 // What the windows paint now with the colours of the slots.
 struct SurfaceColours {
-  std::array<std::int32_t, kCurveCount> swatches{};       // Shape1..Shape18
-  std::array<std::int32_t, kCurveCount> dialogStarts{};   // ColorDialog1..ColorDialog18
-  std::int32_t mainFill = 0;          // the main window's own fill (graphBackground)
-  std::int32_t StringGrid1 = 0;       // the table's cells (boardBackground)
-  std::int32_t RadioGroup2 = 0;       // the recording-mode group (recordingChoiceColour)
-  std::int32_t fixedCells = 0;        // the table's fixed cells (boardBorder)
-  std::int32_t GroupBox1 = 0;         // "Show graphics" (showGraphicsColour)
+  std::array<std::int32_t, kCurveCount> swatches{};      // Shape1..Shape18
+  std::array<std::int32_t, kCurveCount> dialogStarts{};  // ColorDialog1..ColorDialog18
+  std::int32_t mainFill = 0;     // the main window's own fill (graphBackground)
+  std::int32_t StringGrid1 = 0;  // the table's cells (boardBackground)
+  std::int32_t RadioGroup2 = 0;  // the recording-mode group (recordingChoiceColour)
+  std::int32_t fixedCells = 0;   // the table's fixed cells (boardBorder)
+  std::int32_t GroupBox1 = 0;    // "Show graphics" (showGraphicsColour)
   // Painted from the slots only when the colour window closes; until then their design
   // colours.
-  std::int32_t Panel1 = kColourSilver;          // inside "Show graphics"
+  std::int32_t Panel1 = kColourSilver;                // inside "Show graphics"
   std::int32_t boardBorderSurfaces = kColourSkyBlue;  // nompolaire, the four groups, the
                                                       // sea-state memo, Panel3 and Panel4
-  std::int32_t regattaPanel = kColourWhite;     // Panel1 of the regatta window
+  std::int32_t regattaPanel = kColourWhite;           // Panel1 of the regatta window
 
   bool operator==(const SurfaceColours &) const = default;
 };
@@ -77,10 +77,10 @@ void paintSurfacesAfterColourWindow(const ColourSlots &slots, SurfaceColours &su
 class DisplayHost {
  public:
   virtual ~DisplayHost() = default;
-  virtual void makeTableVisible() {}   // the main table StringGrid1
-  virtual void refreshGraph() {}       // the whole polar diagram
-  virtual void dessinegraphe() {}      // the diagram's background
-  virtual void repaintPolarName() {}   // nompolaire
+  virtual void makeTableVisible() {}  // the main table StringGrid1
+  virtual void refreshGraph() {}      // the whole polar diagram
+  virtual void dessinegraphe() {}     // the diagram's background
+  virtual void repaintPolarName() {}  // nompolaire
 };
 
 // A colour dialog (full-open): returns the colour chosen, or start when it was cancelled.
@@ -121,8 +121,8 @@ void bitBtn6Click(ShowGraphics &show, DisplayHost &host);
 
 // Swatch 1..18 pressed: its colour dialog opens on the swatch's colour; the swatch takes the
 // dialog's answer, collectColours runs and the diagram is redrawn. Outside 1..18 nothing.
-void swatchPressed(int swatch, SurfaceColours &surfaces, ColourSlots &slots,
-                   ColourDialogs &dialogs, DisplayHost &host);
+void swatchPressed(int swatch, SurfaceColours &surfaces, ColourSlots &slots, ColourDialogs &dialogs,
+                   DisplayHost &host);
 
 // The colour window Tlescoul.
 inline constexpr std::string_view kColourWindowCaption = "Colors choise";  // sic
@@ -165,8 +165,7 @@ class ColourWindow {
   void rowClicked(int row, ColourSlots &slots, ColourDialogs &dialogs);
 
   // "OK ": the six slots taken from the swatches, the colours applied, the window closed.
-  void okClick(ColourSlots &slots, SurfaceColours &surfaces, DisplayHost &host,
-               ShowGraphics &show);
+  void okClick(ColourSlots &slots, SurfaceColours &surfaces, DisplayHost &host, ShowGraphics &show);
   // "Cancel": the window closes; colours already chosen stay.
   void cancelClick(const ColourSlots &slots, SurfaceColours &surfaces, DisplayHost &host,
                    ShowGraphics &show);
@@ -186,13 +185,13 @@ class ColourWindow {
 
 // Where a right click asks to change a background colour.
 enum class ColourQuestionPlace : std::uint8_t {
-  Diagram,        // the polar diagram
-  MainFreeArea,   // the main window between the side panels, below the mode group
-  Table,          // StringGrid1
-  ModeGroup,      // RadioGroup2
-  DataGroups,     // nompolaire, "Data used", "Modify this polar", "Load a polar", "Sea state"
-  ShowGraphics,   // GroupBox1
-  RegattaPanel,   // Panel1 of the regatta window
+  Diagram,       // the polar diagram
+  MainFreeArea,  // the main window between the side panels, below the mode group
+  Table,         // StringGrid1
+  ModeGroup,     // RadioGroup2
+  DataGroups,    // nompolaire, "Data used", "Modify this polar", "Load a polar", "Sea state"
+  ShowGraphics,  // GroupBox1
+  RegattaPanel,  // Panel1 of the regatta window
 };
 
 // The question of a place; French and English as the windows ask them, misspellings
@@ -221,7 +220,7 @@ struct ColourQuestionResult {
 // A right click on a place: the question; on Yes the colour window opens in the place's mode
 // and collectColours runs afterwards.
 ColourQuestionResult askColourChange(ColourQuestionPlace place, ColourWindow &window,
-                                     ColourQuestions &questions,
-                                     const SurfaceColours &surfaces, ColourSlots &slots);
+                                     ColourQuestions &questions, const SurfaceColours &surfaces,
+                                     ColourSlots &slots);
 
 }  // namespace halvane

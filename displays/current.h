@@ -15,8 +15,8 @@ namespace halvane {
 // "Edit the current" button keeps its initial navy, which is not green: with "Recording only
 // if the current is lower  1 nd" ticked, nothing is recorded until a current is known.
 struct CurrentState {
-  double currentForce = 0;      // knots
-  double currentDirection = 0;  // degrees relative to the heading, in (-90, 270)
+  double currentForce = 0;                    // knots
+  double currentDirection = 0;                // degrees relative to the heading, in (-90, 270)
   std::int32_t ecourantColour = kColourNavy;  // red above 1 knot, green otherwise
   std::string laforceText;                    // the force as shown, "0" for no current
   std::int32_t laforceColour = kColourBlack;  // red above 1 knot, black otherwise
@@ -31,8 +31,6 @@ void computeCurrent(const CourseSpeedAverage &average, CurrentState &state);
 void updateCurrentVerdict(CurrentState &state);
 
 // The recorder's test: true only when a computed current was at most 1 knot.
-inline bool currentIsLow(const CurrentState &state) {
-  return state.ecourantColour == kColourGreen;
-}
+inline bool currentIsLow(const CurrentState &state) { return state.ecourantColour == kColourGreen; }
 
 }  // namespace halvane

@@ -41,8 +41,7 @@ DrawPoint dialPoint(DrawPoint centre, double angle, int radius) {
           centre.y - roundHalfEven(std::cos(a) * radius)};
 }
 
-std::vector<DrawLine> arrowHead(DrawPoint tail, DrawPoint tip, std::int32_t colour,
-                                int penWidth) {
+std::vector<DrawLine> arrowHead(DrawPoint tail, DrawPoint tip, std::int32_t colour, int penWidth) {
   if (tail == tip) return {};
   const int dx = tip.x - tail.x;
   const int dy = tip.y - tail.y;
@@ -133,10 +132,9 @@ void CurrentDisplay::updateCurrent(CurrentState &state, const CourseSpeedAverage
 
 void CurrentDisplay::drawBackground() {
   graphs.commands.clear();
+  graphs.commands.emplace_back(FillRect{0, kForceTop, historyLength_, kForceBottom, kColourSilver});
   graphs.commands.emplace_back(
-      FillRect{0, kForceTop, historyLength_, kForceBottom, kColourSilver});
-  graphs.commands.emplace_back(FillRect{0, kDirectionTop, historyLength_,
-                                        kDirectionTop + kDirectionHeight, kColourSilver});
+      FillRect{0, kDirectionTop, historyLength_, kDirectionTop + kDirectionHeight, kColourSilver});
   constexpr int h = kDirectionHeight;
   Label8Top = h / 4 + 143;
   Label7Top = (2 * h) / 4 + 143;
@@ -201,11 +199,10 @@ void CurrentDisplay::drawDials(const CurrentState &state) {
   northDial.commands.emplace_back(DrawCircle{kDialCentre, kDialHalf, kColourBlack, 2});
   for (const int angle : {0, 90, 180, 270}) {
     northDial.commands.emplace_back(DrawLine{dialPoint(kDialCentre, angle, kDialRadius),
-                                             dialPoint(kDialCentre, angle, kDialHalf),
-                                             kColourBlack, 2});
+                                             dialPoint(kDialCentre, angle, kDialHalf), kColourBlack,
+                                             2});
   }
-  northDial.commands.emplace_back(
-      DrawText{{kDialHalf - 4, 2}, "N", "Arial", 5, kColourBlack});
+  northDial.commands.emplace_back(DrawText{{kDialHalf - 4, 2}, "N", "Arial", 5, kColourBlack});
   const DrawPoint northTip =
       hasForce ? dialPoint(kDialCentre, directionHistory[newest], kDialRadius) : kDialCentre;
   drawArrow(northDial, kDialCentre, northTip);
@@ -213,8 +210,7 @@ void CurrentDisplay::drawDials(const CurrentState &state) {
   clearDial(boatDial);
   boatDial.commands.emplace_back(DrawPolygon{hullOutline(kDialHalf), kColourBlack, 3});
   const int relative = wrapDegrees(roundHalfEven(state.currentDirection) + 360);
-  const DrawPoint boatTip =
-      hasForce ? dialPoint(kDialCentre, relative, kDialRadius) : kDialCentre;
+  const DrawPoint boatTip = hasForce ? dialPoint(kDialCentre, relative, kDialRadius) : kDialCentre;
   drawArrow(boatDial, kDialCentre, boatTip);
 
   if (state.currentForce == 0) {

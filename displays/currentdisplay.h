@@ -87,8 +87,8 @@ inline constexpr int kCurrentDesignClientWidth = 196;
 inline constexpr int kCurrentWindowHeight = 294;
 
 // The right-click menu PopupMenu11 and the intervals it sets; the menu's own texts.
-inline constexpr std::array<std::string_view, 4> kTimerItemNames{"imer2s1", "imer10s1",
-                                                                 "imer30s1", "imer60s1"};
+inline constexpr std::array<std::string_view, 4> kTimerItemNames{"imer2s1", "imer10s1", "imer30s1",
+                                                                 "imer60s1"};
 inline constexpr std::array<std::string_view, 4> kTimerItemTexts{
     "Timer \u00E0 1s", "Timer \u00E0 10s", "Timer \u00E0 30s", "Timer \u00E0 60s"};
 inline constexpr std::array<std::chrono::milliseconds, 4> kTimerIntervals{
@@ -103,8 +103,7 @@ int forceBarHeight(std::int32_t sample, int forceScale);
 DrawPoint dialPoint(DrawPoint centre, double angle, int radius);
 
 // The two strokes of an arrow head at the tip; none when the tail is the tip.
-std::vector<DrawLine> arrowHead(DrawPoint tail, DrawPoint tip, std::int32_t colour,
-                                int penWidth);
+std::vector<DrawLine> arrowHead(DrawPoint tail, DrawPoint tip, std::int32_t colour, int penWidth);
 
 // The arrow from tail to tip, red, pen width 3, with its head.
 void drawArrow(Drawing &dial, DrawPoint tail, DrawPoint tip);

@@ -26,8 +26,7 @@ void Diagram::refreshGraph(Canvas &canvas, DiagramSize size) {
   // The usual label "Polar of NAME" holds no "Polaire", so textAfter drops its first six
   // characters: the caption reads "Graphic of NAME".
   state_.caption = std::string(kDiagramCaptionPrefix) + textAfter(links_.nompolaire, "Polaire");
-  drawDiagram(drawing_, canvas, frame(size), links_.table, links_.settings.colours,
-                   links_.curves);
+  drawDiagram(drawing_, canvas, frame(size), links_.table, links_.settings.colours, links_.curves);
 }
 
 DiagramFrame Diagram::frame(DiagramSize size) const {

@@ -73,8 +73,8 @@ void dessinegraphe(DiagramDrawing &drawing, Canvas &canvas, const DiagramFrame &
                                     canvas.textSize(kDiagramKeyWidestText), frame.keyTop);
   const DiagramGeometry geometry =
       fittedGeometry(frame.size, {highestShownSpeed(table, ticks), labelSize, key.width});
-  drawBackground(drawing, canvas, frame.size, geometry, diagramGrid(frame.size, geometry, labelSize),
-                 colours);
+  drawBackground(drawing, canvas, frame.size, geometry,
+                 diagramGrid(frame.size, geometry, labelSize), colours);
   drawKey(canvas, key, colours);
   if (!frame.title.empty()) {
     canvas.drawText({kTitleLeft, frame.size.height - kTitleAboveBottom}, frame.title, kColourBlack,

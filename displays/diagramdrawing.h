@@ -57,8 +57,7 @@ void plotPoint(DiagramDrawing &drawing, Canvas &canvas, int column, int row, dou
 // drawPolarDiagram draws at the fixed scale, without key or title; drawDiagram as the frame
 // says.
 void drawPolarDiagram(DiagramDrawing &drawing, Canvas &canvas, DiagramSize size,
-                      const PolarTable &table, const ColourSlots &colours,
-                      const CurveTicks &ticks);
+                      const PolarTable &table, const ColourSlots &colours, const CurveTicks &ticks);
 void drawDiagram(DiagramDrawing &drawing, Canvas &canvas, const DiagramFrame &frame,
                  const PolarTable &table, const ColourSlots &colours, const CurveTicks &ticks);
 

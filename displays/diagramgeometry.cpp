@@ -1,7 +1,7 @@
 #include "displays/diagramgeometry.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -156,7 +156,8 @@ DiagramGeometry fittedGeometry(DiagramSize size, const DiagramContent &content) 
   const int right = size.width - content.keyWidth - kFitRight;
   // The largest whole scale that fits: counted down from one that fits the room with nothing
   // around the rings.
-  int scale = std::max(1, std::min((bottom - top) / (2 * outerKnots), (right - kAxisX) / outerKnots) + 1);
+  int scale =
+      std::max(1, std::min((bottom - top) / (2 * outerKnots), (right - kAxisX) / outerKnots) + 1);
   Reach reach{};
   for (;; --scale) {
     reach = fittedReach(outerKnots * scale, content.labelSize);
@@ -192,9 +193,8 @@ DiagramGrid diagramGrid(DiagramSize size, const DiagramGeometry &geometry, Point
           {{origin.x - 8 + ring * i, origin.y + 2}, std::to_string(geometry.ringKnots * i)});
     }
     for (int i = 1; i <= rings; ++i) {
-      grid.speedLabels.push_back(
-          {{origin.x - 10, origin.y - kAxisLabelAbove - ring * i},
-           std::to_string(geometry.ringKnots * i)});
+      grid.speedLabels.push_back({{origin.x - 10, origin.y - kAxisLabelAbove - ring * i},
+                                  std::to_string(geometry.ringKnots * i)});
     }
     // Each radial reaches just beyond the outer ring, or to its label on the second row.
     const std::vector<PlacedLabel> labels = fittedAngleLabels(outer, labelSize);

@@ -70,9 +70,9 @@ DiagramRings diagramRings(double highestSpeed);
 
 // What a fitted drawing is worked out from besides the surface.
 struct DiagramContent {
-  double highestSpeed = 0;   // knots, of the points drawn
-  Point labelSize{28, 14};   // the box of the widest angle label ("176°"), pixels
-  int keyWidth = 0;          // pixels kept free at the right edge for the key
+  double highestSpeed = 0;  // knots, of the points drawn
+  Point labelSize{28, 14};  // the box of the widest angle label ("176°"), pixels
+  int keyWidth = 0;         // pixels kept free at the right edge for the key
 };
 
 // The fitted geometry: the largest whole scale at which the outer ring, the angle labels just
@@ -80,7 +80,6 @@ struct DiagramContent {
 // x 13, a margin of 4 pixels at the top, the bottom 30 pixels and the key's width at the
 // right left free), the origin centred between top and bottom; at least 1 pixel per knot.
 DiagramGeometry fittedGeometry(DiagramSize size, const DiagramContent &content);
-
 
 struct DiagramLine {
   Point from;

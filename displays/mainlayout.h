@@ -37,13 +37,13 @@ struct MainLayout {
   Geometry ecourant;
   std::array<Geometry, 3> checkLists;  // CheckListBox1..3
   int checkListItemHeight = 18;
-  std::array<Geometry, 18> swatches;   // Shape1..Shape18
-  Geometry Panel1;                     // inside "Show graphics"
-  Geometry GroupBox1;                  // "Show graphics"
-  Geometry dataUsed;                   // "Data used"
-  Geometry modifyPolar;                // "Modify this polar"
-  Geometry loadPolar;                  // "Load a polar"
-  Geometry seaState;                   // "Sea state"
+  std::array<Geometry, 18> swatches;  // Shape1..Shape18
+  Geometry Panel1;                    // inside "Show graphics"
+  Geometry GroupBox1;                 // "Show graphics"
+  Geometry dataUsed;                  // "Data used"
+  Geometry modifyPolar;               // "Modify this polar"
+  Geometry loadPolar;                 // "Load a polar"
+  Geometry seaState;                  // "Sea state"
   Geometry modifyPolarMemo;
   Geometry seaStateMemo;
   Geometry nompolaire;

@@ -19,7 +19,7 @@ double apparentAngle(double tws, int twa, double bsp) {
 
 namespace {
 
-constexpr int kLastUpwindRow = 17;    // 88 degrees
+constexpr int kLastUpwindRow = 17;     // 88 degrees
 constexpr int kFirstDownwindRow = 18;  // 92 degrees
 
 double vmg(int row, double speed) { return std::cos(degreesToRadians(rowAngle(row))) * speed; }

@@ -39,10 +39,9 @@ RegattaOptimum optimumSearch(const PolarTable &table, const RegattaSettings &set
                              const PolarPoint &point);
 
 // The caption and the texts the window starts with; blanks as the window has them.
-inline constexpr std::string_view kRegattaCaption =
-    "Apparent wind angle and boat speed optimum";
+inline constexpr std::string_view kRegattaCaption = "Apparent wind angle and boat speed optimum";
 inline constexpr std::string_view kRegattaCacherText = "Hint  the principal window";  // sic
-inline constexpr std::string_view kRegattaVoirText = "Sea the principal window";  // sic
+inline constexpr std::string_view kRegattaVoirText = "Sea the principal window";      // sic
 // The text the big font is fitted on, whatever the labels hold.
 inline constexpr std::string_view kFontFitText = "SPD : 5.85 nds";
 

@@ -33,8 +33,7 @@ std::string errnoText(int error) {
   return std::error_code(error, std::generic_category()).message();
 }
 
-FileProblem problemAt(const std::filesystem::path &path, std::string reason,
-                      FileProblemKind kind) {
+FileProblem problemAt(const std::filesystem::path &path, std::string reason, FileProblemKind kind) {
   return FileProblem{path, std::move(reason), kind};
 }
 
@@ -85,15 +84,15 @@ bool sameFile(const struct stat &a, const struct stat &b) {
 
 // The target as the folder holds it now, and whether it may be replaced.
 struct Target {
-  std::string name;          // the file name inside the folder
+  std::string name;  // the file name inside the folder
   bool exists = false;
-  struct stat status {};     // of the name itself (a link is not followed)
+  struct stat status {};  // of the name itself (a link is not followed)
 };
 
 // Opens the target's folder and checks the target; folder is -1 when it could not be opened.
 std::optional<FileProblem> checkTarget(const std::filesystem::path &path,
-                                       std::span<const std::filesystem::path> inputs,
-                                       int &folder, Target &target) {
+                                       std::span<const std::filesystem::path> inputs, int &folder,
+                                       Target &target) {
   folder = -1;
   if (path.native().find('\0') != std::string::npos) {
     return problemAt(path, "the name holds a NUL byte", FileProblemKind::refused);
@@ -158,7 +157,8 @@ void removeAbandonedTemporaries(int folder, std::string_view stem) {
   while (const dirent *entry = ::readdir(entries)) {
     const std::string_view name = entry->d_name;
     if (!isTemporaryNameOf(name, stem)) continue;
-    const int file = ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int file =
+        ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (file < 0) continue;
     struct stat status {};
     if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && untouchedForLong(status) &&
@@ -203,10 +203,8 @@ void AtomicFileWriter::open(std::span<const std::filesystem::path> inputs, bool 
   removeAbandonedTemporaries(folder_, stem);
   int error = EEXIST;
   for (int attempt = 0; attempt < kCreationAttempts && file_ < 0 && error == EEXIST; ++attempt) {
-    const std::string name =
-        "." + stem + "." + randomLetters() + std::string(kTemporaryExtension);
-    file_ = ::openat(folder_, name.c_str(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    const std::string name = "." + stem + "." + randomLetters() + std::string(kTemporaryExtension);
+    file_ = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                      privateFile ? 0600 : 0666);
     error = errno;
     if (file_ >= 0) temporaryName_ = name;
@@ -217,8 +215,7 @@ void AtomicFileWriter::open(std::span<const std::filesystem::path> inputs, bool 
   }
   // Held until the rename: tells a later write that this temporary file is still in use. A
   // write looking for abandoned files may hold the lock for an instant: this one waits.
-  while (::flock(file_, LOCK_EX) != 0 && errno == EINTR) {
-  }
+  while (::flock(file_, LOCK_EX) != 0 && errno == EINTR) {}
   if (privateFile) {
     // The umask may only take permissions away; nothing else is given.
     if (::fchmod(file_, 0600) != 0) fail(errno);
@@ -315,10 +312,9 @@ std::optional<FileProblem> appendToFile(const std::filesystem::path &path, std::
   // The name may change between the check and the open: a link is still not followed, a FIFO
   // does not hold the open (a regular file ignores O_NONBLOCK), and whatever was opened must
   // be a regular file before a byte goes into it.
-  const int file =
-      ::openat(folder, target.name.c_str(),
-               O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-               0666);
+  const int file = ::openat(
+      folder, target.name.c_str(),
+      O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   const int openError = errno;
   ::close(folder);
   if (file < 0) {

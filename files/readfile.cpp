@@ -21,8 +21,7 @@ std::string errnoText(int error) {
 
 }  // namespace
 
-ReadableFile::ReadableFile(const std::filesystem::path &path, ReadOptions options)
-    : path_(path) {
+ReadableFile::ReadableFile(const std::filesystem::path &path, ReadOptions options) : path_(path) {
   int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (!options.followLinks) flags |= O_NOFOLLOW;
   const int file = ::open(path.c_str(), flags);
@@ -43,10 +42,9 @@ ReadableFile::ReadableFile(const std::filesystem::path &path, ReadOptions option
     return;
   }
   if (!S_ISREG(status.st_mode)) {
-    problem_ = FileProblem{path,
-                           std::string(S_ISDIR(status.st_mode) ? kFolderInputReason
-                                                               : kNotRegularInputReason),
-                           FileProblemKind::refused};
+    problem_ = FileProblem{
+        path, std::string(S_ISDIR(status.st_mode) ? kFolderInputReason : kNotRegularInputReason),
+        FileProblemKind::refused};
     ::close(file);
     return;
   }

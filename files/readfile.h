@@ -17,8 +17,8 @@ inline constexpr std::string_view kFolderInputReason = "it is a folder, not a fi
 inline constexpr std::string_view kNotRegularInputReason = "it is not a regular file";
 
 struct ReadOptions {
-  bool followLinks = true;        // false: a symbolic link at the name is refused
-  bool singleLinkOnly = false;    // true: a file with a second name (a hard link) is refused
+  bool followLinks = true;      // false: a symbolic link at the name is refused
+  bool singleLinkOnly = false;  // true: a file with a second name (a hard link) is refused
 };
 
 // A regular file open for reading. The open itself never waits (O_NONBLOCK, dropped once the

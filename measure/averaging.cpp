@@ -98,8 +98,7 @@ MeasurementAverage averageCycle(const Settings &settings, const MeasurementState
 
   // A wind direction that swung farther than the limit within one cycle is a tack or a gybe;
   // the boat speeds of such a cycle say nothing about the polar.
-  const double spread =
-      static_cast<double>(largestAngle) - static_cast<double>(smallestAngle);
+  const double spread = static_cast<double>(largestAngle) - static_cast<double>(smallestAngle);
   if (keptWinds.size >= 2 && settings.maxWindDirDiff > 2 && spread > settings.maxWindDirDiff) {
     labels.vmoypourcentText.clear();
     labels.label17Text = kTackWarning;

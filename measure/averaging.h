@@ -41,11 +41,11 @@ struct MeasurementState {
 // The main window labels these steps write, as plain values for the window to show. Texts
 // are UTF-8 ("°" is the degree sign); colours are 0x00BBGGRR (labelcolours.h).
 struct MeasurementLabels {
-  std::string label13Text;  // boat speed source: "GPS" or "Speedo"
-  std::string label14Text;  // wind angle of the tick, "45 °"
-  std::string label15Text;  // boat speed of the tick, "6.2 Nds" (GPS) or "6.2Nds" (speedo)
-  std::string label16Text;  // wind speed of the tick, "12 Nds"
-  std::string label17Text;  // wind warning, shown in red; the recorder empties it each tick
+  std::string label13Text;       // boat speed source: "GPS" or "Speedo"
+  std::string label14Text;       // wind angle of the tick, "45 °"
+  std::string label15Text;       // boat speed of the tick, "6.2 Nds" (GPS) or "6.2Nds" (speedo)
+  std::string label16Text;       // wind speed of the tick, "12 Nds"
+  std::string label17Text;       // wind warning, shown in red; the recorder empties it each tick
   std::string anglemoyventText;  // averaged wind angle, "45 °"
   std::string vmoyventText;      // averaged wind speed, "12 Nds"
   std::string vmoyText;          // averaged boat speed

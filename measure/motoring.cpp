@@ -15,12 +15,18 @@ int motoringSettleOf(const MotoringSettings &settings) {
 
 std::string_view motoringChangeText(MotoringChange change) {
   switch (change) {
-    case MotoringChange::EngineRunning: return "engine running";
-    case MotoringChange::EngineStopped: return "engine stopped";
-    case MotoringChange::EngineUnknown: return "engine unknown";
-    case MotoringChange::SwitchOn: return "switch on";
-    case MotoringChange::SwitchOff: return "switch off";
-    case MotoringChange::UnderSail: return "under sail";
+    case MotoringChange::EngineRunning:
+      return "engine running";
+    case MotoringChange::EngineStopped:
+      return "engine stopped";
+    case MotoringChange::EngineUnknown:
+      return "engine unknown";
+    case MotoringChange::SwitchOn:
+      return "switch on";
+    case MotoringChange::SwitchOff:
+      return "switch off";
+    case MotoringChange::UnderSail:
+      return "under sail";
   }
   return {};
 }

@@ -28,8 +28,8 @@ SteadyLimits steadyLimitsOf(const EvidenceSettings &settings) {
   const auto within = [](double value, double low, double high, double otherwise) {
     return std::isfinite(value) ? std::clamp(value, low, high) : otherwise;
   };
-  limits.maxTurnRate = within(settings.maxTurnRate, kLowestTurnRateLimit,
-                              kHighestTurnRateLimit, limits.maxTurnRate);
+  limits.maxTurnRate =
+      within(settings.maxTurnRate, kLowestTurnRateLimit, kHighestTurnRateLimit, limits.maxTurnRate);
   limits.maxSpeedSpread = within(settings.maxSpeedSpread, kLowestSpeedSpreadLimit,
                                  kHighestSpeedSpreadLimit, limits.maxSpeedSpread);
   limits.settleSeconds = std::clamp(settings.settleSeconds, 0, kHighestSettleSeconds);

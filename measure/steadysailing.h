@@ -64,8 +64,8 @@ class SteadySailing {
   const Sample &back(std::size_t ticksAgo) const;
 
   std::array<Sample, kHistory> samples_{};
-  std::size_t count_ = 0;                 // samples taken, up to kHistory
-  std::size_t next_ = 0;                  // slot of the next sample
+  std::size_t count_ = 0;  // samples taken, up to kHistory
+  std::size_t next_ = 0;   // slot of the next sample
   std::size_t ticksSinceManoeuvre_ = kHistory + kHighestSettleSeconds + 1;
 };
 

@@ -19,8 +19,7 @@ bool windInputsPresent(const Settings &settings, const InstrumentState &instrume
   return false;
 }
 
-void computeWindUsed(const Settings &settings, const InstrumentState &instruments,
-                     WindUsed &wind) {
+void computeWindUsed(const Settings &settings, const InstrumentState &instruments, WindUsed &wind) {
   const double aws = textToReal(instruments.awsText);
   const double awa = textToReal(instruments.awaText);
   const double b = instruments.sog;

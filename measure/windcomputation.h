@@ -34,8 +34,7 @@ bool windInputsPresent(const Settings &settings, const InstrumentState &instrume
 // the speed source. When the true wind angle has no defined value (the apparent wind is dead
 // ahead at exactly the boat's speed, or there is no wind and no motion) the angle text is
 // empty, which the recorder reads as a missing wind; a true wind exactly abeam gives 90.
-void computeWindUsed(const Settings &settings, const InstrumentState &instruments,
-                     WindUsed &wind);
+void computeWindUsed(const Settings &settings, const InstrumentState &instruments, WindUsed &wind);
 
 // Rounds to the nearest integer, an exact half going to the even one (44.5 gives 44, 45.5
 // gives 46). Values that do not fit an int, and NaN, give 0, the program's "no value".

@@ -201,7 +201,6 @@ void decodeHdg(scan::SentenceFields &f, const Settings &, InstrumentState &state
   }
 }
 
-
 // $--RPM,S|E,n,rpm,pitch,A|V and $--XDR,T,rpm,R,NAME: the engine's speed, for the recorder.
 void decodeRpm(scan::SentenceFields &f, const Settings &, InstrumentState &state) {
   noteEngineReadings(readRpmFields(f), state.engines);
@@ -224,14 +223,9 @@ struct SentenceRow {
 };
 
 constexpr SentenceRow kSentences[] = {
-    {"RMC", kRmcOrVtg, decodeRmc},
-    {"VTG", kRmcOrVtg, decodeVtg},
-    {"MWV", kMwv, decodeMwv},
-    {"VWR", kVwr, decodeVwr},
-    {"VHW", kVhw, decodeVhw},
-    {"HDG", kHdg, decodeHdg},
-    {"RPM", std::nullopt, decodeRpm},
-    {"XDR", std::nullopt, decodeXdr},
+    {"RMC", kRmcOrVtg, decodeRmc},    {"VTG", kRmcOrVtg, decodeVtg},    {"MWV", kMwv, decodeMwv},
+    {"VWR", kVwr, decodeVwr},         {"VHW", kVhw, decodeVhw},         {"HDG", kHdg, decodeHdg},
+    {"RPM", std::nullopt, decodeRpm}, {"XDR", std::nullopt, decodeXdr},
 };
 
 constexpr unsigned typeCode(const char (&type)[4]) {
@@ -262,8 +256,7 @@ void decodeRow(std::string_view text, const char *star, bool blankBeforeStar,
 
 template <std::size_t... index>
 void decodeKnown(unsigned type, std::string_view text, const char *star, bool blankBeforeStar,
-                 const Settings &settings, InstrumentState &state,
-                 std::index_sequence<index...>) {
+                 const Settings &settings, InstrumentState &state, std::index_sequence<index...>) {
   (void)((type == typeCode(kSentences[index].type) &&
           (decodeRow<index>(text, star, blankBeforeStar, settings, state), true)) ||
          ...);

@@ -39,7 +39,12 @@ struct CourseSpeedAverage {
 inline constexpr int kSampleSlots = 50;
 
 // Index of each column in InstrumentState::sampleCounts.
-enum SampleColumn : std::size_t { kSogColumn = 0, kCogColumn = 1, kStwColumn = 2, kHeadingColumn = 3 };
+enum SampleColumn : std::size_t {
+  kSogColumn = 0,
+  kCogColumn = 1,
+  kStwColumn = 2,
+  kHeadingColumn = 3
+};
 
 // The latest decoded instrument values. Values carry no time stamp: each stays until a later
 // sentence overwrites it or the configuration clears it.
@@ -79,8 +84,8 @@ bool sentenceChecksumOk(std::string_view sentence);
 // sentence checked once (by the checksum gate of a link) is decoded without a second check.
 struct CheckedSentence {
   std::string_view text;
-  const char *star = nullptr;    // its first '*', inside text
-  bool blankBeforeStar = true;   // a byte of code 32 or below stands before the '*'
+  const char *star = nullptr;   // its first '*', inside text
+  bool blankBeforeStar = true;  // a byte of code 32 or below stands before the '*'
 };
 
 // The rule of sentenceChecksumOk; nothing when the sentence fails it.

@@ -11,7 +11,8 @@ bool isNumericText(std::string_view text) {
   return true;
 }
 
-std::string replaceFirst(std::string_view text, std::string_view marker, std::string_view replacement) {
+std::string replaceFirst(std::string_view text, std::string_view marker,
+                         std::string_view replacement) {
   if (marker.empty()) return std::string(text);
   const auto at = text.find(marker);
   if (at == std::string_view::npos) return std::string(text);
@@ -23,7 +24,8 @@ std::string replaceFirst(std::string_view text, std::string_view marker, std::st
   return result;
 }
 
-std::string replaceAll(std::string_view text, std::string_view marker, std::string_view replacement) {
+std::string replaceAll(std::string_view text, std::string_view marker,
+                       std::string_view replacement) {
   if (text == marker) return std::string(replacement);
   std::string current(text);
   if (marker.empty()) return current;

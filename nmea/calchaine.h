@@ -15,12 +15,14 @@ bool isNumericText(std::string_view text);
 
 // The text with the first occurrence of marker replaced; unchanged when the marker is absent
 // or empty.
-std::string replaceFirst(std::string_view text, std::string_view marker, std::string_view replacement);
+std::string replaceFirst(std::string_view text, std::string_view marker,
+                         std::string_view replacement);
 
 // Replaces occurrences one at a time, always searching again from the start, so an occurrence
 // formed across the joint of a replacement is replaced too. The replacement must not contain
 // the marker. A text equal to the marker gives the replacement.
-std::string replaceAll(std::string_view text, std::string_view marker, std::string_view replacement);
+std::string replaceAll(std::string_view text, std::string_view marker,
+                       std::string_view replacement);
 
 // The text with the letters A to Z made a to z, every other byte as it is.
 std::string asciiLowerCase(std::string_view text);

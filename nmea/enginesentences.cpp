@@ -28,7 +28,9 @@ enum class EngineType { None, Rpm, Xdr };
 
 EngineType typeOf(std::string_view sentence) {
   if (sentence.size() < 6) return EngineType::None;
-  const auto upper = [](char c) { return static_cast<char>(static_cast<unsigned char>(c) & ~0x20u); };
+  const auto upper = [](char c) {
+    return static_cast<char>(static_cast<unsigned char>(c) & ~0x20u);
+  };
   const char t[3] = {upper(sentence[3]), upper(sentence[4]), upper(sentence[5])};
   if (t[0] == 'R' && t[1] == 'P' && t[2] == 'M') return EngineType::Rpm;
   if (t[0] == 'X' && t[1] == 'D' && t[2] == 'R') return EngineType::Xdr;
@@ -54,8 +56,8 @@ EngineSentence readRpmFields(scan::SentenceFields &f) {
   std::string_view speed;
   std::string_view pitch;
   std::string_view status;
-  if (!f.next(address) || !f.next(source) || !f.next(number) || !f.next(speed) ||
-      !f.next(pitch) || !f.next(status)) {
+  if (!f.next(address) || !f.next(source) || !f.next(number) || !f.next(speed) || !f.next(pitch) ||
+      !f.next(status)) {
     return out;
   }
   double rpm = 0;

@@ -54,7 +54,7 @@ inline constexpr std::size_t kEngineNameKept = 15;  // characters of a name kept
 struct EngineReports {
   struct Engine {
     EngineSource source = EngineSource::Rpm;
-    std::string name;        // at most kEngineNameKept characters
+    std::string name;  // at most kEngineNameKept characters
     double rpm = 0;
     std::uint64_t heard = 0;  // the number of its latest reading
   };

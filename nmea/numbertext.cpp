@@ -60,8 +60,8 @@ bool roundQuickly(double magnitude, int precision, char *kept, int &count, int &
   for (int attempt = 0;; ++attempt) {
     const int shift = precision - 1 - e;
     if (shift > kLargestExactPower || -shift > kLargestExactPower || attempt > 2) return false;
-    scaled = shift >= 0 ? magnitude * kExactPowersOfTen[shift]
-                        : magnitude / kExactPowersOfTen[-shift];
+    scaled =
+        shift >= 0 ? magnitude * kExactPowersOfTen[shift] : magnitude / kExactPowersOfTen[-shift];
     if (scaled < low) {
       --e;
     } else if (scaled >= high) {
@@ -96,16 +96,16 @@ void roundOnTheExpansion(double magnitude, int precision, char *kept, int &count
   // 2.67499...), and only its exact expansion tells. Beyond 15 digits the shortest form may
   // differ from the exact value inside the kept digits, so those go the exact way too.
   char shortest[32];
-  auto [shortestEnd, ec1] = std::to_chars(shortest, shortest + sizeof shortest, magnitude,
-                                          std::chars_format::scientific);
+  auto [shortestEnd, ec1] =
+      std::to_chars(shortest, shortest + sizeof shortest, magnitude, std::chars_format::scientific);
   (void)ec1;
   DecimalDigits d = splitScientific(shortest, shortestEnd);
   const bool ambiguousHalf = d.count == precision + 1 && d.digits[precision] == '5';
   char exact[800];
   if (ambiguousHalf || precision > 15) {
     // 767 significant digits hold the exact expansion of any double.
-    auto [exactEnd, ec2] = std::to_chars(exact, exact + sizeof exact, magnitude,
-                                         std::chars_format::scientific, 780);
+    auto [exactEnd, ec2] =
+        std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::scientific, 780);
     (void)ec2;
     d = splitScientific(exact, exactEnd);
   }

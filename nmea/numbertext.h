@@ -51,9 +51,9 @@ class DecimalField {
   double value_ = 0;
   bool wellFormed_ = false;  // what textToReal reads as a number, with a digit at least
   bool negative_ = false;
-  char kept_[20];  // the significant digits, trailing zeros left out, when 19 at most
-  int count_ = 0;       // how many (more than 19: too many to keep)
-  int exponent_ = 0;    // the power of ten of the first one
+  char kept_[20];     // the significant digits, trailing zeros left out, when 19 at most
+  int count_ = 0;     // how many (more than 19: too many to keep)
+  int exponent_ = 0;  // the power of ten of the first one
 };
 
 // target = realToText(value, precision, 1); returns textToReal(target), the value of the text

@@ -49,20 +49,27 @@ struct Page {
   std::string_view footer;
 };
 // Tacktick pages show a header of at most six characters above the value, a footer below.
-constexpr std::array<Page, 4> kPages{{{"POLAR", "%"}, {"TARGET", "KNOTS"}, {"TARGET", "TWA"},
-                                      {"VMG", "KNOTS"}}};
+constexpr std::array<Page, 4> kPages{
+    {{"POLAR", "%"}, {"TARGET", "KNOTS"}, {"TARGET", "TWA"}, {"VMG", "KNOTS"}}};
 
 }  // namespace
 
 std::string_view deckSentenceName(DeckSentence sentence) {
   switch (sentence) {
-    case DeckSentence::Pnkep01: return "PNKEP01";
-    case DeckSentence::Pnkep02: return "PNKEP02";
-    case DeckSentence::Pnkep03: return "PNKEP03";
-    case DeckSentence::Vpw: return "VPW";
-    case DeckSentence::Psiltbs: return "PSILTBS";
-    case DeckSentence::Psilcd1: return "PSILCD1";
-    case DeckSentence::Ptak: return "PTAK";
+    case DeckSentence::Pnkep01:
+      return "PNKEP01";
+    case DeckSentence::Pnkep02:
+      return "PNKEP02";
+    case DeckSentence::Pnkep03:
+      return "PNKEP03";
+    case DeckSentence::Vpw:
+      return "VPW";
+    case DeckSentence::Psiltbs:
+      return "PSILTBS";
+    case DeckSentence::Psilcd1:
+      return "PSILCD1";
+    case DeckSentence::Ptak:
+      return "PTAK";
   }
   return {};
 }
@@ -127,10 +134,9 @@ std::string ptakPages(const DeckValues &values, bool withHeaders) {
                        "," + std::string(kPages[k].footer));
     }
   }
-  const std::array<std::string, 4> shown{fixed(percent(values.polarRatio, true), 0),
-                                         fixed(values.targetSpeed, 1),
-                                         fixed(absolute(values.targetAngle), 0),
-                                         fixed(values.vmg, 1)};
+  const std::array<std::string, 4> shown{
+      fixed(percent(values.polarRatio, true), 0), fixed(values.targetSpeed, 1),
+      fixed(absolute(values.targetAngle), 0), fixed(values.vmg, 1)};
   for (std::size_t k = 0; k < shown.size(); ++k) {
     text += sentence("PTAK,FFD" + std::to_string(k + 1) + "," + shown[k]);
   }
@@ -172,12 +178,11 @@ std::size_t deckSentenceBudget(const DeckSentenceChoice &choice) {
 std::string serialBudgetProblem(const DeckSentenceChoice &choice, int baud, int intervalMs) {
   if (baud <= 0 || intervalMs <= 0) return {};
   const std::size_t needed = deckSentenceBudget(choice);
-  const std::size_t room =
-      serialBytesPerSecond(baud) * static_cast<std::size_t>(intervalMs) / 1000;
+  const std::size_t room = serialBytesPerSecond(baud) * static_cast<std::size_t>(intervalMs) / 1000;
   if (needed <= room) return {};
   return "the sentences chosen take up to " + std::to_string(needed) + " bytes every " +
-         std::to_string(intervalMs) + " ms, more than the " + std::to_string(room) +
-         " that " + std::to_string(baud) + " baud carries: choose fewer sentences, a longer " +
+         std::to_string(intervalMs) + " ms, more than the " + std::to_string(room) + " that " +
+         std::to_string(baud) + " baud carries: choose fewer sentences, a longer " +
          "interval or a faster rate";
 }
 

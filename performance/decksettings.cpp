@@ -101,7 +101,8 @@ DeckSettingsText parseDeckSettings(const std::vector<std::string> &lines) {
 
 std::vector<std::string> deckSettingsLines(const DeckSettings &settings) {
   std::vector<std::string> lines;
-  for (const OutputName &output : settings.outputs) lines.push_back("output=" + outputNameText(output));
+  for (const OutputName &output : settings.outputs)
+    lines.push_back("output=" + outputNameText(output));
   std::string sentences = "sentences=";
   bool first = true;
   for (std::size_t k = 0; k < kDeckSentenceCount; ++k) {

@@ -24,8 +24,8 @@ namespace halvane {
 struct DeckSettings {
   std::vector<OutputName> outputs;  // none: nothing is sent, nothing is worked out
   DeckSentenceChoice sentences;
-  std::string polarName;            // empty: the current polar
-  int intervalMs = 1000;            // 1 Hz
+  std::string polarName;  // empty: the current polar
+  int intervalMs = 1000;  // 1 Hz
 
   bool operator==(const DeckSettings &) const = default;
 };

@@ -28,8 +28,7 @@ DeckValues computeDeckValues(const DeckPolar &polar, const DeckInputs &inputs) {
   values.side = inputs.side;
   const double sign = inputs.side == WindSide::Port ? -1.0 : 1.0;
   const bool haveWind = usable(inputs.windSpeed) && usable(inputs.windAngle) &&
-                        *inputs.windSpeed > 0 && *inputs.windAngle >= 0 &&
-                        *inputs.windAngle <= 180;
+                        *inputs.windSpeed > 0 && *inputs.windAngle >= 0 && *inputs.windAngle <= 180;
   const bool haveBoat = usable(inputs.boatSpeed) && *inputs.boatSpeed >= 0;
 
   if (haveWind) {

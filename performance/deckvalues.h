@@ -28,12 +28,12 @@ struct DeckInputs {
 };
 
 struct DeckValues {
-  std::optional<double> polarSpeed;   // knots
-  std::optional<double> polarRatio;   // boat speed / polar speed (0.95 for 95 %)
-  std::optional<double> beatAngle;    // degrees 0..90
-  std::optional<double> beatSpeed;    // knots
-  std::optional<double> gybeAngle;    // degrees 90..180
-  std::optional<double> gybeSpeed;    // knots
+  std::optional<double> polarSpeed;  // knots
+  std::optional<double> polarRatio;  // boat speed / polar speed (0.95 for 95 %)
+  std::optional<double> beatAngle;   // degrees 0..90
+  std::optional<double> beatSpeed;   // knots
+  std::optional<double> gybeAngle;   // degrees 90..180
+  std::optional<double> gybeSpeed;   // knots
   // The target of the side of the wind the boat sails now: upwind (a wind angle below 90
   // degrees) the beat, downwind the gybe. The angle is signed: negative to port.
   std::optional<double> targetAngle;

@@ -83,8 +83,8 @@ OutputNameResult parseSignalK(std::string_view rest) {
   OutputName output;
   output.kind = OutputKind::SignalK;
   output.host = parsed.source->host;
-  output.port = tail.find(':') == std::string_view::npos ? kSignalKDefaultPort
-                                                         : parsed.source->port;
+  output.port =
+      tail.find(':') == std::string_view::npos ? kSignalKDefaultPort : parsed.source->port;
   return {output, {}};
 }
 
@@ -126,9 +126,12 @@ std::string outputNameText(const OutputName &output) {
   const std::string host =
       output.host.find(':') != std::string::npos ? "[" + output.host + "]" : output.host;
   switch (output.kind) {
-    case OutputKind::TcpServer: return "tcp://" + host + ":" + std::to_string(output.port);
-    case OutputKind::Udp: return "udp://" + host + ":" + std::to_string(output.port);
-    case OutputKind::Serial: return output.device + "@" + std::to_string(output.baudRate);
+    case OutputKind::TcpServer:
+      return "tcp://" + host + ":" + std::to_string(output.port);
+    case OutputKind::Udp:
+      return "udp://" + host + ":" + std::to_string(output.port);
+    case OutputKind::Serial:
+      return output.device + "@" + std::to_string(output.baudRate);
     case OutputKind::SignalK:
       if (output.port == kSignalKDefaultPort) return "signalk://" + host;
       return "signalk://" + host + ":" + std::to_string(output.port);

@@ -30,11 +30,11 @@ inline constexpr std::string_view kLoopbackAddress = "127.0.0.1";
 
 struct OutputName {
   OutputKind kind = OutputKind::TcpServer;
-  std::string host;          // TcpServer: the address bound; Udp: the address sent to;
-                             // SignalK: the server. IPv6 addresses without their brackets.
-  std::uint16_t port = 0;    // TcpServer, Udp, SignalK
-  std::string device;        // Serial
-  int baudRate = 0;          // Serial
+  std::string host;        // TcpServer: the address bound; Udp: the address sent to;
+                           // SignalK: the server. IPv6 addresses without their brackets.
+  std::uint16_t port = 0;  // TcpServer, Udp, SignalK
+  std::string device;      // Serial
+  int baudRate = 0;        // Serial
 
   bool operator==(const OutputName &) const = default;
 };

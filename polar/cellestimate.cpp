@@ -12,12 +12,12 @@ namespace halvane {
 
 namespace {
 
-constexpr double kReach = 2.0;            // cells: where the distance weight reaches 0
-constexpr double kHuber = 1.345;          // tuning constants for 95 % efficiency
+constexpr double kReach = 2.0;    // cells: where the distance weight reaches 0
+constexpr double kHuber = 1.345;  // tuning constants for 95 % efficiency
 constexpr double kBiweight = 4.685;
 constexpr int kHuberSteps = 3;
 constexpr int kMostSteps = 10;
-constexpr double kSettled = 1e-6;           // knots: a step that changes the fit less is the last
+constexpr double kSettled = 1e-6;         // knots: a step that changes the fit less is the last
 constexpr double kSmallestScale = 0.01;   // knots: residuals below this are all as good
 constexpr double kSmallestSpread = 0.05;  // cells: less spread than this fixes no slope
 constexpr std::size_t kSidePoints = 3;    // points that fix the slope of one side
@@ -288,10 +288,10 @@ std::optional<double> estimateCell(const CellEvidence &evidence, int column, int
 //   distance weight times its biweight against the last full fit (its coefficients and its
 //   residual scale), which a later point cannot change.
 struct CellFits::State {
-  bool valid = false;      // the sums follow the evidence
-  bool fitted = false;     // the last full fit gave coefficients
-  std::size_t inCell = 0;  // points with a distance weight: the cell's own
-  std::size_t around = 0;  //                                 all
+  bool valid = false;         // the sums follow the evidence
+  bool fitted = false;        // the last full fit gave coefficients
+  std::size_t inCell = 0;     // points with a distance weight: the cell's own
+  std::size_t around = 0;     //                                 all
   std::size_t atFullFit = 0;  // points around at the last full fit
   std::size_t changes = 0;    // points that joined or left since
   Terms reference{};          // the last full fit
@@ -383,11 +383,16 @@ std::optional<Terms> fitFromSums(const CellFits::State &state) {
   std::array<std::size_t, kTerms> raws{};
   const auto partner = [](std::size_t t) -> std::size_t {
     switch (t) {
-      case kAbove: return kBelow;
-      case kBelow: return kAbove;
-      case kWider: return kNarrower;
-      case kNarrower: return kWider;
-      default: return kLevel;
+      case kAbove:
+        return kBelow;
+      case kBelow:
+        return kAbove;
+      case kWider:
+        return kNarrower;
+      case kNarrower:
+        return kWider;
+      default:
+        return kLevel;
     }
   };
   std::size_t n = 0;

@@ -75,8 +75,7 @@ class CellFits {
   // A point joined the evidence (the add that just succeeded), and `left`, when not null, the
   // oldest point of its full cell, left it. Any other change of the evidence since the last
   // call is seen by its revision, and every cell is then fitted afresh when next asked.
-  void changed(const CellEvidence &evidence, const EvidencePoint &added,
-               const EvidencePoint *left);
+  void changed(const CellEvidence &evidence, const EvidencePoint &added, const EvidencePoint *left);
   // The estimate of a cell, as estimateCell would give it right after a full fit.
   std::optional<double> estimate(const CellEvidence &evidence, int column, int row);
   // Forgets every fit.

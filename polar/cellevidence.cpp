@@ -81,8 +81,7 @@ std::vector<EvidencePoint> CellEvidence::inOrder() const {
       all.emplace_back(cell.order[i], &cell.points[i]);
     }
   }
-  std::sort(all.begin(), all.end(),
-            [](const auto &a, const auto &b) { return a.first < b.first; });
+  std::sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
   std::vector<EvidencePoint> points;
   points.reserve(all.size());
   for (const auto &entry : all) points.push_back(*entry.second);

@@ -25,7 +25,7 @@ inline constexpr int kPolarRows = 40;     // wind angles 24, 28, ..., 180 degree
 inline constexpr int kPolarCells = kPolarColumns * kPolarRows;
 inline constexpr int kWindSpeedStep = 2;  // knots between two columns
 inline constexpr int kFirstRowAngle = 24;
-inline constexpr int kAngleStep = 4;      // degrees between two rows
+inline constexpr int kAngleStep = 4;  // degrees between two rows
 
 // The wind speed of a column, knots.
 constexpr int columnTws(int column) { return kWindSpeedStep * column; }
@@ -51,8 +51,8 @@ CellIndex findCellUnguarded(double windSpeed, int windAngle);
 
 // One record of the numeric mirror.
 struct MirrorCell {
-  double cellSpeed = 0;     // knots; 0 means no value
-  std::int32_t angle = 0;   // the rowAngle of the cell's row
+  double cellSpeed = 0;    // knots; 0 means no value
+  std::int32_t angle = 0;  // the rowAngle of the cell's row
 };
 
 class PolarTable {

@@ -61,9 +61,8 @@ TickReport enregistrerlesnouveaupoint(const TickInputs &inputs, RecorderState &s
   TickOptions *const options = inputs.options;
   if (options != nullptr) options->tickStarted(inputs.settings, inputs.instruments);
   const double previousBlend = state.measurement.mixedBoatSpeed;
-  const MeasurementStepsResult steps =
-      runMeasurementSteps(inputs.settings, inputs.instruments, state.measurement, state.wind,
-                          state.labels, regatta);
+  const MeasurementStepsResult steps = runMeasurementSteps(
+      inputs.settings, inputs.instruments, state.measurement, state.wind, state.labels, regatta);
   if (steps.outcome == MeasurementOutcome::WindMissing) return report;
   if (steps.outcome == MeasurementOutcome::NoFullAverage) {
     tail(inputs, state, host);

@@ -53,7 +53,7 @@ struct RecorderState {
   MeasurementState measurement;
   WindUsed wind;
   MeasurementLabels labels;
-  std::string label18Text;   // boat warning beside "Boat ", emptied each tick
+  std::string label18Text;  // boat warning beside "Boat ", emptied each tick
   bool timer1Enabled = false;
 };
 
@@ -80,10 +80,10 @@ struct TickReport {
   bool wrote = false;        // a cell received the blended speed
   int column = 0;            // the target cell, 0 until found
   int row = 0;
-  std::string oldText;       // the cell's text before the write
-  std::string newText;       // the text written
+  std::string oldText;                  // the cell's text before the write
+  std::string newText;                  // the text written
   std::vector<CellChange> alsoWritten;  // other cells whose estimates the point changed
-  SaveResult save;           // the save that followed the write
+  SaveResult save;                      // the save that followed the write
 };
 
 // An averaged point that found its cell.

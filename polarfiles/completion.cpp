@@ -31,9 +31,7 @@ double valueOf(const PolarTable &table, int column, int row) {
   return textToReal(table.cellText(column, row));
 }
 
-bool holds(const PolarTable &table, int column, int row) {
-  return valueOf(table, column, row) > 0;
-}
+bool holds(const PolarTable &table, int column, int row) { return valueOf(table, column, row) > 0; }
 
 // A completed value as its text: three significant digits; empty when it would read back as
 // no number (0, or a value so large it takes an exponent).
@@ -63,7 +61,8 @@ int fromBase(const PolarTable &recorded, const PolarTable &base, PolarTable &res
   values.reserve(ratios.size());
   for (const Ratio &ratio : ratios) values.push_back(ratio.value);
   // With no cell to compare, the base is taken as it is.
-  const double overall = std::clamp(values.empty() ? 1.0 : medianOf(values), kLowestFactor, kHighestFactor);
+  const double overall =
+      std::clamp(values.empty() ? 1.0 : medianOf(values), kLowestFactor, kHighestFactor);
   int count = 0;
   for (int c = 1; c <= kPolarColumns; ++c) {
     for (int r = 1; r <= kPolarRows; ++r) {
@@ -104,8 +103,7 @@ int fromEdges(PolarTable &result) {
     const double low = valueOf(result, lowest, r);
     const double high = valueOf(result, highest, r);
     for (int c = 1; c < lowest; ++c) {
-      std::string text =
-          completedText(low * static_cast<double>(columnTws(c)) / columnTws(lowest));
+      std::string text = completedText(low * static_cast<double>(columnTws(c)) / columnTws(lowest));
       if (text.empty()) continue;
       result.setCellText(c, r, std::move(text));
       ++count;
@@ -141,7 +139,8 @@ CompletedPolar completedPolar(const PolarTable &recorded, const PolarTable *base
   completed.table = filledForRouting(completed.table, &completed.filled);
   if (base == nullptr) completed.fromEdges = fromEdges(completed.table);
   for (int c = 1; c <= kPolarColumns; ++c) {
-    for (int r = 1; r <= kPolarRows; ++r) completed.unfilled += holds(completed.table, c, r) ? 0 : 1;
+    for (int r = 1; r <= kPolarRows; ++r)
+      completed.unfilled += holds(completed.table, c, r) ? 0 : 1;
   }
   completed.table.refreshMirror();
   return completed;

@@ -42,11 +42,11 @@ inline constexpr double kHighestFactor = 1.25;
 
 struct CompletedPolar {
   PolarTable table;
-  int recorded = 0;  // cells that hold a value of their own and keep it
-  int fromBase = 0;  // holes given the base's value times the correction factor
-  int filled = 0;    // holes filled between cells of their angle or wind speed
-  int fromEdges = 0; // holes filled at the ends of their angle's wind speeds (without a base)
-  int unfilled = 0;  // cells still without a value
+  int recorded = 0;   // cells that hold a value of their own and keep it
+  int fromBase = 0;   // holes given the base's value times the correction factor
+  int filled = 0;     // holes filled between cells of their angle or wind speed
+  int fromEdges = 0;  // holes filled at the ends of their angle's wind speeds (without a base)
+  int unfilled = 0;   // cells still without a value
 };
 
 // The completion of `recorded`, from `base` when it is not null.

@@ -71,8 +71,8 @@ std::optional<double> speed(std::string_view text) {
   }
   if (points > 1) return std::nullopt;
   double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                            std::chars_format::fixed);
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   if (!(value > 0 && value <= kFastestPointSpeed)) return std::nullopt;
   return value;
@@ -123,7 +123,8 @@ std::optional<FileProblem> setEvidenceAside(const PolarStore &store, std::string
   if (!removeError) return std::nullopt;
   return FileProblem{points,
                      "it holds the points behind the former cells and can be neither moved "
-                     "aside nor removed (" + removeError.message() + ")"};
+                     "aside nor removed (" +
+                         removeError.message() + ")"};
 }
 
 void setEvidenceAsideOnceSaved(const PolarStore &store, std::string_view name, SaveResult &saved) {
@@ -199,8 +200,8 @@ std::optional<EvidencePoint> decodeEvidenceLine(std::string_view line) {
 bool pointIsSailable(const EvidencePoint &point) {
   const auto withinSpeed = [](double value) { return value > 0 && value <= kFastestPointSpeed; };
   if (!withinSpeed(point.windSpeed) || !withinSpeed(point.boatSpeed)) return false;
-  if (point.column < 1 || point.column > kPolarColumns || point.row < 1 ||
-      point.row > kPolarRows || point.windAngle < 0 || point.windAngle > 180) {
+  if (point.column < 1 || point.column > kPolarColumns || point.row < 1 || point.row > kPolarRows ||
+      point.windAngle < 0 || point.windAngle > 180) {
     return false;
   }
   // The averaged wind snapped onto the cell: it lies no more than a column's and a row's
@@ -299,20 +300,19 @@ std::optional<FileProblem> PolarEvidence::open(const std::filesystem::path &path
   }
   // Only the points kept have to fit in memory, never the file.
   bool tornTail = false;
-  const auto problem =
-      forEachLineOf(file, [&](std::string_view line, bool whole, bool inLongLine) {
-        tornTail = !whole;
-        if (!whole) return;
-        if (inLongLine) {  // the end of a line longer than any point
-          ++read_.lines;
-          ++read_.ignored;
-          return;
-        }
-        const EvidenceReadStats part = decodeEvidenceText(line, cells_);
-        read_.lines += part.lines;
-        read_.points += part.points;
-        read_.ignored += part.ignored;
-      });
+  const auto problem = forEachLineOf(file, [&](std::string_view line, bool whole, bool inLongLine) {
+    tornTail = !whole;
+    if (!whole) return;
+    if (inLongLine) {  // the end of a line longer than any point
+      ++read_.lines;
+      ++read_.ignored;
+      return;
+    }
+    const EvidenceReadStats part = decodeEvidenceText(line, cells_);
+    read_.lines += part.lines;
+    read_.points += part.points;
+    read_.ignored += part.ignored;
+  });
   if (problem) {
     close();
     return FileProblem{path, "read error"};

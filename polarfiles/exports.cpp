@@ -76,9 +76,12 @@ std::string qtVlmText(const PolarTable &table) {
 
 std::string exportText(const PolarTable &table, std::uint8_t exportType) {
   switch (exportType) {
-    case static_cast<std::uint8_t>(ExportType::Maxsea): return maxseaText(table);
-    case static_cast<std::uint8_t>(ExportType::QtVlm): return qtVlmText(table);
-    default: return bluewaterOpenCpnText(table);
+    case static_cast<std::uint8_t>(ExportType::Maxsea):
+      return maxseaText(table);
+    case static_cast<std::uint8_t>(ExportType::QtVlm):
+      return qtVlmText(table);
+    default:
+      return bluewaterOpenCpnText(table);
   }
 }
 
@@ -120,11 +123,18 @@ PolarTable filledForRouting(const PolarTable &table, int *filled) {
   };
   for (int c = 1; c <= kPolarColumns; ++c) {
     fillLine(
-        kPolarRows, [c](int r) { return std::pair{c, r}; }, [](int r) { return rowAngle(r); });
+        kPolarRows,
+        [c](int r) {
+          return std::pair{c, r};
+        },
+        [](int r) { return rowAngle(r); });
   }
   for (int r = 1; r <= kPolarRows; ++r) {
     fillLine(
-        kPolarColumns, [r](int c) { return std::pair{c, r}; },
+        kPolarColumns,
+        [r](int c) {
+          return std::pair{c, r};
+        },
         [](int c) { return columnTws(c); });
   }
   if (filled != nullptr) *filled = count;

@@ -37,5 +37,4 @@ std::string exportText(const PolarTable &table, std::uint8_t exportType);
 // filled ones are written with three significant digits. `filled` counts them.
 PolarTable filledForRouting(const PolarTable &table, int *filled = nullptr);
 
-
 }  // namespace halvane

@@ -126,8 +126,7 @@ bool isNumber(std::string_view text) {
   if (textToReal(text) != 0) return true;
   // Zero written out ("0", "0.0", "00."): digits are all zeros, one point at most, no sign.
   return text.find_first_not_of("0.") == std::string_view::npos &&
-         text.find('0') != std::string_view::npos &&
-         text.find('.') == text.rfind('.');
+         text.find('0') != std::string_view::npos && text.find('.') == text.rfind('.');
 }
 
 std::string shownText(std::string_view text) {
@@ -187,17 +186,19 @@ char tableSeparator(std::string_view firstLine, char preferred) {
 
 std::string separatorName(char separator) {
   switch (separator) {
-    case '\t': return "TAB";
-    case ';': return "\";\"";
-    default: return "blanks";
+    case '\t':
+      return "TAB";
+    case ';':
+      return "\";\"";
+    default:
+      return "blanks";
   }
 }
 
 // The fields of a table line, each without the blanks around it, the empty ones at the end
 // left out. With blanks as the separator, a first line that starts with a blank has an
 // empty first field (a table whose corner is left empty).
-std::vector<std::string_view> tableFields(std::string_view line, char separator,
-                                          bool firstLine) {
+std::vector<std::string_view> tableFields(std::string_view line, char separator, bool firstLine) {
   std::vector<std::string_view> fields;
   if (separator == ' ') {
     if (firstLine && !line.empty() && isBlank(line.front())) fields.emplace_back();
@@ -246,9 +247,12 @@ bool isTableType(ImportType type) {
 
 const char *typeItemName(ImportType type) {
   switch (type) {
-    case ImportType::Ocpn: return "Ocpn";
-    case ImportType::Halvane: return "Halvane";
-    default: return "Maxsea or qtvlm";
+    case ImportType::Ocpn:
+      return "Ocpn";
+    case ImportType::Halvane:
+      return "Halvane";
+    default:
+      return "Maxsea or qtvlm";
   }
 }
 
@@ -327,8 +331,9 @@ TableImport parseTableImport(std::string_view bytes, char separator) {
     if (first) {
       used = tableSeparator(line, separator);
       if (used == '\0') {
-        result.problem = "it is not a polar table: its first line holds no TAB, \";\" or blank "
-                         "between wind speeds";
+        result.problem =
+            "it is not a polar table: its first line holds no TAB, \";\" or blank "
+            "between wind speeds";
         return result;
       }
     }
@@ -498,8 +503,8 @@ int interpolateImportedValues(const std::vector<ImportedValue> &values, PolarTab
       // On a line of the table a weight is 0, and the corners beyond it drop out exactly.
       const double s = speed->weight;
       const double a = angle->weight;
-      const double value = (1 - a) * ((1 - s) * *lowLow + s * *lowHigh) +
-                           a * ((1 - s) * *highLow + s * *highHigh);
+      const double value =
+          (1 - a) * ((1 - s) * *lowLow + s * *lowHigh) + a * ((1 - s) * *highLow + s * *highHigh);
       if (!(value > 0) || !std::isfinite(value)) continue;
       // A value of a thousand knots or more would be written with an exponent, which no
       // cell reads back as a number: such a cell stays empty.
@@ -525,8 +530,8 @@ TransformResult transformImport(const ImportStore &store, const Settings &settin
       if (fields.empty()) continue;
       const std::optional<double> angle = decimalNumber(fields.front());
       if (!angle) {
-        result.stoppedAtLine = line < store.lineNumbers.size() ? store.lineNumbers[line]
-                                                               : static_cast<int>(line) + 1;
+        result.stoppedAtLine =
+            line < store.lineNumbers.size() ? store.lineNumbers[line] : static_cast<int>(line) + 1;
         result.badAngle = fields.front();
         break;
       }
@@ -544,8 +549,7 @@ TransformResult transformImport(const ImportStore &store, const Settings &settin
 
 std::string stoppedTransformProblem(const TransformResult &result) {
   return "line " + count(static_cast<std::size_t>(result.stoppedAtLine)) +
-         " does not start with a wind angle (" +
-         shownText(utf8ToWindows1252(result.badAngle)) +
+         " does not start with a wind angle (" + shownText(utf8ToWindows1252(result.badAngle)) +
          "), so the table cannot be read to its end";
 }
 
@@ -605,8 +609,8 @@ std::optional<std::string> parseOcpnImport(std::string_view bytes, char separato
     const double speed = textToReal(windSpeed);
     for (std::size_t p = 0; p < pairs->size(); p += 2) {
       const double angle = textToReal(*decimalText((*pairs)[p]));
-      values.push_back({speed, angle,
-                        valueText(fieldText((*pairs)[p + 1], (*pairs)[p + 1].size()))});
+      values.push_back(
+          {speed, angle, valueText(fieldText((*pairs)[p + 1], (*pairs)[p + 1].size()))});
     }
   }
   if (values.empty()) return "it is not a polar table: no line holds an angle and a boat speed";
@@ -656,9 +660,8 @@ std::optional<std::string> parsePlImport(std::string_view bytes, PolarTable &tab
 
 namespace {
 
-ImportedPolar importWithoutHint(std::string_view bytes, ImportType type,
-                                std::string_view fileName, const Settings &settings,
-                                ImportPlacement placement) {
+ImportedPolar importWithoutHint(std::string_view bytes, ImportType type, std::string_view fileName,
+                                const Settings &settings, ImportPlacement placement) {
   ImportedPolar result;
   const char separator = importSeparator(type, fileName);
   switch (type) {
@@ -711,8 +714,8 @@ ImportedPolar importPolar(std::string_view bytes, ImportType type, std::string_v
     return result;
   }
   if (result.problem) {
-    result.problem = withImportTypeHint(std::move(*result.problem), bytes, type, fileName,
-                                        settings);
+    result.problem =
+        withImportTypeHint(std::move(*result.problem), bytes, type, fileName, settings);
   }
   return result;
 }

@@ -153,9 +153,9 @@ int interpolateImportedValues(const std::vector<ImportedValue> &values, PolarTab
 // field is not a number stops the transform there; the values placed so far stay and
 // `stoppedAtLine` names the line of the file.
 struct TransformResult {
-  int placed = 0;                // values snapped into a cell, or cells interpolated
-  int stoppedAtLine = 0;         // 0 when every line was read; else the line, counting from 1
-  std::string badAngle;          // the first field that stopped it
+  int placed = 0;         // values snapped into a cell, or cells interpolated
+  int stoppedAtLine = 0;  // 0 when every line was read; else the line, counting from 1
+  std::string badAngle;   // the first field that stopped it
   bool complete() const { return stoppedAtLine == 0; }
 };
 TransformResult transformImport(const ImportStore &store, const Settings &settings,

@@ -8,8 +8,8 @@
 #include "nmea/GPS.h"
 #include "nmea/calchaine.h"
 #include "nmea/windows1252.h"
-#include "polarfiles/evidencefile.h"
 #include "polarfiles/completion.h"
+#include "polarfiles/evidencefile.h"
 #include "polarfiles/exports.h"
 #include "polarfiles/polarname.h"
 
@@ -290,7 +290,8 @@ std::optional<FileProblem> saveTargetProblem(const PolarStore &store, const Sett
       polarFilePath(store, store.polarName),
       exportFilePath(store, store.polarName, settings.exportType)};
   const std::filesystem::path copies = copyFolderFor(store, settings);
-  if (!copies.empty()) targets.push_back(copies / (store.polarName + std::string(kExportExtension)));
+  if (!copies.empty())
+    targets.push_back(copies / (store.polarName + std::string(kExportExtension)));
   for (const auto &target : targets) {
     auto problem = writeTargetProblem(target, inputs);
     if (problem && problem->kind == FileProblemKind::refused) return problem;
@@ -357,8 +358,8 @@ SaveResult enregistrer1(const PolarStore &store, PolarTable &table, const Settin
     PolarTable existing;
     const ReadResult read = readPolarFile(polarPath, existing);
     if (read.problem && read.problem->kind == FileProblemKind::refused) {
-      result.failures.push_back(FileProblem{polarPath, read.problem->reason + "; it is kept",
-                                            FileProblemKind::refused});
+      result.failures.push_back(
+          FileProblem{polarPath, read.problem->reason + "; it is kept", FileProblemKind::refused});
       return result;
     }
     // What another program wrote into the file since this one read it stays.

@@ -127,8 +127,7 @@ std::string mergedCellText(const std::string &mine, const std::string &theirs,
 // save reads the file, merges it into the table cell by cell (mergedCellText, against the
 // table's base) and writes the merged table, all under the polar folder's lock. Once the .pl
 // is written the table holds the merged cells and takes them as its base.
-SaveResult enregistrer1(const PolarStore &store, PolarTable &table,
-                        const Settings &settings,
+SaveResult enregistrer1(const PolarStore &store, PolarTable &table, const Settings &settings,
                         std::span<const std::filesystem::path> inputs = {});
 
 // Refills the polar list from the .pl files of the polar folder, sorted by name (byte order),

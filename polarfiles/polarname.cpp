@@ -59,9 +59,7 @@ std::optional<std::string> polarNameProblem(std::string_view name) {
   return std::nullopt;
 }
 
-std::size_t longestNewPolarName() {
-  return hostNameLimit() - kNameMargin - kLongestExtension;
-}
+std::size_t longestNewPolarName() { return hostNameLimit() - kNameMargin - kLongestExtension; }
 
 std::optional<std::string> newPolarNameProblem(std::string_view name) {
   if (auto problem = polarNameProblem(name)) return problem;

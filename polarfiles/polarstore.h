@@ -10,9 +10,9 @@ namespace halvane {
 
 // The polar folder and the current polar of a session.
 struct PolarStore {
-  std::filesystem::path polarFolder;     // <home>/polaires
-  std::string polarName;                 // the current polar; empty until one is chosen
-  std::vector<std::string> polarList;    // the names of the .pl files, no extension
+  std::filesystem::path polarFolder;   // <home>/polaires
+  std::string polarName;               // the current polar; empty until one is chosen
+  std::vector<std::string> polarList;  // the names of the .pl files, no extension
 };
 
 // The file of a polar: <polarFolder>/<name>.pl.

@@ -16,17 +16,17 @@ constexpr double kKnotsToKmh = 1.852;
 constexpr double kKnotsToMetresPerSecond = 1852.0 / 3600.0;
 
 // How the boat and the weather move; time constants in seconds.
-constexpr double kSpeedLag = 8;             // the boat's inertia
-constexpr double kHelmLag = 3;              // how fast the helm corrects a steady course
-constexpr double kTurnRate = 6;             // degrees a second in a manoeuvre
-constexpr double kManoeuvreDone = 3;        // degrees off the new course that end it
-constexpr double kMeanWindLag = 90;         // the wind settling on a leg's mean
+constexpr double kSpeedLag = 8;       // the boat's inertia
+constexpr double kHelmLag = 3;        // how fast the helm corrects a steady course
+constexpr double kTurnRate = 6;       // degrees a second in a manoeuvre
+constexpr double kManoeuvreDone = 3;  // degrees off the new course that end it
+constexpr double kMeanWindLag = 90;   // the wind settling on a leg's mean
 constexpr double kGustTime = 20;
-constexpr double kGustSize = 0.12;          // relative, at gusts 1
+constexpr double kGustSize = 0.12;  // relative, at gusts 1
 constexpr double kShiftTime = 120;
-constexpr double kShiftSize = 7;            // degrees, at gusts 1
+constexpr double kShiftSize = 7;  // degrees, at gusts 1
 constexpr double kWobbleTime = 5;
-constexpr double kWobbleSize = 2;           // degrees, at gusts 1
+constexpr double kWobbleSize = 2;  // degrees, at gusts 1
 constexpr double kShortestLeg = 120;
 constexpr double kLongestLeg = 300;
 constexpr double kSameTackChance = 0.25;
@@ -34,23 +34,23 @@ constexpr double kSameTackChance = 0.25;
 // Under engine: each motoring leg draws its light wind, speed, course and engine speed.
 constexpr double kLightestMotoringWind = 1.5;  // knots
 constexpr double kLightMotoringWindSpread = 3.5;
-constexpr double kSlowestMotoring = 5.5;       // knots through the water
+constexpr double kSlowestMotoring = 5.5;  // knots through the water
 constexpr double kMotoringSpeedSpread = 1;
-constexpr double kSlowestEngine = 1600;        // revolutions a minute
+constexpr double kSlowestEngine = 1600;  // revolutions a minute
 constexpr double kEngineSpread = 600;
 constexpr double kEngineNoise = 15;
 constexpr long kTicksPerMinute = 60L * kTicksPerSecond;
 
 // Instrument noise at level 1 (standard deviations).
-constexpr double kAwaNoise = 1.5;   // degrees
-constexpr double kAwsNoise = 0.3;   // knots
-constexpr double kStwNoise = 0.05;  // knots
-constexpr double kHeadingNoise = 1; // degrees
-constexpr double kSogNoise = 0.05;  // knots
-constexpr double kCogNoise = 1;     // degrees
+constexpr double kAwaNoise = 1.5;    // degrees
+constexpr double kAwsNoise = 0.3;    // knots
+constexpr double kStwNoise = 0.05;   // knots
+constexpr double kHeadingNoise = 1;  // degrees
+constexpr double kSogNoise = 0.05;   // knots
+constexpr double kCogNoise = 1;      // degrees
 
 constexpr std::array<std::string_view, kSimSentenceCount> kNames{"rmc", "vtg", "mwvr", "mwvt",
-                                                                  "vwr", "vhw", "hdg"};
+                                                                 "vwr", "vhw", "hdg"};
 
 // An angle brought into 0 (inclusive) .. 360 (exclusive).
 double wrap360(double angle) {
@@ -320,8 +320,8 @@ void BoatSimulator::startLeg(bool first) {
     }
   }
   constexpr double kBandWidth = (180.0 - kFirstRowAngle) / 4;
-  double magnitude =
-      kFirstRowAngle + kBandWidth * (angleBands_[static_cast<std::size_t>(band)] + uniform(weather_));
+  double magnitude = kFirstRowAngle +
+                     kBandWidth * (angleBands_[static_cast<std::size_t>(band)] + uniform(weather_));
   ++legNumber_;
 
   legWindSpeed_ = options_.windLow + (options_.windHigh - options_.windLow) * uniform(weather_);
@@ -496,8 +496,8 @@ void BoatSimulator::writeSentence(SimSentence sentence, const Readings &r, std::
       const SimStartTime &s = options_.start;
       const long startSeconds = (s.hour * 60L + s.minute) * 60L + s.second;
       const long totalTenths = startSeconds * kTicksPerSecond + static_cast<long>(tickNumber_);
-      const long days = daysFromCivil(s.year, s.month, s.day) +
-                        totalTenths / (24L * 3600 * kTicksPerSecond);
+      const long days =
+          daysFromCivil(s.year, s.month, s.day) + totalTenths / (24L * 3600 * kTicksPerSecond);
       const long dayTenths = totalTenths % (24L * 3600 * kTicksPerSecond);
       int year = 0;
       int month = 0;

@@ -59,14 +59,14 @@ struct SimulatorOptions {
   // Each leg's mean true wind speed is drawn from windLow..windHigh knots (equal: fixed).
   double windLow = 5;
   double windHigh = 25;
-  double windDirection = 225;  // mean direction the true wind blows from, degrees
-  double gusts = 1;            // scale of gusts, shifts and helm wobble; 0 is a steady wind
-  double noise = 1;            // scale of the instrument noise; 0 reads the exact state
-  double currentSpeed = 0;     // knots
-  double currentDirection = 0; // degrees the current flows towards
+  double windDirection = 225;   // mean direction the true wind blows from, degrees
+  double gusts = 1;             // scale of gusts, shifts and helm wobble; 0 is a steady wind
+  double noise = 1;             // scale of the instrument noise; 0 reads the exact state
+  double currentSpeed = 0;      // knots
+  double currentDirection = 0;  // degrees the current flows towards
   SimStartTime start;
-  double latitude = 47.25;     // starting position, degrees north
-  double longitude = -3.4;     // degrees east
+  double latitude = 47.25;  // starting position, degrees north
+  double longitude = -3.4;  // degrees east
   // Sentences per second by SimSentence; 0 is not sent. Each period is rounded to a whole
   // number of tenths of a second.
   std::array<double, kSimSentenceCount> rates{1, 0, 1, 1, 0, 1, 1};
@@ -105,10 +105,10 @@ struct BoatState {
   double cog = 0;                // degrees, 0..360
   double latitude = 0;           // degrees north
   double longitude = 0;          // degrees east
-  double legAngle = 0;           // the angle the helm aims at on this leg, signed like trueWindAngle
-  bool manoeuvring = false;      // tacking, gybing or changing course between legs
-  bool motoring = false;         // under engine
-  double rpm = 0;                // the engine's speed while it runs
+  double legAngle = 0;       // the angle the helm aims at on this leg, signed like trueWindAngle
+  bool manoeuvring = false;  // tacking, gybing or changing course between legs
+  bool motoring = false;     // under engine
+  double rpm = 0;            // the engine's speed while it runs
 };
 
 struct ApparentWind {
@@ -165,10 +165,10 @@ class BoatSimulator {
   // Voyage and weather.
   double meanWindSpeed_ = 0;  // follows the leg's mean
   double legWindSpeed_ = 0;
-  double legTimeLeft_ = 0;    // seconds
-  double gust_ = 0;           // relative change of the wind speed
-  double shift_ = 0;          // degrees off the mean direction
-  double wobble_ = 0;         // degrees off the helm's course
+  double legTimeLeft_ = 0;  // seconds
+  double gust_ = 0;         // relative change of the wind speed
+  double shift_ = 0;        // degrees off the mean direction
+  double wobble_ = 0;       // degrees off the helm's course
   int legNumber_ = 0;
   std::array<int, 4> angleBands_{0, 1, 2, 3};
 

@@ -14,8 +14,7 @@ bool nodeSpeed(const PolarSpeeds &speeds, int column, int row, double &speed) {
     speed = 0;
     return true;
   }
-  const double value =
-      speeds[static_cast<std::size_t>((column - 1) * kPolarRows + (row - 1))];
+  const double value = speeds[static_cast<std::size_t>((column - 1) * kPolarRows + (row - 1))];
   if (!(value > 0)) return false;
   speed = value;
   return true;

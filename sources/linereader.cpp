@@ -27,8 +27,7 @@ LineReader::LineReader(ByteSource &source, Limits limits)
 
 bool LineReader::nextFromSource(std::string_view &line) {
   Step step;
-  while ((step = this->step(line, static_cast<std::size_t>(-1))) == Step::Pending) {
-  }
+  while ((step = this->step(line, static_cast<std::size_t>(-1))) == Step::Pending) {}
   return step == Step::Line;
 }
 

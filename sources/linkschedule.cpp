@@ -55,8 +55,7 @@ LinkSchedule::Action LinkSchedule::due(Millis now) {
     case State::Connecting:
       return now - since_ >= timings_.connectLimit ? Action::Abandon : Action::None;
     case State::Connected:
-      return dropWhenIdle_ && now - since_ >= timings_.idleLimit ? Action::DropIdle
-                                                                 : Action::None;
+      return dropWhenIdle_ && now - since_ >= timings_.idleLimit ? Action::DropIdle : Action::None;
   }
   return Action::None;
 }

@@ -35,7 +35,7 @@ class LinkSchedule {
     Stopped,     // not started, or stopped
     Connecting,  // a try is under way
     Connected,
-    Waiting,     // for the next try
+    Waiting,  // for the next try
   };
 
   // What the caller has to do now.
@@ -88,7 +88,7 @@ struct LinkChange {
     Failed,     // a try failed; it will try again
   };
   What what = What::Connected;
-  std::string reason;                // Lost, Failed: what the system said
+  std::string reason;                    // Lost, Failed: what the system said
   std::chrono::milliseconds retryIn{0};  // Lost, Failed: the delay before the next try
   // The change happened inside the owner's own call to open(), which reports it already.
   bool duringOpen = false;

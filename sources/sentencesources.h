@@ -95,27 +95,27 @@ enum class PortLabelColour : std::int32_t {
 
 // The controls of the sources, with their states when the configuration window is created.
 struct SourceControls {
-  bool portActive = true;           // the port may be opened ("Activate" is checked)
-  bool CheckBox3 = true;            // "Activate", checked
+  bool portActive = true;  // the port may be opened ("Activate" is checked)
+  bool CheckBox3 = true;   // "Activate", checked
   // The user's own choice of "Activate", kept while a replay unchecks the box from code; it
   // is stored when the configuration window closes and read when it is created.
   bool activateChoice = true;
   bool CheckBox3Enabled = true;
-  bool GroupBox10Visible = true;    // the group "NMEA file", shown while "Activate" is checked
+  bool GroupBox10Visible = true;  // the group "NMEA file", shown while "Activate" is checked
   PortLabelColour Label23 = PortLabelColour::Red;
-  bool Button1Visible = true;       // "Read"
-  bool stoplectureVisible = false;  // "Stop"
+  bool Button1Visible = true;           // "Read"
+  bool stoplectureVisible = false;      // "Stop"
   bool timerlecturenmeaEnabled = true;  // the replay timer: enabled at start, inert until a file
-  std::string replayFileName;       // the file chosen with "Read", UTF-8
-  bool CheckBox4 = false;           // "Record the sentences"
-  bool LabeledEdit1Visible = false; // the record folder edit
+  std::string replayFileName;           // the file chosen with "Read", UTF-8
+  bool CheckBox4 = false;               // "Record the sentences"
+  bool LabeledEdit1Visible = false;     // the record folder edit
 };
 
 // The outcome of a decision to open the port.
 struct PortOpening {
   bool attempted = false;  // the port was closed, its name openable and portActive set
   bool opened = false;
-  std::string errorText;   // the system's reason when the open failed
+  std::string errorText;  // the system's reason when the open failed
 };
 
 // The sources of one session: the sentence list, the viewer, the splitter, the replay, the
@@ -205,7 +205,6 @@ class SentenceSources {
   std::size_t packetsReceived() const { return packetsReceived_; }
 
  private:
-
   SourceControls controls_;
   SentenceList sentenceList_;
   SentenceViewer viewer_;

@@ -18,9 +18,7 @@ std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isHexDigit(char c) {
-  return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool allDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
@@ -132,11 +130,11 @@ bool checkClientHost(const std::string &host, std::string_view example, std::str
     return false;
   }
   if (host.find(':') != std::string::npos) return true;  // an IPv6 address, checked already
-  const bool numeric = std::all_of(host.begin(), host.end(),
-                                   [](char c) { return isDigit(c) || c == '.'; });
+  const bool numeric =
+      std::all_of(host.begin(), host.end(), [](char c) { return isDigit(c) || c == '.'; });
   if (numeric ? !isIpv4Address(host) : !isHostName(host)) {
-    error = "host " + quoted(host) + (numeric ? " is not an IP address"
-                                              : " is not a host name or an IP address");
+    error = "host " + quoted(host) +
+            (numeric ? " is not an IP address" : " is not a host name or an IP address");
     return false;
   }
   return true;
@@ -146,9 +144,15 @@ SourceNameResult parseNetwork(SourceKind kind, std::string_view rest) {
   std::string error;
   std::string_view example;
   switch (kind) {
-    case SourceKind::Tcp: example = "tcp://HOST:PORT"; break;
-    case SourceKind::Udp: example = "udp://:PORT or udp://ADDR:PORT"; break;
-    default: example = "gpsd://HOST[:PORT]"; break;
+    case SourceKind::Tcp:
+      example = "tcp://HOST:PORT";
+      break;
+    case SourceKind::Udp:
+      example = "udp://:PORT or udp://ADDR:PORT";
+      break;
+    default:
+      example = "gpsd://HOST[:PORT]";
+      break;
   }
   auto split = splitHostAndPort(rest, example, error);
   if (!split) return failure(error);

@@ -39,11 +39,11 @@ bool isSerialRate(int rate);
 
 struct SourceName {
   SourceKind kind = SourceKind::Serial;
-  std::string device;       // Serial: the device path or name, without "@rate"
-  int baudRate = 0;         // Serial: the rate after "@"; 0 when none was given
-  std::string host;         // Tcp, Gpsd: the host; Udp: the local address, empty for all
-                            // interfaces. IPv6 addresses without their brackets.
-  std::uint16_t port = 0;   // Tcp, Udp, Gpsd
+  std::string device;      // Serial: the device path or name, without "@rate"
+  int baudRate = 0;        // Serial: the rate after "@"; 0 when none was given
+  std::string host;        // Tcp, Gpsd: the host; Udp: the local address, empty for all
+                           // interfaces. IPv6 addresses without their brackets.
+  std::uint16_t port = 0;  // Tcp, Udp, Gpsd
 
   bool operator==(const SourceName &) const = default;
 };

@@ -4,9 +4,12 @@ namespace halvane {
 
 const char *exportFolderFor(std::uint8_t exportType) {
   switch (exportType) {
-    case 1: return "maxs";
-    case 2: return "qtv";
-    default: return "ocpn";
+    case 1:
+      return "maxs";
+    case 2:
+      return "qtv";
+    default:
+      return "ocpn";
   }
 }
 

@@ -39,10 +39,10 @@ struct ColourSlots {
 // The regatta window's tolerances and dead angles. The edit texts are kept beside the values
 // because the file stores the texts the user typed.
 struct RegattaSettings {
-  int awaTolerance = 1;          // degrees, 1..30
-  double spdTolerance = 0.1;     // knots: the stored tenths divided by 10
-  int deadAngleUpwind = 22;      // degrees, 22..40
-  int deadAngleDownwind = 160;   // degrees, 140..180
+  int awaTolerance = 1;         // degrees, 1..30
+  double spdTolerance = 0.1;    // knots: the stored tenths divided by 10
+  int deadAngleUpwind = 22;     // degrees, 22..40
+  int deadAngleDownwind = 160;  // degrees, 140..180
   std::array<std::string, 4> texts{"1", "1", "22", "160"};
 
   bool operator==(const RegattaSettings &) const = default;
@@ -56,7 +56,7 @@ struct EvidenceSettings {
   // The limits of steady sailing.
   double maxTurnRate = 3;      // degrees a second
   double maxSpeedSpread = 10;  // percent of the mean boat speed
-  int settleSeconds = 5;      // seconds after a manoeuvre still left out
+  int settleSeconds = 5;       // seconds after a manoeuvre still left out
 
   bool operator==(const EvidenceSettings &) const = default;
 };
@@ -91,10 +91,10 @@ struct Settings {
   std::uint8_t maxWindDirDiff = 6;    // degrees
   std::uint8_t averageSeconds = 10;   // one-second recording ticks averaged
   std::uint8_t newValuePercent = 100;
-  std::uint8_t exportType = 0;        // an ExportType
-  std::string exportFolder = "ocpn";  // follows exportType: "ocpn", "maxs" or "qtv"
-  std::string sendToFolder;           // empty: no copy of the exports
-  std::uint8_t fillExports = 0;       // 1: the holes of every export are filled for routing
+  std::uint8_t exportType = 0;         // an ExportType
+  std::string exportFolder = "ocpn";   // follows exportType: "ocpn", "maxs" or "qtv"
+  std::string sendToFolder;            // empty: no copy of the exports
+  std::uint8_t fillExports = 0;        // 1: the holes of every export are filled for routing
   std::uint8_t interpolateImport = 0;  // 1: the editor's imports are interpolated onto the grid
   std::uint8_t completeExports = 0;    // 1: every export is completed (from the base polar)
   // The base polar of the completion: its 720 cell texts column by column; empty: none.

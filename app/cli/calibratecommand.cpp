@@ -125,7 +125,8 @@ constexpr OptionRow kCalibrateOptions[] = {
 }  // namespace
 
 const CommandRow kCalibrateCommand = {
-    "calibrate", "find the speedo factor, masthead rotation and wind-angle offset from logs",
-    kUsage, kCalibrateOptions, Arguments::Files, runCalibrate};
+    "calibrate",      "find the speedo factor, masthead rotation and wind-angle offset from logs",
+    kUsage,           kCalibrateOptions,
+    Arguments::Files, runCalibrate};
 
 }  // namespace halvane::cli

@@ -94,9 +94,9 @@ std::string completedLine(const PolarTable &recorded, const PolarTable &truth,
     }
   }
   return "completed=" + std::to_string(errors.size()) + " of=" + std::to_string(cells) +
-         percentiles(errors, "") + " high=" + std::to_string(high) +
-         " low=" + std::to_string(low) + " holes=" + std::to_string(holes.size()) +
-         percentiles(holes, "holes-") + " unfilled=" + std::to_string(unfilled) + "\n";
+         percentiles(errors, "") + " high=" + std::to_string(high) + " low=" + std::to_string(low) +
+         " holes=" + std::to_string(holes.size()) + percentiles(holes, "holes-") +
+         " unfilled=" + std::to_string(unfilled) + "\n";
 }
 
 // How close a recorded polar comes to the polar it was recorded from.
@@ -138,8 +138,7 @@ std::string closenessLine(const PolarTable &recorded, const PolarTable &truth) {
 }  // namespace
 
 int runCells(int argc, char **argv) {
-  const ParsedCommandLine parsed =
-      parseCommandLine(kCellsCommand, argc, argv);
+  const ParsedCommandLine parsed = parseCommandLine(kCellsCommand, argc, argv);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
   if (arguments.files.size() != 1) {
@@ -187,8 +186,7 @@ int runCells(int argc, char **argv) {
       const std::string &value = table.cellText(c, r);
       if (summary.points == 0 && value.empty()) continue;
       out += std::to_string(columnTws(c)) + '\t' + std::to_string(rowAngle(r)) + '\t' + value +
-             '\t' + std::to_string(summary.points) + '\t' + std::to_string(summary.written) +
-             '\t';
+             '\t' + std::to_string(summary.points) + '\t' + std::to_string(summary.written) + '\t';
       if (summary.points > 0) {
         ++cells;
         out += speedText(summary.median) + '\t' + speedText(summary.spread) + '\t';
@@ -220,9 +218,8 @@ constexpr OptionRow kCellsOptions[] = {
 
 }  // namespace
 
-const CommandRow kCellsCommand = {
-    "cells",
-    "print the points behind each cell of a polar",
-    kUsage, kCellsOptions, Arguments::Files, runCells};
+const CommandRow kCellsCommand = {"cells",          "print the points behind each cell of a polar",
+                                  kUsage,           kCellsOptions,
+                                  Arguments::Files, runCells};
 
 }  // namespace halvane::cli

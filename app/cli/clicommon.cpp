@@ -57,8 +57,8 @@ int finishOutput(int exitCode) {
   const int outError = firstOutputError != 0 ? firstOutputError : errno;
   const bool outOk = outFlushed && std::ferror(stdout) == 0;
   if (!outOk) {
-    const std::string reason = std::error_code(outError != 0 ? outError : EIO,
-                                               std::generic_category()).message();
+    const std::string reason =
+        std::error_code(outError != 0 ? outError : EIO, std::generic_category()).message();
     printError("cannot write standard output: " + reason);
   }
   const bool errOk = std::fflush(stderr) == 0 && std::ferror(stderr) == 0;
@@ -78,7 +78,8 @@ std::optional<std::string> readWholeFile(const std::filesystem::path &path) {
 
 void appendG10(std::string &out, double value) {
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
   (void)ec;
   out.append(buffer, end);
 }

@@ -18,9 +18,8 @@ namespace {
 
 // A new command is one row here and its file.
 constexpr const CommandRow *kCommands[] = {
-    &kCellsCommand,  &kDecodeCommand, &kPlotCommand,   &kExportCommand,
-    &kImportCommand, &kRecordCommand, &kReplayCommand, &kSimulateCommand,
-    &kCalibrateCommand,
+    &kCellsCommand,  &kDecodeCommand, &kPlotCommand,     &kExportCommand,    &kImportCommand,
+    &kRecordCommand, &kReplayCommand, &kSimulateCommand, &kCalibrateCommand,
 };
 
 }  // namespace
@@ -78,7 +77,9 @@ std::string bashCompletion() {
       "  local options='' files=0\n"
       "  COMPREPLY=()\n"
       "  if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
-      "    COMPREPLY=($(compgen -W '" + commands + "--help --version' -- \"$cur\"))\n"
+      "    COMPREPLY=($(compgen -W '" +
+      commands +
+      "--help --version' -- \"$cur\"))\n"
       "    return\n"
       "  fi\n"
       "  case ${COMP_WORDS[1]} in\n";

@@ -30,7 +30,8 @@ std::optional<PolarTable> deckPolarOf(std::string_view command, const std::files
   PolarTable table;
   const ReadResult read = readPolarFile(path, table);
   if (read.problem) {
-    printError(std::string(command) + ": the polar for the outputs: " + writeProblemText(*read.problem));
+    printError(std::string(command) +
+               ": the polar for the outputs: " + writeProblemText(*read.problem));
     return std::nullopt;
   }
   if (!read.read) {

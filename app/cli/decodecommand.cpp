@@ -30,8 +30,8 @@ constexpr const char *kUsage =
 
 void appendState(std::string &out, std::size_t lineNumber, const InstrumentState &s) {
   out.append(std::to_string(lineNumber));
-  for (const std::string *text : {&s.sogText, &s.cogText, &s.awsText, &s.awaText, &s.twsText,
-                                  &s.twaText, &s.stwText}) {
+  for (const std::string *text :
+       {&s.sogText, &s.cogText, &s.awsText, &s.awaText, &s.twsText, &s.twaText, &s.stwText}) {
     out.push_back('\t');
     out.append(*text);
   }
@@ -122,8 +122,8 @@ constexpr OptionRow kDecodeOptions[] = {
 }  // namespace
 
 const CommandRow kDecodeCommand = {
-    "decode",
-    "decode sentence files and print the instrument values",
-    kUsage, kDecodeOptions, Arguments::Files, runDecode};
+    "decode",         "decode sentence files and print the instrument values",
+    kUsage,           kDecodeOptions,
+    Arguments::Files, runDecode};
 
 }  // namespace halvane::cli

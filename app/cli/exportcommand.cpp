@@ -98,8 +98,7 @@ int cellsHoldingValue(const PolarTable &table) {
 }  // namespace
 
 int runExport(int argc, char **argv) {
-  const ParsedCommandLine parsed =
-      parseCommandLine(kExportCommand, argc, argv);
+  const ParsedCommandLine parsed = parseCommandLine(kExportCommand, argc, argv);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
   const auto typeName = arguments.value("--type");
@@ -162,8 +161,7 @@ int runExport(int argc, char **argv) {
     summary += " filled=" + std::to_string(filled) +
                " unfilled=" + std::to_string(completed.unfilled) + "\n";
   } else {
-    const PolarTable exported =
-        arguments.has("--fill") ? filledForRouting(table, &filled) : table;
+    const PolarTable exported = arguments.has("--fill") ? filledForRouting(table, &filled) : table;
     text = exportText(exported, static_cast<std::uint8_t>(*type));
     summary += " filled=" + std::to_string(filled) + "\n";
   }
@@ -180,18 +178,15 @@ int runExport(int argc, char **argv) {
 namespace {
 
 constexpr OptionRow kExportOptions[] = {
-    {"--type", "TYPE"},
-    {"--out", "FILE.pol"},
-    {"--fill", ""},
-    {"--complete", ""},
-    {"--base", "FILE"},
+    {"--type", "TYPE"}, {"--out", "FILE.pol"}, {"--fill", ""},
+    {"--complete", ""}, {"--base", "FILE"},
 };
 
 }  // namespace
 
 const CommandRow kExportCommand = {
-    "export",
-    "write a polar file in one export dialect, holes filled on request",
-    kUsage, kExportOptions, Arguments::Files, runExport};
+    "export",         "write a polar file in one export dialect, holes filled on request",
+    kUsage,           kExportOptions,
+    Arguments::Files, runExport};
 
 }  // namespace halvane::cli

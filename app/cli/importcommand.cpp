@@ -49,9 +49,12 @@ std::optional<ImportType> importTypeNamed(std::string_view name) {
 
 const char *importTypeName(ImportType type) {
   switch (type) {
-    case ImportType::Ocpn: return "ocpn (lines of a wind speed and pairs of angle and speed)";
-    case ImportType::Halvane: return "halvane (a .pl polar file)";
-    default: return "maxsea (a table of wind angles by wind speeds)";
+    case ImportType::Ocpn:
+      return "ocpn (lines of a wind speed and pairs of angle and speed)";
+    case ImportType::Halvane:
+      return "halvane (a .pl polar file)";
+    default:
+      return "maxsea (a table of wind angles by wind speeds)";
   }
 }
 
@@ -66,8 +69,7 @@ int filledCells(const PolarTable &table) {
 }  // namespace
 
 int runImport(int argc, char **argv) {
-  const ParsedCommandLine parsed =
-      parseCommandLine(kImportCommand, argc, argv);
+  const ParsedCommandLine parsed = parseCommandLine(kImportCommand, argc, argv);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &line = *parsed.commandLine;
   const auto typeName = line.value("--type");
@@ -117,12 +119,12 @@ int runImport(int argc, char **argv) {
   PolarStore store = makePolarStore(pathFromUtf8(*home));
   listPolars(store);
   std::error_code error;
-  const bool exists = std::find(store.polarList.begin(), store.polarList.end(), *name) !=
-                          store.polarList.end() ||
-                      std::filesystem::exists(polarFilePath(store, *name), error);
+  const bool exists =
+      std::find(store.polarList.begin(), store.polarList.end(), *name) != store.polarList.end() ||
+      std::filesystem::exists(polarFilePath(store, *name), error);
   if (exists && !line.has("--replace")) {
-    printError("import: the polar '" + *name + "' exists in " +
-               pathToUtf8(store.polarFolder) + "; give --replace to replace it");
+    printError("import: the polar '" + *name + "' exists in " + pathToUtf8(store.polarFolder) +
+               "; give --replace to replace it");
     return kExitUsage;
   }
   if (const auto problem = exists ? std::nullopt : newPolarNameProblem(*name)) {
@@ -159,18 +161,15 @@ int runImport(int argc, char **argv) {
 namespace {
 
 constexpr OptionRow kImportOptions[] = {
-    {"--type", "TYPE"},
-    {"--home", "DIR"},
-    {"--name", "NAME"},
-    {"--interpolate", ""},
-    {"--replace", ""},
+    {"--type", "TYPE"},    {"--home", "DIR"}, {"--name", "NAME"},
+    {"--interpolate", ""}, {"--replace", ""},
 };
 
 }  // namespace
 
 const CommandRow kImportCommand = {
-    "import",
-    "turn a polar table of other software into a polar of a home folder",
-    kUsage, kImportOptions, Arguments::Files, runImport};
+    "import",         "turn a polar table of other software into a polar of a home folder",
+    kUsage,           kImportOptions,
+    Arguments::Files, runImport};
 
 }  // namespace halvane::cli

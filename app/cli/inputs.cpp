@@ -104,8 +104,7 @@ std::uint64_t inputsSize(const std::vector<std::string> &names) {
   std::uint64_t total = 0;
   for (const auto &name : names) {
     struct stat status {};
-    if (isStandardInput(name) || ::stat(name.c_str(), &status) != 0 ||
-        !S_ISREG(status.st_mode)) {
+    if (isStandardInput(name) || ::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
       return 0;
     }
     total += static_cast<std::uint64_t>(status.st_size);

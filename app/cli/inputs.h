@@ -82,9 +82,8 @@ void warnOfCutLines(std::string_view command, std::size_t cutLines);
 // after printing the error when an input could not be read.
 // With `tally`, the bytes read are counted there.
 template <class OnLine>
-bool streamInputs(const std::vector<std::string> &names, std::string_view command,
-                  OnLine &&onLine, const std::function<void()> &flush,
-                  std::uint64_t *tally = nullptr) {
+bool streamInputs(const std::vector<std::string> &names, std::string_view command, OnLine &&onLine,
+                  const std::function<void()> &flush, std::uint64_t *tally = nullptr) {
   std::size_t cutLines = 0;
   for (const auto &name : names) {
     InputStream input;

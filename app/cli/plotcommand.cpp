@@ -70,8 +70,7 @@ std::optional<int> sizeOption(const CommandLine &arguments, std::string_view opt
 }  // namespace
 
 int runPlot(int argc, char **argv) {
-  const ParsedCommandLine parsed =
-      parseCommandLine(kPlotCommand, argc, argv);
+  const ParsedCommandLine parsed = parseCommandLine(kPlotCommand, argc, argv);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
   if (arguments.files.empty()) return usageError(kPlotCommand, "no polar file");
@@ -145,8 +144,8 @@ int runPlot(int argc, char **argv) {
   if (scale == DiagramScale::Fixed) {
     drawPolarDiagram(drawing, svg, DiagramSize{*width, *height}, table, colours, ticks);
   } else {
-    drawDiagram(drawing, svg, DiagramFrame{{*width, *height}, scale, 4, caption}, table,
-                     colours, ticks);
+    drawDiagram(drawing, svg, DiagramFrame{{*width, *height}, scale, 4, caption}, table, colours,
+                ticks);
   }
 
   const std::vector<std::filesystem::path> inputs = {pathFromUtf8(polarPath)};
@@ -169,18 +168,15 @@ int runPlot(int argc, char **argv) {
 namespace {
 
 constexpr OptionRow kPlotOptions[] = {
-    {"--out", "FILE.svg"},
-    {"--home", "DIR"},
-    {"--width", "W"},
-    {"--height", "H"},
-    {"--scale", "fit|fixed"},
+    {"--out", "FILE.svg"}, {"--home", "DIR"},        {"--width", "W"},
+    {"--height", "H"},     {"--scale", "fit|fixed"},
 };
 
 }  // namespace
 
 const CommandRow kPlotCommand = {
-    "plot",
-    "draw a polar file as an SVG picture of the diagram",
-    kUsage, kPlotOptions, Arguments::Files, runPlot};
+    "plot",           "draw a polar file as an SVG picture of the diagram",
+    kUsage,           kPlotOptions,
+    Arguments::Files, runPlot};
 
 }  // namespace halvane::cli

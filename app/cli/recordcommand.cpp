@@ -35,8 +35,8 @@
 #include "app/cli/recording.h"
 #include "control/session.h"
 #include "performance/signalkdelta.h"
-#include "qt/links/qtdeckoutputs.h"
 #include "qt/links/motoringsignals.h"
+#include "qt/links/qtdeckoutputs.h"
 #include "qt/links/qtsourcelink.h"
 #include "qt/links/terminationsignals.h"
 #include "sources/linereader.h"
@@ -67,7 +67,8 @@ constexpr const char *kUsage =
     "                   threshold of DIR/config), or the motoring switch on: SIGUSR1 turns it\n"
     "                   on, SIGUSR2 off, and so do the file DIR/motoring appearing and going\n"
     "                   away (the latest change counts)\n"
-    "  --trace          one line per written point: second, wind speed, angle, old text, new text;\n"
+    "  --trace          one line per written point: second, wind speed, angle, old text, new "
+    "text;\n"
     "                   with --under-sail also one per change: second, then engine running,\n"
     "                   engine stopped, engine unknown, switch on, switch off or under sail\n"
     "  --output DEST    send polar speed, polar % and the targets each second to DEST:\n"
@@ -95,9 +96,7 @@ class HeadlessPlatform final : public Platform {
   std::optional<std::string> chooseReplayFile(const std::string &) override { return {}; }
   std::optional<std::string> chooseFolder(const std::string &) override { return {}; }
   void browseFiles(const std::string &) override {}
-  void showMessage(std::string_view text) override {
-    printError("record: " + std::string(text));
-  }
+  void showMessage(std::string_view text) override { printError("record: " + std::string(text)); }
   bool configurationWindowVisible() const override { return false; }
   void closeConfigurationWindow() override {}
   void showConfigurationWindowModal() override {}
@@ -232,7 +231,8 @@ class StandardInputChunks {
   void postDrain() {
     if (drainPosted_) return;
     drainPosted_ = true;
-    QMetaObject::invokeMethod(&context_, [this] { drain(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context_, [this] { drain(); }, Qt::QueuedConnection);
   }
 
   void drain() {
@@ -386,10 +386,10 @@ int runRecord(int argc, char **argv) {
   link.setSerialReconnects(true);
   StandardInputPort inputPort;
   HeadlessPlatform platform;
-  Session session(std::filesystem::path(*home),
-                  standardInput ? static_cast<SentenceLink &>(inputPort)
-                                : static_cast<SentenceLink &>(link),
-                  platform);
+  Session session(
+      std::filesystem::path(*home),
+      standardInput ? static_cast<SentenceLink &>(inputPort) : static_cast<SentenceLink &>(link),
+      platform);
   link.onBytes([&session](std::string_view bytes) { session.linkBytesReceived(bytes); });
   link.onChange([&session, &sourceName](const LinkChange &change) {
     printError("record: " + sourceName + ": " + linkChangeText(change));
@@ -545,17 +545,9 @@ int runRecord(int argc, char **argv) {
 namespace {
 
 constexpr OptionRow kRecordOptions[] = {
-    {"--source", "SOURCE"},
-    {"--home", "DIR"},
-    {"--polar", "NAME"},
-    {"--seconds", "N"},
-    {"--points", ""},
-    {"--steady", ""},
-    {"--estimate", ""},
-    {"--under-sail", ""},
-    {"--trace", ""},
-    {"--output", "DEST"},
-    {"--output-polar", "NAME"},
+    {"--source", "SOURCE"}, {"--home", "DIR"},    {"--polar", "NAME"},        {"--seconds", "N"},
+    {"--points", ""},       {"--steady", ""},     {"--estimate", ""},         {"--under-sail", ""},
+    {"--trace", ""},        {"--output", "DEST"}, {"--output-polar", "NAME"},
 };
 
 }  // namespace
@@ -563,6 +555,9 @@ constexpr OptionRow kRecordOptions[] = {
 const CommandRow kRecordCommand = {
     "record",
     "record a polar live from a serial port, the network or gpsd, without a window",
-    kUsage, kRecordOptions, Arguments::Files, runRecord};
+    kUsage,
+    kRecordOptions,
+    Arguments::Files,
+    runRecord};
 
 }  // namespace halvane::cli

@@ -5,8 +5,7 @@
 namespace halvane::cli {
 
 ChosenPolar choosePolarToRecord(std::string_view command, const std::filesystem::path &home,
-                                const std::optional<std::string> &polar,
-                                const Settings &settings,
+                                const std::optional<std::string> &polar, const Settings &settings,
                                 std::span<const std::filesystem::path> inputs) {
   const std::string prefix = std::string(command) + ": ";
   const std::string polarName = polar ? *polar : settings.boatName;
@@ -71,10 +70,9 @@ std::string motoringTraceLine(std::size_t tick, MotoringChange change) {
 
 std::string summaryLine(const ReplayCounts &counts, bool steadyOnly, std::string_view polarName,
                         bool underSail) {
-  std::string line = "lines=" + std::to_string(counts.lines) +
-                     " ticks=" + std::to_string(counts.ticks) +
-                     " averages=" + std::to_string(counts.averages) +
-                     " points=" + std::to_string(counts.points);
+  std::string line =
+      "lines=" + std::to_string(counts.lines) + " ticks=" + std::to_string(counts.ticks) +
+      " averages=" + std::to_string(counts.averages) + " points=" + std::to_string(counts.points);
   if (steadyOnly) line += " unsteady=" + std::to_string(counts.leftOut);
   if (underSail) line += " motoring=" + std::to_string(counts.motoring);
   line += " polar=";

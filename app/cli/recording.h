@@ -44,8 +44,7 @@ struct ChosenPolar {
 // using the home already, one line says so, and the recording goes on: every save keeps the
 // cells the other writes.
 ChosenPolar choosePolarToRecord(std::string_view command, const std::filesystem::path &home,
-                                const std::optional<std::string> &polar,
-                                const Settings &settings,
+                                const std::optional<std::string> &polar, const Settings &settings,
                                 std::span<const std::filesystem::path> inputs);
 
 // --points, --steady and --estimate: each turns its option on, over what the settings say.

@@ -43,7 +43,8 @@ constexpr const char *kUsage =
     "                with --under-sail also one per change: tick, then engine running,\n"
     "                engine stopped, engine unknown or under sail\n"
     "  --output FILE the deck sentences (polar speed, polar %, targets) each second would send,\n"
-    "                one per line after its tick and a TAB; sentences chosen in DIR/config/confdeck\n"
+    "                one per line after its tick and a TAB; sentences chosen in "
+    "DIR/config/confdeck\n"
     "  --output-polar NAME  the polar of DIR/polaires the deck values come from (default: the\n"
     "                one of confdeck, else the polar being recorded)\n"
     "The points are also kept when DIR/config says so, and always with --estimate; see\n"
@@ -57,8 +58,7 @@ constexpr std::size_t kPointsPerAppend = 4096;
 }  // namespace
 
 int runReplay(int argc, char **argv) {
-  const ParsedCommandLine parsed =
-      parseCommandLine(kReplayCommand, argc, argv);
+  const ParsedCommandLine parsed = parseCommandLine(kReplayCommand, argc, argv);
   if (!parsed.commandLine) return parsed.exitCode;
   const CommandLine &arguments = *parsed.commandLine;
   const std::optional<std::string> home = arguments.value("--home");
@@ -149,8 +149,9 @@ int runReplay(int argc, char **argv) {
         out.clear();
       }
     });
-    replay.onMotoringChange(
-        [&out](std::size_t tick, MotoringChange change) { out += motoringTraceLine(tick, change); });
+    replay.onMotoringChange([&out](std::size_t tick, MotoringChange change) {
+      out += motoringTraceLine(tick, change);
+    });
   }
   // The points go to their file as they come: when the input pauses, and at least every few
   // thousand points.
@@ -166,8 +167,8 @@ int runReplay(int argc, char **argv) {
     if (options.evidence().waiting() >= kPointsPerAppend) flushPoints();
     progress.step([&] {
       const ReplayCounts &counts = replay.counts();
-      return linesRead(counts.lines, bytesRead, totalBytes) + ", " +
-             std::to_string(counts.points) + " points written";
+      return linesRead(counts.lines, bytesRead, totalBytes) + ", " + std::to_string(counts.points) +
+             " points written";
     });
     return sentence;
   };
@@ -212,22 +213,16 @@ int runReplay(int argc, char **argv) {
 namespace {
 
 constexpr OptionRow kReplayOptions[] = {
-    {"--home", "DIR"},
-    {"--polar", "NAME"},
-    {"--points", ""},
-    {"--steady", ""},
-    {"--estimate", ""},
-    {"--under-sail", ""},
-    {"--trace", ""},
-    {"--output", "FILE"},
-    {"--output-polar", "NAME"},
+    {"--home", "DIR"}, {"--polar", "NAME"},  {"--points", ""},
+    {"--steady", ""},  {"--estimate", ""},   {"--under-sail", ""},
+    {"--trace", ""},   {"--output", "FILE"}, {"--output-polar", "NAME"},
 };
 
 }  // namespace
 
 const CommandRow kReplayCommand = {
-    "replay",
-    "record a polar from sentence files in virtual time",
-    kUsage, kReplayOptions, Arguments::Files, runReplay};
+    "replay",         "record a polar from sentence files in virtual time",
+    kUsage,           kReplayOptions,
+    Arguments::Files, runReplay};
 
 }  // namespace halvane::cli

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <charconv>
-#include <limits>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +16,8 @@
 #include "app/cli/clicommon.h"
 #include "app/cli/progress.h"
 #include "files/atomicfile.h"
-#include "polar/polartable.h"
 #include "nmea/windows1252.h"
+#include "polar/polartable.h"
 #include "polarfiles/polarfile.h"
 #include "simulator/boatsimulator.h"
 
@@ -67,16 +67,16 @@ constexpr const char *kUsage =
 
 template <typename Number>
 bool parseWhole(std::string_view text, Number &value) {
-  const auto whole = wholeNumberIn(text, std::numeric_limits<Number>::min(),
-                                   std::numeric_limits<Number>::max());
+  const auto whole =
+      wholeNumberIn(text, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max());
   if (whole) value = *whole;
   return whole.has_value();
 }
 
 bool parseStart(std::string_view text, SimStartTime &start) {
   // YYYY-MM-DDTHH:MM:SS
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != 't') ||
-      text[13] != ':' || text[16] != ':') {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' ||
+      (text[10] != 'T' && text[10] != 't') || text[13] != ':' || text[16] != ':') {
     return false;
   }
   return parseWhole(text.substr(0, 4), start.year) && parseWhole(text.substr(5, 2), start.month) &&
@@ -84,7 +84,6 @@ bool parseStart(std::string_view text, SimStartTime &start) {
          parseWhole(text.substr(14, 2), start.minute) &&
          parseWhole(text.substr(17, 2), start.second) && validStartTime(start);
 }
-
 
 }  // namespace
 
@@ -134,7 +133,8 @@ int runSimulate(int argc, char **argv) {
       const std::size_t equals = value.find('=');
       const auto sentence = simSentenceFromName(value.substr(0, equals));
       if (equals == std::string_view::npos || !sentence) {
-        return "bad " + shown + ": expected NAME=HZ with NAME one of rmc, vtg, mwvr, "
+        return "bad " + shown +
+               ": expected NAME=HZ with NAME one of rmc, vtg, mwvr, "
                "mwvt, vwr, vhw, hdg";
       }
       const auto hz = decimalIn(value.substr(equals + 1), 0, kMaxSentenceRate);
@@ -145,8 +145,7 @@ int runSimulate(int argc, char **argv) {
     } else if (option == "--wind") {
       const std::size_t dash = value.find('-', 1);
       const auto low = plainDecimal(value.substr(0, dash));
-      const auto high =
-          dash == std::string_view::npos ? low : plainDecimal(value.substr(dash + 1));
+      const auto high = dash == std::string_view::npos ? low : plainDecimal(value.substr(dash + 1));
       if (!low || !high || *low < 0 || *high < *low || *high > 60) {
         return "bad " + shown + ": expected KNOTS or LOW-HIGH within 0..60 knots";
       }
@@ -168,12 +167,11 @@ int runSimulate(int argc, char **argv) {
       options.noise = *noise;
     } else if (option == "--current") {
       const std::size_t at = value.find('@');
-      const auto speed = at == std::string_view::npos ? std::nullopt
-                                                      : decimalIn(value.substr(0, at), 0, 10);
+      const auto speed =
+          at == std::string_view::npos ? std::nullopt : decimalIn(value.substr(0, at), 0, 10);
       const auto direction = speed ? plainDecimal(value.substr(at + 1)) : std::nullopt;
       if (!direction || *direction < 0 || *direction >= 360) {
-        return "bad " + shown +
-               ": expected KNOTS@DEGREES, 0..10 knots towards 0 up to 360 degrees";
+        return "bad " + shown + ": expected KNOTS@DEGREES, 0..10 knots towards 0 up to 360 degrees";
       }
       options.currentSpeed = *speed;
       options.currentDirection = *direction;
@@ -214,8 +212,7 @@ int runSimulate(int argc, char **argv) {
       options.windAngleError = *error;
     } else if (option == "--start") {
       if (!parseStart(value, options.start)) {
-        return "bad " + shown +
-               ": expected a real date and time YYYY-MM-DDTHH:MM:SS of 2000..2099";
+        return "bad " + shown + ": expected a real date and time YYYY-MM-DDTHH:MM:SS of 2000..2099";
       }
     }
     return std::nullopt;
@@ -289,22 +286,35 @@ int runSimulate(int argc, char **argv) {
   return ok ? kExitOk : kExitWriteFailed;
 }
 
-
 namespace {
 
 constexpr OptionRow kSimulateOptions[] = {
-    {"--polar", "FILE.pl"},   {"--minutes", "N"},     {"--seed", "N"},
-    {"--out", "FILE"},        {"--sentences", "LIST"}, {"--rate", "NAME=HZ"},
-    {"--wind", "KNOTS"},      {"--wind-direction", "DEG"}, {"--gusts", "LEVEL"},
-    {"--noise", "LEVEL"},     {"--current", "KNOTS@DEG"},  {"--start", "YYYY-MM-DDTHH:MM:SS"},
-    {"--motoring", "MINUTES[@EVERY]"}, {"--engine-data", "rpm|xdr|none"},
-    {"--speedo-factor", "F"}, {"--masthead-offset", "DEG"}, {"--wind-angle-error", "DEG"},
+    {"--polar", "FILE.pl"},
+    {"--minutes", "N"},
+    {"--seed", "N"},
+    {"--out", "FILE"},
+    {"--sentences", "LIST"},
+    {"--rate", "NAME=HZ"},
+    {"--wind", "KNOTS"},
+    {"--wind-direction", "DEG"},
+    {"--gusts", "LEVEL"},
+    {"--noise", "LEVEL"},
+    {"--current", "KNOTS@DEG"},
+    {"--start", "YYYY-MM-DDTHH:MM:SS"},
+    {"--motoring", "MINUTES[@EVERY]"},
+    {"--engine-data", "rpm|xdr|none"},
+    {"--speedo-factor", "F"},
+    {"--masthead-offset", "DEG"},
+    {"--wind-angle-error", "DEG"},
 };
 
 }  // namespace
 
-const CommandRow kSimulateCommand = {
-    "simulate", "write the NMEA log of a simulated boat sailing from a polar", kUsage,
-    kSimulateOptions, Arguments::OptionsOnly, runSimulate};
+const CommandRow kSimulateCommand = {"simulate",
+                                     "write the NMEA log of a simulated boat sailing from a polar",
+                                     kUsage,
+                                     kSimulateOptions,
+                                     Arguments::OptionsOnly,
+                                     runSimulate};
 
 }  // namespace halvane::cli

@@ -48,7 +48,8 @@ fs::path simulatedLog(int minutes, std::uint64_t seed) {
   const fs::path path = workFolder() / ("log-" + std::to_string(minutes) + ".txt");
   if (fs::exists(path)) return path;
   PolarTable polar;
-  if (!readPolarFile(fs::path(HALVANE_TEST_DATA) / "../../app/demo/demo-boat.pl", polar).read) std::abort();
+  if (!readPolarFile(fs::path(HALVANE_TEST_DATA) / "../../app/demo/demo-boat.pl", polar).read)
+    std::abort();
   SimulatorOptions options;
   options.seed = seed;
   BoatSimulator simulator(polarSpeedsFrom(polar), options);

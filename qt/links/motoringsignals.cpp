@@ -5,8 +5,7 @@
 namespace halvane {
 
 MotoringSignals::MotoringSignals(std::function<void(bool)> handler, QObject *parent)
-    : QObject(parent),
-      pipe_({SIGUSR1, SIGUSR2}, [handler = std::move(handler)](int signal) {
+    : QObject(parent), pipe_({SIGUSR1, SIGUSR2}, [handler = std::move(handler)](int signal) {
         if (handler) handler(signal == SIGUSR1);
       }) {}
 

@@ -42,9 +42,15 @@ void DeckOutputLink::stop() {
 void DeckOutputLink::attempt() {
   std::string error;
   switch (open(error)) {
-    case Try::Up: up(upText_); break;
-    case Try::Failed: lost(error); break;
-    case Try::Pending: armTimer(); break;
+    case Try::Up:
+      up(upText_);
+      break;
+    case Try::Failed:
+      lost(error);
+      break;
+    case Try::Pending:
+      armTimer();
+      break;
   }
 }
 
@@ -75,10 +81,14 @@ void DeckOutputLink::tell(const std::string &line) {
 
 std::string DeckOutputLink::statusText() const {
   switch (schedule_.state()) {
-    case LinkSchedule::State::Stopped: return "stopped";
-    case LinkSchedule::State::Connecting: return "connecting";
-    case LinkSchedule::State::Connected: return upText_;
-    case LinkSchedule::State::Waiting: return "waiting to try again";
+    case LinkSchedule::State::Stopped:
+      return "stopped";
+    case LinkSchedule::State::Connecting:
+      return "connecting";
+    case LinkSchedule::State::Connected:
+      return upText_;
+    case LinkSchedule::State::Waiting:
+      return "waiting to try again";
   }
   return {};
 }
@@ -87,12 +97,18 @@ void DeckOutputLink::armTimer() { armScheduleTimer(timer_, schedule_); }
 
 void DeckOutputLink::timerFired() {
   switch (schedule_.due(now())) {
-    case LinkSchedule::Action::None: armTimer(); return;
-    case LinkSchedule::Action::Connect: attempt(); return;
+    case LinkSchedule::Action::None:
+      armTimer();
+      return;
+    case LinkSchedule::Action::Connect:
+      attempt();
+      return;
     case LinkSchedule::Action::Abandon:
       lost("no connection after " + std::to_string(timings_.connectLimit.count() / 1000) + " s");
       return;
-    case LinkSchedule::Action::DropIdle: lost("silent"); return;
+    case LinkSchedule::Action::DropIdle:
+      lost("silent");
+      return;
   }
 }
 

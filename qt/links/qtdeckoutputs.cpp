@@ -26,7 +26,9 @@ void QtDeckOutputs::setOutputs(const std::vector<OutputName> &outputs,
       case OutputKind::TcpServer:
         output = std::make_unique<TcpDeckServer>(name, timings_, this);
         break;
-      case OutputKind::Udp: output = std::make_unique<UdpDeckSender>(name, timings_, this); break;
+      case OutputKind::Udp:
+        output = std::make_unique<UdpDeckSender>(name, timings_, this);
+        break;
       case OutputKind::Serial:
         output = std::make_unique<SerialDeckWriter>(name, timings_, this);
         if (const std::string problem = serialBudgetProblem(choice, name.baudRate, intervalMs);

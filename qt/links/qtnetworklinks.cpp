@@ -121,8 +121,8 @@ UdpTransport::UdpTransport(const std::string &address, std::uint16_t port, Liste
 
 LinkTransport::Start UdpTransport::start(std::string &errorText) {
   socket_.abort();
-  const QHostAddress address = address_.isEmpty() ? QHostAddress(QHostAddress::Any)
-                                                  : QHostAddress(address_);
+  const QHostAddress address =
+      address_.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(address_);
   // Chart software listens on the same port on the same machine: share it.
   if (!socket_.bind(address, port_,
                     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {

@@ -47,10 +47,10 @@ SignalKDeckClient::SignalKDeckClient(OutputName name, std::filesystem::path conf
   });
   connect(&socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
           [this](QAbstractSocket::SocketError) {
-    if (socket_.state() != QAbstractSocket::ConnectedState) {
-      lost(socket_.errorString().toStdString());
-    }
-  });
+            if (socket_.state() != QAbstractSocket::ConnectedState) {
+              lost(socket_.errorString().toStdString());
+            }
+          });
 }
 
 SignalKDeckClient::~SignalKDeckClient() {
@@ -178,7 +178,8 @@ void SignalKDeckClient::openStream() {
   stream.setQuery("subscribe=none");
   QNetworkRequest request(stream);
   if (!token_.empty()) {
-    request.setRawHeader("Authorization", QByteArray("Bearer ") + QByteArray::fromStdString(token_));
+    request.setRawHeader("Authorization",
+                         QByteArray("Bearer ") + QByteArray::fromStdString(token_));
   }
   socket_.open(request);
 }

@@ -36,9 +36,12 @@ namespace {
 
 bool reconnects(const SourceName &source, bool serialReconnects) {
   switch (source.kind) {
-    case SourceKind::Serial: return serialReconnects;
-    case SourceKind::StandardInput: return false;  // no link reads it
-    default: return true;
+    case SourceKind::Serial:
+      return serialReconnects;
+    case SourceKind::StandardInput:
+      return false;  // no link reads it
+    default:
+      return true;
   }
 }
 
@@ -59,8 +62,8 @@ bool QtSourceLink::open(std::string &errorText) {
   errorText.clear();
   if (transport_ && schedule_.state() != LinkSchedule::State::Stopped) {
     if (isOpen()) return true;
-    errorText = schedule_.state() == LinkSchedule::State::Waiting ? "waiting to try again"
-                                                                  : "connecting";
+    errorText =
+        schedule_.state() == LinkSchedule::State::Waiting ? "waiting to try again" : "connecting";
     return false;
   }
   if (transport_ && transport_->isConnected()) return true;
@@ -127,8 +130,7 @@ void QtSourceLink::tryFailed(const std::string &reason, bool wasConnected) {
   transport_->stop();
   const auto delay = schedule_.failed(now());
   armTimer();
-  tell({wasConnected ? LinkChange::What::Lost : LinkChange::What::Failed, reason, delay,
-        opening_});
+  tell({wasConnected ? LinkChange::What::Lost : LinkChange::What::Failed, reason, delay, opening_});
 }
 
 void QtSourceLink::close() {

@@ -87,8 +87,8 @@ class QtSourceLink : public QObject, public SentenceLink, private LinkTransport:
   LinkSchedule schedule_;
   LinkTimings timings_;
   QTimer timer_;
-  bool opening_ = false;    // inside open(): its result tells the owner already
-  bool attempting_ = false; // inside the transport's start()
+  bool opening_ = false;     // inside open(): its result tells the owner already
+  bool attempting_ = false;  // inside the transport's start()
   std::optional<std::string> endedInStart_;
   BytesListener bytesListener_;
   ChangeListener changeListener_;

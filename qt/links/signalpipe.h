@@ -16,9 +16,9 @@ namespace halvane {
 
 class SignalPipe : public QObject {
  public:
-  // From now on each of `signalNumbers` runs `handler` (with the signal's number) from the event loop
-  // instead of its default action. A signal already taken by another SignalPipe leaves this one
-  // inactive; the destruction gives the signals their default action back.
+  // From now on each of `signalNumbers` runs `handler` (with the signal's number) from the event
+  // loop instead of its default action. A signal already taken by another SignalPipe leaves this
+  // one inactive; the destruction gives the signals their default action back.
   SignalPipe(std::initializer_list<int> signalNumbers, std::function<void(int signal)> handler,
              QObject *parent = nullptr);
   ~SignalPipe() override;

@@ -94,8 +94,7 @@ void DrawingImage::paintEvent(QPaintEvent *) {
 }
 
 Tafcourant::Tafcourant(CurrentState &current, const InstrumentState &instruments,
-                       std::function<void()> tick, std::function<void()> afterTick,
-                       QWidget *parent)
+                       std::function<void()> tick, std::function<void()> afterTick, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       current_(current),
@@ -135,8 +134,7 @@ Tafcourant::Tafcourant(CurrentState &current, const InstrumentState &instruments
   Image1->setObjectName("Image1");
   cadran = new QFrame(this);
   cadran->setObjectName("cadran");
-  cadran->setGeometry(kCurrentDesignClientWidth - kDialSize - 8, kDialTop, kDialSize,
-                      kDialSize);
+  cadran->setGeometry(kCurrentDesignClientWidth - kDialSize - 8, kDialTop, kDialSize, kDialSize);
   Image3 = new DrawingImage(display_.northDial, cadran);
   Image3->setObjectName("Image3");
 

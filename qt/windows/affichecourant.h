@@ -19,8 +19,8 @@
 #include <functional>
 
 #include "displays/current.h"
-#include "nmea/GPS.h"
 #include "displays/currentdisplay.h"
+#include "nmea/GPS.h"
 
 class QPainter;
 
@@ -48,9 +48,8 @@ class Tafcourant : public QWidget {
   // afterTick repaints the main window, whose "Edit the current" button shows the verdict.
   // The window shows `current` and the course and speed averages of `instruments`; its timer
   // calls `tick` (the run's current tick), then `afterTick`.
-  Tafcourant(CurrentState &current, const InstrumentState &instruments,
-             std::function<void()> tick, std::function<void()> afterTick,
-             QWidget *parent = nullptr);
+  Tafcourant(CurrentState &current, const InstrumentState &instruments, std::function<void()> tick,
+             std::function<void()> afterTick, QWidget *parent = nullptr);
 
   const CurrentDisplay &display() const { return display_; }
 
@@ -78,13 +77,13 @@ class Tafcourant : public QWidget {
   QTimer Timer1{this};
   QMenu *PopupMenu11;
   std::array<QAction *, 4> timerItems{};  // imer2s1, imer10s1, imer30s1, imer60s1
-  QLabel *Label1;   // "Force"
-  QLabel *laforce;  // the force value
-  QLabel *fmax;     // the scale of the force graph
-  QPushButton *BitBtn1;  // "+ "
-  QPushButton *BitBtn2;  // "-"
-  QLabel *Label2;   // "Direction"
-  QLabel *Label8, *Label7, *Label9;  // "90", "180", "270"
+  QLabel *Label1;                         // "Force"
+  QLabel *laforce;                        // the force value
+  QLabel *fmax;                           // the scale of the force graph
+  QPushButton *BitBtn1;                   // "+ "
+  QPushButton *BitBtn2;                   // "-"
+  QLabel *Label2;                         // "Direction"
+  QLabel *Label8, *Label7, *Label9;       // "90", "180", "270"
   QFrame *Panel1;
   DrawingImage *Image1;  // boatDial
   QFrame *cadran;

@@ -59,8 +59,7 @@ TextMeasure::Size QtTextMeasure::measure(std::string_view shown, int pixelSize) 
   return {metrics.horizontalAdvance(qtText(shown)), metrics.height()};
 }
 
-Tregate::Tregate(RegattaWindowLinks links, QWidget *mainWindow,
-                 std::function<void()> afterColours)
+Tregate::Tregate(RegattaWindowLinks links, QWidget *mainWindow, std::function<void()> afterColours)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       links_(links),

@@ -77,8 +77,8 @@ class Tregate : public QWidget, public RegattaSink {
   QLabel *mort;
   QGroupBox *GroupBox1;  // "The Boat"
   QLabel *tws, *awa, *spd;
-  QLabel *cacher;  // "Hint  the principal window"
-  QLabel *voir;    // "Sea the principal window"
+  QLabel *cacher;                // "Hint  the principal window"
+  QLabel *voir;                  // "Sea the principal window"
   bool groupShownAtFit_ = true;  // whether the big labels were fitted beside "The Boat"
 };
 

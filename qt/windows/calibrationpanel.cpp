@@ -86,8 +86,8 @@ void CalibrationPanel::calibrateFromLogs() {
   } else {
     std::vector<std::string> lines = run.report;
     for (const std::string &note : run.calibrated.notes) lines.push_back(note);
-    summary = confirm(lines) ? setCalibration(run.calibrated, settings_, controls_)
-                             : "Set: nothing";
+    summary =
+        confirm(lines) ? setCalibration(run.calibrated, settings_, controls_) : "Set: nothing";
   }
   calibrationSummary->setText(qtText(summary));
   calibrationSummary->setVisible(true);

@@ -162,9 +162,15 @@ void Tlescoul::buttonClicked(int button) {
   SurfaceColours &surfaces = surfaces_;
   ShowGraphics &show = showGraphics_;
   switch (button) {
-    case 0: window.okClick(colourSlots, surfaces, host_, show); break;
-    case 1: window.cancelClick(colourSlots, surfaces, host_, show); break;
-    default: window.originalClick(colourSlots, surfaces, host_, show); break;
+    case 0:
+      window.okClick(colourSlots, surfaces, host_, show);
+      break;
+    case 1:
+      window.cancelClick(colourSlots, surfaces, host_, show);
+      break;
+    default:
+      window.originalClick(colourSlots, surfaces, host_, show);
+      break;
   }
   render();
   QDialog::accept();

@@ -3,17 +3,17 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QGridLayout>
-#include <QScrollArea>
-#include <QStyle>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSerialPortInfo>
 #include <QSignalBlocker>
 #include <QString>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -66,8 +66,8 @@ void setEditText(QLineEdit *edit, const std::string &value) {
 }
 
 // The rates the baud selector offers, as the settings store knows them.
-const QStringList kBaudRates = {"110",   "300",   "600",   "1200",   "2400",
-                                "4800",  "9600",  "14400", "19200",  "38400",
+const QStringList kBaudRates = {"110",   "300",   "600",    "1200",   "2400",
+                                "4800",  "9600",  "14400",  "19200",  "38400",
                                 "56000", "57600", "115200", "128000", "256000"};
 
 }  // namespace
@@ -182,13 +182,13 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
   baseLabel = new QLabel(exportGroup);
   baseLabel->setObjectName("baseLabel");
   connect(chooseBase, &QPushButton::clicked, this, [this] {
-    const QString file = QFileDialog::getOpenFileName(
-        this, "Base polar", QString(), "polars (*.pl *.pol *.csv *.txt);;all (*)");
+    const QString file = QFileDialog::getOpenFileName(this, "Base polar", QString(),
+                                                      "polars (*.pl *.pol *.csv *.txt);;all (*)");
     if (file.isEmpty()) return;
     if (const auto problem =
             links_.logic.chooseBasePolar(std::filesystem::path(file.toStdString()))) {
-      QMessageBox::warning(this, "Base polar", qtText("Cannot use " + file.toStdString() + ": " +
-                                                      *problem));
+      QMessageBox::warning(this, "Base polar",
+                           qtText("Cannot use " + file.toStdString() + ": " + *problem));
     }
     changed();
   });
@@ -208,8 +208,7 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
   });
   connect(Label1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
     QMenu menu(this);
-    menu.addAction("See the files in that directory",
-                   [this] { links_.logic.seeExportFiles(); });
+    menu.addAction("See the files in that directory", [this] { links_.logic.seeExportFiles(); });
     menu.addAction("Change this directory", [this] {
       if (auto save = links_.logic.changeSendToFolder()) links_.reportSave(*save);
       changed();
@@ -224,7 +223,8 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
   auto *optionLayout = new QVBoxLayout(optionGroup);
   optionLayout->addWidget(CheckBox2);
   optionLayout->addWidget(CheckBox5);
-  motoringOptions = new MotoringOptions(links_.settings.motoring, [this] { changed(); }, optionGroup);
+  motoringOptions = new MotoringOptions(
+      links_.settings.motoring, [this] { changed(); }, optionGroup);
   optionLayout->addWidget(motoringOptions);
   connect(CheckBox2, &QCheckBox::toggled, this, [this](bool checked) {
     if (rendering_) return;
@@ -293,8 +293,7 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
   });
   connect(LabeledEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
     QMenu menu(this);
-    menu.addAction("See the files in that directory",
-                   [this] { links_.logic.seeRecordFiles(); });
+    menu.addAction("See the files in that directory", [this] { links_.logic.seeRecordFiles(); });
     menu.addAction("Change this directory", [this] {
       links_.logic.changeRecordFolder();
       changed();
@@ -353,8 +352,8 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
   dataGrid->addWidget(coefficientPanel, 3, 0);
   dataGrid->addWidget(replayGroup, 4, 0);
   // The masthead rotation beside the offset's row of settings, and "Calibrate from logs...".
-  calibrationPanel = new CalibrationPanel(links_.settings, links_.controls, [this] { changed(); },
-                                          dataToUseGroup);
+  calibrationPanel = new CalibrationPanel(
+      links_.settings, links_.controls, [this] { changed(); }, dataToUseGroup);
   dataGrid->addWidget(calibrationPanel, 5, 0);
   dataGrid->setRowStretch(5, 1);
   connect(Button1, &QPushButton::clicked, this, [this] {
@@ -426,7 +425,8 @@ Tconfport::Tconfport(ConfigurationWindowLinks links, std::function<void()> after
   left->addWidget(portGroup);
   left->addWidget(exportGroup);
   left->addWidget(optionGroup);
-  evidenceGroup = new EvidenceGroup(links_.settings.evidence, [this] { changed(); }, this);
+  evidenceGroup = new EvidenceGroup(
+      links_.settings.evidence, [this] { changed(); }, this);
   left->addWidget(evidenceGroup);
   left->addWidget(BitBtn1);
   left->addWidget(BitBtn2);
@@ -547,10 +547,16 @@ void Tconfport::render() {
       buttons->setExclusive(true);
     }
   }
-  radioGroups_[static_cast<std::size_t>(SettingControl::RadioGroup2)]->buttons().front()
-      ->parentWidget()->setEnabled(view.RadioGroup2Enabled);
-  radioGroups_[static_cast<std::size_t>(SettingControl::RadioGroup3)]->buttons().front()
-      ->parentWidget()->setEnabled(view.RadioGroup3Enabled);
+  radioGroups_[static_cast<std::size_t>(SettingControl::RadioGroup2)]
+      ->buttons()
+      .front()
+      ->parentWidget()
+      ->setEnabled(view.RadioGroup2Enabled);
+  radioGroups_[static_cast<std::size_t>(SettingControl::RadioGroup3)]
+      ->buttons()
+      .front()
+      ->parentWidget()
+      ->setEnabled(view.RadioGroup3Enabled);
   coefficientPanel->setVisible(view.coefficientPanelVisible);
 
   CheckBox2->setChecked(controls.CheckBox2);
@@ -591,8 +597,8 @@ void Tconfport::render() {
   for (QWidget *widget : std::initializer_list<QWidget *>{ComComboBox1, speedLabel, ComComboBox2}) {
     widget->setVisible(serial);
   }
-  for (QWidget *widget : std::initializer_list<QWidget *>{sourceHostLabel, sourceHost,
-                                                          sourcePortLabel, sourcePort}) {
+  for (QWidget *widget :
+       std::initializer_list<QWidget *>{sourceHostLabel, sourceHost, sourcePortLabel, sourcePort}) {
     widget->setVisible(!serial);
   }
   sourceHost->setPlaceholderText(controls.sourceKind == kUdpChoice ? "every interface" : "");

@@ -99,8 +99,8 @@ class Tconfport : public QDialog {
   QLineEdit *sourcePort = nullptr;
   QLabel *sourceProblem = nullptr;
   QGroupBox *exportGroup = nullptr;
-  QCheckBox *CheckBox1 = nullptr;  // "send them  to...."
-  QCheckBox *fillExports = nullptr;  // "Fill holes in exports"
+  QCheckBox *CheckBox1 = nullptr;        // "send them  to...."
+  QCheckBox *fillExports = nullptr;      // "Fill holes in exports"
   QCheckBox *completeExports = nullptr;  // "Complete exports from the base polar"
   QPushButton *chooseBase = nullptr;     // "Base polar..."
   QLabel *baseLabel = nullptr;           // "Base polar: none", "Base polar: N cells"
@@ -108,7 +108,7 @@ class Tconfport : public QDialog {
   QGroupBox *optionGroup = nullptr;
   QCheckBox *CheckBox2 = nullptr;
   QCheckBox *CheckBox5 = nullptr;
-  EvidenceGroup *evidenceGroup = nullptr;  // the options beyond the recording rule
+  EvidenceGroup *evidenceGroup = nullptr;      // the options beyond the recording rule
   MotoringOptions *motoringOptions = nullptr;  // "Leave out motoring" and its limits
   QGroupBox *sentencesGroup = nullptr;
   QListWidget *CheckListBox1 = nullptr;
@@ -124,13 +124,13 @@ class Tconfport : public QDialog {
   QPushButton *stoplecture = nullptr;  // "Stop"
   QPushButton *recordLogs = nullptr;   // "Record from logs..."
   QLabel *recordLogsSummary = nullptr;
-  LogRecordingRun *logRun_ = nullptr;  // "Record from logs..." on its worker thread
+  LogRecordingRun *logRun_ = nullptr;            // "Record from logs..." on its worker thread
   CalibrationPanel *calibrationPanel = nullptr;  // the masthead rotation, "Calibrate from logs..."
   QGroupBox *filtersGroup = nullptr;
   QLineEdit *Edit1 = nullptr;
   QLineEdit *Edit2 = nullptr;
-  QPushButton *BitBtn1 = nullptr;  // "     Boat Name"
-  QPushButton *BitBtn2 = nullptr;  // " Color Settings"
+  QPushButton *BitBtn1 = nullptr;      // "     Boat Name"
+  QPushButton *BitBtn2 = nullptr;      // " Color Settings"
   QPushButton *closeButton = nullptr;  // "Close", below the scrolling area
   QScrollArea *scroll_ = nullptr;
   QWidget *content_ = nullptr;

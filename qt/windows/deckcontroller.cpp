@@ -62,10 +62,9 @@ void DeckController::follow() {
 void DeckController::tick() {
   follow();
   if (!run_.active()) return;
-  const DeckSecond second =
-      run_.second(session_.settings(), session_.instruments(), session_.sources().packetsReceived(),
-                  session_.polars(), session_.table(),
-                  isoTimestamp(QDateTime::currentMSecsSinceEpoch()));
+  const DeckSecond second = run_.second(
+      session_.settings(), session_.instruments(), session_.sources().packetsReceived(),
+      session_.polars(), session_.table(), isoTimestamp(QDateTime::currentMSecsSinceEpoch()));
   outputs_.send(second);
   if (summary_ != nullptr) {
     const std::string text = run_.summaryText();

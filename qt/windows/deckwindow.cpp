@@ -12,12 +12,17 @@ namespace {
 
 constexpr const char *kCurrentPolar = "The current polar";
 constexpr std::array<const char *, kDeckSentenceCount> kSentenceTexts{
-    "PNKEP,01 target speed (NKE)",   "PNKEP,02 heading on the other tack",
-    "PNKEP,03 target angle, VMG %, polar %", "VPW speed parallel to the wind",
-    "PSILTBS target speed (Silva, Nexus, Garmin)", "PSILCD1 polar speed, target angle",
+    "PNKEP,01 target speed (NKE)",
+    "PNKEP,02 heading on the other tack",
+    "PNKEP,03 target angle, VMG %, polar %",
+    "VPW speed parallel to the wind",
+    "PSILTBS target speed (Silva, Nexus, Garmin)",
+    "PSILCD1 polar speed, target angle",
     "PTAK custom pages (Tacktick)"};
 
-QString utf8(const std::string &text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString utf8(const std::string &text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -38,7 +43,8 @@ DeckWindow::DeckWindow(DeckRun &run, QtDeckOutputs &outputs,
   outputsList->setObjectName("outputsList");
   outputEdit = new QLineEdit(where);
   outputEdit->setObjectName("outputEdit");
-  outputEdit->setPlaceholderText("tcp://:10110, udp://192.168.1.255:10110, /dev/ttyUSB1@4800, signalk://localhost");
+  outputEdit->setPlaceholderText(
+      "tcp://:10110, udp://192.168.1.255:10110, /dev/ttyUSB1@4800, signalk://localhost");
   addButton = new QPushButton("Add", where);
   addButton->setObjectName("addButton");
   removeButton = new QPushButton("Remove", where);
@@ -58,8 +64,9 @@ DeckWindow::DeckWindow(DeckRun &run, QtDeckOutputs &outputs,
   auto *whatLayout = new QVBoxLayout(what);
   for (std::size_t k = 0; k < kDeckSentenceCount; ++k) {
     sentenceBoxes[k] = new QCheckBox(kSentenceTexts[k], what);
-    sentenceBoxes[k]->setObjectName(QString("sentence") +
-                                    QString::fromLatin1(deckSentenceName(static_cast<DeckSentence>(k)).data()));
+    sentenceBoxes[k]->setObjectName(
+        QString("sentence") +
+        QString::fromLatin1(deckSentenceName(static_cast<DeckSentence>(k)).data()));
     whatLayout->addWidget(sentenceBoxes[k]);
     connect(sentenceBoxes[k], &QCheckBox::toggled, this, [this, k](bool on) {
       if (rendering_) return;

@@ -92,9 +92,8 @@ void Teditpol::buildControls() {
   connect(StringGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
     if (rendering_) return;
     const QTableWidgetItem *cell = StringGrid1->item(row, column);
-    session_.editorWindow().StringGrid1.setText(column, row,
-                                                cell == nullptr ? std::string()
-                                                                : cell->text().toStdString());
+    session_.editorWindow().StringGrid1.setText(
+        column, row, cell == nullptr ? std::string() : cell->text().toStdString());
   });
 
   // The column fill: the digit of the item goes into every data row of the selected column.
@@ -112,19 +111,19 @@ void Teditpol::buildControls() {
     });
   }
   StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-    PopupMenu1->exec(StringGrid1->viewport()->mapToGlobal(at));
-  });
+  connect(StringGrid1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &at) { PopupMenu1->exec(StringGrid1->viewport()->mapToGlobal(at)); });
 
   GroupBox2 = new QGroupBox("Publish and change a polar", this);
   GroupBox2->setObjectName("GroupBox2");
   RadioGroup1 = new QGroupBox(GroupBox2);
   RadioGroup1->setObjectName("RadioGroup1");
-  sourceButtons = fillRadioGroup(RadioGroup1, {"At hand", "Import a file"}, 1,
-                                 RadioSpacing::StyleDefault);
+  sourceButtons =
+      fillRadioGroup(RadioGroup1, {"At hand", "Import a file"}, 1, RadioSpacing::StyleDefault);
   connect(sourceButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (rendering_ || !checked) return;
-    radioGroup1Click(session_.editorWindow(), static_cast<EditorSource>(id), session_.editorSettings());
+    radioGroup1Click(session_.editorWindow(), static_cast<EditorSource>(id),
+                     session_.editorSettings());
     render();
   });
   RadioGrouptype = new QGroupBox("Type", GroupBox2);
@@ -155,7 +154,8 @@ void Teditpol::buildControls() {
   importButtons->addWidget(oktype);
   importButtons->addWidget(transform);
   publish->addLayout(importButtons);
-  connect(oktype, &QPushButton::clicked, this, [this] { forward(&EditorSession::editorOktypeClick); });
+  connect(oktype, &QPushButton::clicked, this,
+          [this] { forward(&EditorSession::editorOktypeClick); });
   connect(transform, &QPushButton::clicked, this,
           [this] { forward(&EditorSession::editorTransformClick); });
 
@@ -182,7 +182,8 @@ void Teditpol::buildControls() {
   saveEffect = new QLabel(this);
   saveEffect->setObjectName("saveEffect");
   saveEffect->setWordWrap(true);
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { forward(&EditorSession::editorSaveClick); });
+  connect(BitBtn1, &QPushButton::clicked, this,
+          [this] { forward(&EditorSession::editorSaveClick); });
 
   GroupBox3 = new QGroupBox("For this polar :", this);
   GroupBox3->setObjectName("GroupBox3");
@@ -193,7 +194,8 @@ void Teditpol::buildControls() {
   forPolar->addWidget(renamp);
   forPolar->addWidget(initialiser);
   forPolar->addWidget(supprimer);
-  connect(renamp, &QPushButton::clicked, this, [this] { forward(&EditorSession::editorRenampClick); });
+  connect(renamp, &QPushButton::clicked, this,
+          [this] { forward(&EditorSession::editorRenampClick); });
   connect(initialiser, &QPushButton::clicked, this,
           [this] { forward(&EditorSession::editorInitialiserClick); });
   connect(supprimer, &QPushButton::clicked, this,
@@ -236,12 +238,11 @@ void Teditpol::renderGrid() {
       if (cell->text() != shown) cell->setText(shown);
     }
   }
-  StringGrid1->setEditTriggers(window.gridEditable
-                                   ? QAbstractItemView::DoubleClicked |
-                                         QAbstractItemView::EditKeyPressed |
-                                         QAbstractItemView::AnyKeyPressed |
-                                         QAbstractItemView::SelectedClicked
-                                   : QAbstractItemView::NoEditTriggers);
+  StringGrid1->setEditTriggers(window.gridEditable ? QAbstractItemView::DoubleClicked |
+                                                         QAbstractItemView::EditKeyPressed |
+                                                         QAbstractItemView::AnyKeyPressed |
+                                                         QAbstractItemView::SelectedClicked
+                                                   : QAbstractItemView::NoEditTriggers);
 }
 
 void Teditpol::render() {

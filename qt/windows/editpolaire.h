@@ -62,18 +62,18 @@ class Teditpol : public QDialog {
   bool rendering_ = false;  // a repaint sets texts and choices: their signals are not edits
 
   QTableWidget *StringGrid1 = nullptr;
-  QGroupBox *GroupBox1 = nullptr;      // "Ceate this new polar" (sic)
-  QLineEdit *LabeledEdit1 = nullptr;   // "The name of this new polar"
-  QGroupBox *GroupBox2 = nullptr;      // "Publish and change a polar"
-  QGroupBox *RadioGroup1 = nullptr;    // "At hand", "Import a file"
+  QGroupBox *GroupBox1 = nullptr;     // "Ceate this new polar" (sic)
+  QLineEdit *LabeledEdit1 = nullptr;  // "The name of this new polar"
+  QGroupBox *GroupBox2 = nullptr;     // "Publish and change a polar"
+  QGroupBox *RadioGroup1 = nullptr;   // "At hand", "Import a file"
   QButtonGroup *sourceButtons = nullptr;
   QGroupBox *RadioGrouptype = nullptr;  // "Type": "Ocpn", "Maxsea", "qtvlm", "Halvane"
   QButtonGroup *typeButtons = nullptr;
-  QPushButton *oktype = nullptr;       // "OK"
-  QCheckBox *interpolate = nullptr;    // "Interpolate onto the grid"
-  QPushButton *transform = nullptr;    // "Transforme"
-  QPushButton *BitBtn1 = nullptr;      // "Save"
-  QLabel *saveEffect = nullptr;        // what Save does, in one line
+  QPushButton *oktype = nullptr;     // "OK"
+  QCheckBox *interpolate = nullptr;  // "Interpolate onto the grid"
+  QPushButton *transform = nullptr;  // "Transforme"
+  QPushButton *BitBtn1 = nullptr;    // "Save"
+  QLabel *saveEffect = nullptr;      // what Save does, in one line
   QPlainTextEdit *athand = nullptr;
   QGroupBox *GroupBox3 = nullptr;      // "For this polar :"
   QPushButton *renamp = nullptr;       // "Rename"

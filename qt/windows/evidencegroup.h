@@ -31,8 +31,8 @@ class EvidenceGroup : public QGroupBox {
   std::function<void()> changed_;
   bool rendering_ = false;
 
-  QCheckBox *CheckBoxPoints = nullptr;    // "Keep the points behind each cell"
-  QCheckBox *CheckBoxSteady = nullptr;    // "Steady sailing only"
+  QCheckBox *CheckBoxPoints = nullptr;  // "Keep the points behind each cell"
+  QCheckBox *CheckBoxSteady = nullptr;  // "Steady sailing only"
   QDoubleSpinBox *EditTurnRate = nullptr;
   QSpinBox *EditSpeedSpread = nullptr;
   QSpinBox *EditSettle = nullptr;

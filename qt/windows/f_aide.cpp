@@ -214,7 +214,8 @@ std::string userGuideText() { return reflow(kUserGuide); }
 
 Taide::Taide(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
   setObjectName("Taide");
-  setWindowTitle(QString::fromUtf8(kHelpCaption.data(), static_cast<qsizetype>(kHelpCaption.size())));
+  setWindowTitle(
+      QString::fromUtf8(kHelpCaption.data(), static_cast<qsizetype>(kHelpCaption.size())));
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
   Memo1->setReadOnly(true);

@@ -18,8 +18,8 @@
 #include "displays/svgcanvas.h"
 #include "files/atomicfile.h"
 #include "qt/windows/qtplatform.h"
-#include "qt/windows/textfit.h"
 #include "qt/windows/qtwidgets.h"
+#include "qt/windows/textfit.h"
 
 namespace halvane {
 
@@ -97,16 +97,14 @@ Tgraph::Tgraph(DiagramValues values, QWidget *parent)
   backgroundAction->setObjectName("backgroundAction");
   connect(savePngAction, &QAction::triggered, this, [this] {
     const QString file = withPictureSuffix(
-        QFileDialog::getSaveFileName(this, "Save as PNG", QString(), "PNG picture (*.png)"),
-        "png");
+        QFileDialog::getSaveFileName(this, "Save as PNG", QString(), "PNG picture (*.png)"), "png");
     if (!file.isEmpty() && !savePng(file)) {
       values_.platform.showMessage("Could not save " + file.toStdString());
     }
   });
   connect(saveSvgAction, &QAction::triggered, this, [this] {
     const QString file = withPictureSuffix(
-        QFileDialog::getSaveFileName(this, "Save as SVG", QString(), "SVG picture (*.svg)"),
-        "svg");
+        QFileDialog::getSaveFileName(this, "Save as SVG", QString(), "SVG picture (*.svg)"), "svg");
     if (!file.isEmpty() && !saveSvg(file)) {
       values_.platform.showMessage("Could not save " + file.toStdString());
     }
@@ -173,10 +171,10 @@ void Tgraph::render() {
                                          : colourFromBgr(values_.settings.colours.graphBackground));
   // The legend takes the colour of the curve under the pointer: its text black or white,
   // whichever reads on it.
-  palette.setColor(QPalette::WindowText,
-                   colourFromBgr(readableInk(state.legendColour
-                                                 ? *state.legendColour
-                                                 : values_.settings.colours.graphBackground)));
+  palette.setColor(
+      QPalette::WindowText,
+      colourFromBgr(readableInk(state.legendColour ? *state.legendColour
+                                                   : values_.settings.colours.graphBackground)));
   GroupBox1->setPalette(palette);
   for (QLabel *line : {awaoutwa, awsoutws, stwousog}) line->setPalette(palette);
   setCursor(state.cursor == DiagramCursor::PointingHand ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -242,7 +240,8 @@ void Tgraph::resizeEvent(QResizeEvent *event) {
 
 void Tgraph::mouseMoveEvent(QMouseEvent *event) {
   recordingRuns_ = values_.recordingRuns();
-  diagram_.formMouseMove(canvas_, {event->position().toPoint().x(), event->position().toPoint().y()});
+  diagram_.formMouseMove(canvas_,
+                         {event->position().toPoint().x(), event->position().toPoint().y()});
   render();
   // Hovering changes the main window (its table's selection) only while recording is stopped.
   if (!recordingRuns_) mainWindowChanged();
@@ -250,7 +249,8 @@ void Tgraph::mouseMoveEvent(QMouseEvent *event) {
 
 void Tgraph::mousePressEvent(QMouseEvent *event) {
   if (event->button() != Qt::LeftButton) return;
-  diagram_.formMouseDown(canvas_, {event->position().toPoint().x(), event->position().toPoint().y()});
+  diagram_.formMouseDown(canvas_,
+                         {event->position().toPoint().x(), event->position().toPoint().y()});
 }
 
 void Tgraph::mouseReleaseEvent(QMouseEvent *event) {

@@ -30,9 +30,9 @@ namespace halvane {
 struct DiagramWindowLinks {
   QWidget *mainWindow = nullptr;
   std::function<void(int column, int row)> selectTableCell;  // (-1, -1): no selection
-  std::function<void()> untickAllCurves;       // the main window's "None"
-  std::function<void()> editGraphBackground;   // colour window on the background, modal
-  std::function<void()> mainWindowChanged;     // the table or a label changed: repaint it
+  std::function<void()> untickAllCurves;                     // the main window's "None"
+  std::function<void()> editGraphBackground;  // colour window on the background, modal
+  std::function<void()> mainWindowChanged;    // the table or a label changed: repaint it
 };
 
 // What the diagram window works on: the polar it draws and edits, the values it reads, the
@@ -109,7 +109,7 @@ class Tgraph : public QWidget, private DiagramHost {
   bool recordingRuns_ = true;
   Diagram diagram_;
   QtCanvas canvas_;
-  bool placed_ = false;          // centred on the main window at the first show
+  bool placed_ = false;  // centred on the main window at the first show
 
   QLabel *cacher = nullptr;
   QLabel *voir = nullptr;

@@ -230,14 +230,22 @@ void Tpolairedubateau::buildTopBar() {
   stopnmea->setGeometry(270, kTopRow2, 54, kTopRowHeight);
   Button1->setGeometry(328, kTopRow2, 36, kTopRowHeight);
 
-  connect(enronof, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::enronofClick); });
-  connect(ecourant, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::ecourantClick); });
-  connect(motoring, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::motoringClick); });
-  connect(Label25, &ClickableLabel::clicked, this, [this] { forward(&MainWindowPresenter::label25Click); });
-  connect(BitBtn3, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::bitBtn3Click); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::bitBtn1Click); });
-  connect(stopnmea, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::stopnmeaClick); });
-  connect(Button1, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::button1Click); });
+  connect(enronof, &QPushButton::clicked, this,
+          [this] { forward(&MainWindowPresenter::enronofClick); });
+  connect(ecourant, &QPushButton::clicked, this,
+          [this] { forward(&MainWindowPresenter::ecourantClick); });
+  connect(motoring, &QPushButton::clicked, this,
+          [this] { forward(&MainWindowPresenter::motoringClick); });
+  connect(Label25, &ClickableLabel::clicked, this,
+          [this] { forward(&MainWindowPresenter::label25Click); });
+  connect(BitBtn3, &QPushButton::clicked, this,
+          [this] { forward(&MainWindowPresenter::bitBtn3Click); });
+  connect(BitBtn1, &QPushButton::clicked, this,
+          [this] { forward(&MainWindowPresenter::bitBtn1Click); });
+  connect(stopnmea, &QPushButton::clicked, this,
+          [this] { forward(&MainWindowPresenter::stopnmeaClick); });
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { forward(&MainWindowPresenter::button1Click); });
 }
 
 void Tpolairedubateau::buildLeftPanel() {
@@ -299,8 +307,10 @@ void Tpolairedubateau::buildLeftPanel() {
   modify->addWidget(BitBtn5);
   modify->addWidget(BitBtn8);
   modify->addStretch();
-  connect(BitBtn5, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::bitBtn5Click); });
-  connect(BitBtn8, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::bitBtn8Click); });
+  connect(BitBtn5, &QPushButton::clicked, this,
+          [this] { forward(&MainWindowPresenter::bitBtn5Click); });
+  connect(BitBtn8, &QPushButton::clicked, this,
+          [this] { forward(&MainWindowPresenter::bitBtn8Click); });
 
   loadPolarGroup = new QGroupBox("Load a polar", Panel3);
   loadPolarGroup->setObjectName("loadPolarGroup");
@@ -315,7 +325,8 @@ void Tpolairedubateau::buildLeftPanel() {
   load->addWidget(ComboBox1, 0, 0);
   load->addWidget(BitBtn2, 0, 1);
   load->addWidget(Button2, 1, 0, 1, 2);
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::bitBtn2Click); });
+  connect(BitBtn2, &QPushButton::clicked, this,
+          [this] { forward(&MainWindowPresenter::bitBtn2Click); });
   // The list's text is the control's own value: typing in it only changes that text.
   connect(ComboBox1, &QComboBox::editTextChanged, this, [this](const QString &typed) {
     if (!rendering_) presenter_.polarListText() = typed.toStdString();
@@ -330,11 +341,13 @@ void Tpolairedubateau::buildLeftPanel() {
     menu.exec(ComboBox1->mapToGlobal(at));
   });
   connect(Rename1, &QAction::triggered, this, [this] {
-    const bool selected = ComboBox1->lineEdit() != nullptr && ComboBox1->lineEdit()->hasSelectedText();
+    const bool selected =
+        ComboBox1->lineEdit() != nullptr && ComboBox1->lineEdit()->hasSelectedText();
     presenter_.rename1Click(selected);
     render();
   });
-  connect(Button2, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::button2Click); });
+  connect(Button2, &QPushButton::clicked, this,
+          [this] { forward(&MainWindowPresenter::button2Click); });
   connect(ComboBox1, &QComboBox::textActivated, this, [this](const QString &entry) {
     if (rendering_) return;
     presenter_.comboBox1Change(entry.toStdString());
@@ -408,8 +421,7 @@ void Tpolairedubateau::buildShowGraphics() {
     shape->setObjectName(QString("Shape%1").arg(swatch));
     shape->setToolTip(QString("%1 kn").arg(2 * swatch));
     connect(shape, &ColourSwatch::pressed, this, [this, swatch] {
-      swatchPressed(swatch, presenter_.surfaces(), presenter_.colours(), *colourDialogs_,
-                    *this);
+      swatchPressed(swatch, presenter_.surfaces(), presenter_.colours(), *colourDialogs_, *this);
       render();
     });
     Shape[static_cast<std::size_t>(swatch - 1)] = shape;
@@ -476,7 +488,8 @@ void Tpolairedubateau::buildRightPanel() {
   big.setBold(true);
   big.setPointSizeF(big.pointSizeF() * 1.2);
   nompolaire->setFont(big);
-  connect(nompolaire, &ClickableLabel::clicked, this, [this] { forward(&MainWindowPresenter::nompolaireClick); });
+  connect(nompolaire, &ClickableLabel::clicked, this,
+          [this] { forward(&MainWindowPresenter::nompolaireClick); });
 
   Image1 = makeLabel(Panel4, "Image1");
   Image1->setPixmap(boatMark());
@@ -487,7 +500,8 @@ void Tpolairedubateau::buildRightPanel() {
   cr1->setToolTip(QString::fromUtf8(
       "L'enregistrement est actif que si le courant est inf\u00E9rieur \u00E0 un nd"));
   BitBtn7 = makeButton(Panel4, "BitBtn7", "Regate mode");
-  connect(BitBtn7, &QPushButton::clicked, this, [this] { forward(&MainWindowPresenter::bitBtn7Click); });
+  connect(BitBtn7, &QPushButton::clicked, this,
+          [this] { forward(&MainWindowPresenter::bitBtn7Click); });
 
   rangeswind = makeLabel(Panel4, "rangeswind");
   rangedwind = makeLabel(Panel4, "rangedwind");
@@ -521,7 +535,8 @@ void Tpolairedubateau::layoutPanels() {
   // The table fills the right panel above the polar name and the summary lines; its size
   // comes from the right panel's, so the layout runs once for the panel and once for it.
   l = layoutMainWindow(w, h, l);
-  l.StringGrid1 = Geometry{4, 0, std::max(100, l.Panel4.width - 8), std::max(100, l.Panel4.height - 78)};
+  l.StringGrid1 =
+      Geometry{4, 0, std::max(100, l.Panel4.width - 8), std::max(100, l.Panel4.height - 78)};
   l = layoutMainWindow(w, h, l);
 
   const auto apply = [](QWidget *widget, const Geometry &g) {
@@ -633,7 +648,8 @@ void Tpolairedubateau::renderTable() {
   for (int column = 1; column <= kPolarColumns; ++column) {
     for (int row = 1; row <= kPolarRows; ++row) {
       const std::string &cell = table.cellText(column, row);
-      std::string &shown = shownCells_[static_cast<std::size_t>((column - 1) * kPolarRows + row - 1)];
+      std::string &shown =
+          shownCells_[static_cast<std::size_t>((column - 1) * kPolarRows + row - 1)];
       if (shown == cell) continue;
       shown = cell;
       StringGrid1->item(row, column)->setText(qtText(cell));
@@ -794,9 +810,9 @@ void Tpolairedubateau::renderColours() {
   setBackground(RadioGroup2, colours.RadioGroup2);
   setBackground(GroupBox1, colours.GroupBox1);
   setBackground(Panel1, colours.Panel1);
-  for (QWidget *surface : std::initializer_list<QWidget *>{
-           nompolaire, dataUsedGroup, modifyPolarGroup, loadPolarGroup, seaStateGroup,
-           seaStateMemo, Panel3, Panel4}) {
+  for (QWidget *surface :
+       std::initializer_list<QWidget *>{nompolaire, dataUsedGroup, modifyPolarGroup, loadPolarGroup,
+                                        seaStateGroup, seaStateMemo, Panel3, Panel4}) {
     setBackground(surface, colours.boardBorderSurfaces);
   }
   if (first || before.fixedCells != colours.fixedCells) {
@@ -897,9 +913,8 @@ ProgramWindows::ProgramWindows(Session &run, QtSourceLink &port, QtPlatform &pla
       mainWindow(presenter, port),
       configuration(
           ConfigurationWindowLinks{
-              run.configWindow(), run.configControls(), run.sources(), run.port(),
-              run.platform(), run.settings(),
-              [&run](const SaveResult &result) { run.reportSave(result); },
+              run.configWindow(), run.configControls(), run.sources(), run.port(), run.platform(),
+              run.settings(), [&run](const SaveResult &result) { run.reportSave(result); },
               [&run] { run.configurationActivate(); }, [&run] { run.configurationClose(); },
               [this] { presenter.colourSettingsClick(); },
               [&run](std::vector<std::filesystem::path> files) {
@@ -923,22 +938,22 @@ ProgramWindows::ProgramWindows(Session &run, QtSourceLink &port, QtPlatform &pla
       rename(presenter.renameWindow(), &mainWindow),
       colours(presenter.colourWindow(), run.settings().colours, presenter.surfaces(),
               presenter.showGraphics(), mainWindow.displayHost(), &mainWindow),
-      diagram(DiagramValues{run.table(), run.polars(), run.settings(), presenter.showGraphics(),
-                            run.choice(), presenter.controls(), run.platform(),
-                            [&run] { return run.recordingRuns(); },
-                            [this] { presenter.panel1Click(); },
-                            [&run](const SaveResult &result) { run.reportSave(result); },
-                            [&run](int column, int row) {
-                              return run.cellEvidenceText(column, row);
-                            }},
-              &mainWindow),
+      diagram(
+          DiagramValues{run.table(), run.polars(), run.settings(), presenter.showGraphics(),
+                        run.choice(), presenter.controls(), run.platform(),
+                        [&run] { return run.recordingRuns(); }, [this] { presenter.panel1Click(); },
+                        [&run](const SaveResult &result) { run.reportSave(result); },
+                        [&run](int column, int row) { return run.cellEvidenceText(column, row); }},
+          &mainWindow),
       regatta(RegattaWindowLinks{run.regatta(), presenter.surfaces(), run.settings().colours,
                                  presenter.colourWindow(), run.platform()},
               &mainWindow, [this] { mainWindow.render(); }),
-      current(run.current(), run.instruments(), [&run] { run.currentTick(); },
-              [this] { mainWindow.render(); }, &mainWindow),
-      regattaSettings(run.settingsStore(), run.regatta(), run.controls().problemText,
-                      [this] { regatta.render(); }, &mainWindow) {
+      current(
+          run.current(), run.instruments(), [&run] { run.currentTick(); },
+          [this] { mainWindow.render(); }, &mainWindow),
+      regattaSettings(
+          run.settingsStore(), run.regatta(), run.controls().problemText,
+          [this] { regatta.render(); }, &mainWindow) {
   platform.setParentWindow(&mainWindow);
   QApplication::instance()->installEventFilter(&screenFit);
   platform.setHomeFolder(pathToUtf8(session.home()));
@@ -959,8 +974,8 @@ ProgramWindows::ProgramWindows(Session &run, QtSourceLink &port, QtPlatform &pla
   session.setRegattaSink(&regatta);
   // "Regate mode" sets the regatta window's labels also when it is already shown: repaint it
   // after the main window's own handler.
-  QObject::connect(mainWindow.findChild<QPushButton *>("BitBtn7"), &QPushButton::clicked,
-                   &regatta, [this] { regatta.render(); });
+  QObject::connect(mainWindow.findChild<QPushButton *>("BitBtn7"), &QPushButton::clicked, &regatta,
+                   [this] { regatta.render(); });
   platform.registerWindow(WindowId::Current, &current);
   platform.registerWindow(WindowId::RegattaSettings, &regattaSettings);
 }

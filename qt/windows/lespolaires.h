@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,6 +35,7 @@
 #include "qt/windows/awaspd.h"
 #include "qt/windows/choixdescouleurs.h"
 #include "qt/windows/configurerleport.h"
+#include "qt/windows/deckcontroller.h"
 #include "qt/windows/editpolaire.h"
 #include "qt/windows/f_aide.h"
 #include "qt/windows/legraph.h"
@@ -42,7 +43,6 @@
 #include "qt/windows/qtplatform.h"
 #include "qt/windows/reglageawaspd.h"
 #include "qt/windows/renam.h"
-#include "qt/windows/deckcontroller.h"
 #include "qt/windows/screenfit.h"
 #include "qt/windows/terminal.h"
 
@@ -151,19 +151,19 @@ class Tpolairedubateau : public QWidget, private DisplayHost, private ColourQues
   QPushButton *Button1 = nullptr;     // "+": the viewer
   QPushButton *stopnmea = nullptr;    // stops a replay
   QPushButton *enronof = nullptr;
-  QPushButton *ecourant = nullptr;    // "Edit the current"
-  QPushButton *motoring = nullptr;    // "Motoring", the switch left of "Edit the current"
-  QPushButton *BitBtn3 = nullptr;     // "Conf"
-  QPushButton *BitBtn1 = nullptr;     // "Hellp"
+  QPushButton *ecourant = nullptr;  // "Edit the current"
+  QPushButton *motoring = nullptr;  // "Motoring", the switch left of "Edit the current"
+  QPushButton *BitBtn3 = nullptr;   // "Conf"
+  QPushButton *BitBtn1 = nullptr;   // "Hellp"
 
   // Left panel.
   QFrame *Panel3 = nullptr;
-  QGroupBox *GroupBox1 = nullptr;     // "Show graphics"
+  QGroupBox *GroupBox1 = nullptr;  // "Show graphics"
   QFrame *Panel1 = nullptr;
   std::array<QListWidget *, kShowGraphicsLists> checkLists_{};  // CheckListBox1..3
-  std::array<ColourSwatch *, kCurveCount> Shape{};                // Shape1..Shape18
-  QPushButton *BitBtn4 = nullptr;     // "All"
-  QPushButton *BitBtn6 = nullptr;     // "None"
+  std::array<ColourSwatch *, kCurveCount> Shape{};              // Shape1..Shape18
+  QPushButton *BitBtn4 = nullptr;                               // "All"
+  QPushButton *BitBtn6 = nullptr;                               // "None"
   QGroupBox *dataUsedGroup = nullptr;
   QLabel *Label12 = nullptr, *Label13 = nullptr, *Label14 = nullptr, *Label15 = nullptr,
          *Label16 = nullptr, *Label17 = nullptr, *Label18 = nullptr;
@@ -190,12 +190,12 @@ class Tpolairedubateau : public QWidget, private DisplayHost, private ColourQues
   QLabel *cr1 = nullptr;
   QLabel *rangeswind = nullptr, *rangedwind = nullptr, *pourcent = nullptr, *Label19 = nullptr,
          *ecartv = nullptr, *ecartvvent = nullptr, *ecartdirvent = nullptr;
-  QPushButton *BitBtn7 = nullptr;  // "Regate mode"
-  QLabel *problemLabel = nullptr;  // the red line of a failed save or read
+  QPushButton *BitBtn7 = nullptr;       // "Regate mode"
+  QLabel *problemLabel = nullptr;       // the red line of a failed save or read
   QLabel *sourceStatusLabel = nullptr;  // the status line of the source, in words
   SourceStatus sourceStatus_;
-  QElapsedTimer clock_;                 // the status line's clock
-  QTimer statusTimer{this};             // the status line once a second
+  QElapsedTimer clock_;      // the status line's clock
+  QTimer statusTimer{this};  // the status line once a second
   void renderSourceStatus();
   bool linkSeenOpen_ = false;
   std::string statusSource_;  // the source the status line speaks of

@@ -10,8 +10,7 @@
 namespace halvane {
 
 Tnomboat::Tnomboat(BoatNameWindow &window, PolarChoice &choice, std::function<void()> saveClick,
-                   std::function<void()> closed, std::function<void()> afterChange,
-                   QWidget *parent)
+                   std::function<void()> closed, std::function<void()> afterChange, QWidget *parent)
     : QDialog(parent),
       window_(window),
       choice_(choice),

@@ -67,9 +67,9 @@ void QtCanvas::setBrush(Colour colour) {
 void QtCanvas::fillRect(const Box &box, Colour colour) {
   if (!painter_) return;
   // Back by the half pixel of the shift: the box covers whole pixels, left..right - 1.
-  painter_->fillRect(QRectF(box.left - 0.5, box.top - 0.5, box.right - box.left,
-                            box.bottom - box.top),
-                     qColour(colour));
+  painter_->fillRect(
+      QRectF(box.left - 0.5, box.top - 0.5, box.right - box.left, box.bottom - box.top),
+      qColour(colour));
 }
 
 void QtCanvas::drawLine(Point from, Point to) {

@@ -1,5 +1,6 @@
 #include "qt/windows/qtplatform.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -7,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
-#include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QString>
@@ -135,10 +135,9 @@ bool QtPlatform::askYesNo(std::string_view caption, std::string_view text) {
 }
 
 PromptAnswer QtPlatform::askYesNoCancel(const std::string &caption, const std::string &question) {
-  const auto answer = askBox(boxParent(), QMessageBox::Question, qtText(caption),
-                             qtText(question),
-                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                             QMessageBox::Yes);
+  const auto answer =
+      askBox(boxParent(), QMessageBox::Question, qtText(caption), qtText(question),
+             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
   if (answer == QMessageBox::Yes) return PromptAnswer::Yes;
   if (answer == QMessageBox::No) return PromptAnswer::No;
   return PromptAnswer::Cancel;

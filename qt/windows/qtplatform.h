@@ -13,8 +13,8 @@
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,7 +70,8 @@ class QtPlatform : public Platform {
   QWidget *boxParent() const;
 
  private:
-  static constexpr std::size_t kWindowCount = static_cast<std::size_t>(WindowId::RegattaSettings) + 1;
+  static constexpr std::size_t kWindowCount =
+      static_cast<std::size_t>(WindowId::RegattaSettings) + 1;
 
   QString startFolder(const std::string &folder) const;
 

@@ -43,8 +43,8 @@ void setFontColour(QWidget *widget, std::int32_t bgr) {
 
 QFont narrowFont(int pixelSize, bool bold) {
   QFont font;
-  font.setFamilies({"Arial Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow",
-                    "DejaVu Sans Condensed"});
+  font.setFamilies(
+      {"Arial Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow", "DejaVu Sans Condensed"});
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   return font;
@@ -60,8 +60,8 @@ bool savePngFile(const QImage &image, const QString &path) {
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;
   const std::filesystem::path target(path.toStdString());
-  return !writeFileAtomically(target, std::string_view(bytes.constData(),
-                                                       static_cast<std::size_t>(bytes.size())));
+  return !writeFileAtomically(
+      target, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace halvane

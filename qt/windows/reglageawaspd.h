@@ -55,9 +55,9 @@ class Treglages : public QDialog {
   std::function<void()> afterChange_;
   RegattaSettingsWindow logic_;
 
-  std::array<QLineEdit *, 4> edits_{};  // ecartawa, ecartspd, mort0, mort180
+  std::array<QLineEdit *, 4> edits_{};        // ecartawa, ecartspd, mort0, mort180
   std::array<UpDownButtons *, 4> upDowns_{};  // upawa, upspd, UpDown1, UpDown2
-  QCheckBox *CheckBox1;  // "Edit the boat values"
+  QCheckBox *CheckBox1;                       // "Edit the boat values"
 };
 
 }  // namespace halvane

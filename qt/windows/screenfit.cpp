@@ -45,8 +45,9 @@ void keepInsideScreen(QWidget *window) {
   if (window == nullptr || !placedByUs(window)) return;
   const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
   const ScreenRect wanted = rectOf(window->geometry());
-  const ScreenRect placed = placeInside(wanted, frameOf(window), availableArea(window),
-                                        std::max(0, minimum.width()), std::max(0, minimum.height()));
+  const ScreenRect placed =
+      placeInside(wanted, frameOf(window), availableArea(window), std::max(0, minimum.width()),
+                  std::max(0, minimum.height()));
   if (placed != wanted) window->setGeometry(placed.x, placed.y, placed.width, placed.height);
 }
 

@@ -20,9 +20,10 @@ Tleterminal::Tleterminal(SentenceViewer &viewer, QWidget *parent)
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName("ListBox1");
   ListBox1->setAutoFillBackground(true);
-  Button2 = new QPushButton(QString::fromUtf8(kControlScrollingCaption.data(),
-                                              static_cast<qsizetype>(kControlScrollingCaption.size())),
-                            this);
+  Button2 =
+      new QPushButton(QString::fromUtf8(kControlScrollingCaption.data(),
+                                        static_cast<qsizetype>(kControlScrollingCaption.size())),
+                      this);
   Button2->setObjectName("Button2");
   Button3 = new QPushButton("Delete", this);
   Button3->setObjectName("Button3");

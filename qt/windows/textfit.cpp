@@ -158,8 +158,8 @@ QString cellOverflow(const QAbstractItemView &view, const QModelIndex &index, co
   if (text.isEmpty()) return {};
   QStyleOptionViewItem option;
   option.initFrom(view.viewport());
-  option.font = index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>()
-                                                   : view.font();
+  option.font =
+      index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : view.font();
   option.fontMetrics = QFontMetrics(option.font);
   option.rect = cell;
   option.decorationSize = view.iconSize().isValid() ? view.iconSize() : QSize(16, 16);

@@ -51,8 +51,8 @@ class HandLog {
     lines_.push_back(withChecksum("GPRMC," + std::string(time) + ",A,4715.0000,N,00324.0000,W," +
                                   fixed(s.sog, 2) + "," + fixed(wrap360(s.cog), 1) +
                                   ",150624,,,A"));
-    lines_.push_back(withChecksum("IIMWV," + fixed(wrap360(s.awa), 1) + ",R," + fixed(s.aws, 1) +
-                                  ",N,A"));
+    lines_.push_back(
+        withChecksum("IIMWV," + fixed(wrap360(s.awa), 1) + ",R," + fixed(s.aws, 1) + ",N,A"));
     lines_.push_back(withChecksum("IIVHW," + fixed(wrap360(s.heading), 1) + ",T,,M," +
                                   fixed(s.stw, 2) + ",N,,K"));
     if (s.withHeading) {
@@ -296,7 +296,8 @@ TEST(CalibrationReport, RoundsTheSettingsToTheirStepsAndBounds) {
   CalibrationLogContents contents;
   EXPECT_EQ(instrumentTrueWindNote(result, contents), "");
   contents.trueWind = 1;
-  EXPECT_EQ(instrumentTrueWindNote(result, contents).rfind("note: the logs' true wind (MWV T)", 0), 0u);
+  EXPECT_EQ(instrumentTrueWindNote(result, contents).rfind("note: the logs' true wind (MWV T)", 0),
+            0u);
   EXPECT_EQ(instrumentTrueWindNote(CalibrationResult{}, contents), "");
   EXPECT_EQ(mastheadRotationText(30), "+3.0");
   EXPECT_EQ(mastheadRotationText(-25), "-2.5");

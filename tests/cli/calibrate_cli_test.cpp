@@ -47,7 +47,9 @@ TEST(CalibrateCli, FindsTheSimulatedErrorsAndWritesThemOnlyWithApply) {
       runCli({"calibrate", "--home", home.string(), "--apply", "--plot", picture.string(), log});
   ASSERT_EQ(applied.exitCode, 0) << applied.err;
   const std::string last = applied.out.substr(applied.out.rfind("written: "));
-  EXPECT_EQ(last.rfind("written: speedo coefficient 0.94, wind-angle offset 2, masthead rotation +", 0), 0u)
+  EXPECT_EQ(
+      last.rfind("written: speedo coefficient 0.94, wind-angle offset 2, masthead rotation +", 0),
+      0u)
       << last;
   EXPECT_EQ(readFile(home / "config/confcoefspeedo"), "0.94\r\n");
   EXPECT_EQ(readFile(home / "config/confdecalvent"), "2\r\n");
@@ -70,8 +72,8 @@ TEST(CalibrateCli, RefusalsAndLogsThatCannotTell) {
   // A log without a compass: the factor and the offset cannot be told, and say why.
   fs::create_directories(folder.path() / "config");
   const std::string log = (folder.path() / "nohdg.txt").string();
-  ASSERT_EQ(runCli({"simulate", "--polar", kDemoPolar.string(), "--minutes", "60",
-                    "--sentences", "rmc,mwvr,vhw", "--out", log})
+  ASSERT_EQ(runCli({"simulate", "--polar", kDemoPolar.string(), "--minutes", "60", "--sentences",
+                    "rmc,mwvr,vhw", "--out", log})
                 .exitCode,
             0);
   const CliRun run = runCli({"calibrate", "--home", folder.path().string(), "--apply", log});

@@ -80,7 +80,8 @@ TEST(EvidenceCli, APointsFileThatIsAnInputIsNeverWritten) {
   writeRecordingConfig(home.path());
   const auto points = home.path() / "polaires/Aria.samples";
   writeBytes(points, readFile(kLog));
-  const CliRun run = runCli({"replay", "--home", home.path().string(), "--points", points.string()});
+  const CliRun run =
+      runCli({"replay", "--home", home.path().string(), "--points", points.string()});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("Aria.samples"), std::string::npos) << run.err;
   EXPECT_EQ(readFile(points), readFile(kLog));
@@ -133,7 +134,8 @@ TEST(EvidenceCli, CellsRefusesWhatItCannotRead) {
       {"two files", {"cells", "a.pl", "b.pl"}, "one polar file"},
       {"a missing polar", {"cells", (folder.path() / "Missing.pl").string()}, "Missing.pl"},
       {"points that are no file", {"cells", (folder.path() / "Aria.pl").string()}, "Aria.samples"},
-      {"a missing truth", {"cells", (folder.path() / "Aria.pl").string(), "--truth", "/no.pl"},
+      {"a missing truth",
+       {"cells", (folder.path() / "Aria.pl").string(), "--truth", "/no.pl"},
        "/no.pl"},
   };
   for (const auto &c : cases) {

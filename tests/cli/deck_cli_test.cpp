@@ -17,7 +17,8 @@ using namespace halvane::testing;
 
 void writeBytes(const std::filesystem::path &path, std::string_view bytes) {
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string handPolar() {
@@ -82,7 +83,8 @@ TEST(DeckCli, ReplayWritesTheSentencesOfEachSecond) {
   run = runCli({"replay", "--home", home.path().string(), "--output", out.string(),
                 (home.path() / "day.txt").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.err.find("confdeck: line 3: unknown setting 'colour'"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("confdeck: line 3: unknown setting 'colour'"), std::string::npos)
+      << run.err;
   EXPECT_EQ(readFile(out).substr(0, 26), "1\t$PSILCD1,5.00,44.00*05\n2");
 
   // A polar that is not there, an output that is one of the logs.

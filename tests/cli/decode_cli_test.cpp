@@ -23,9 +23,13 @@ TEST(DecodeCli, MatchesTheGoldenOutputs) {
   const std::string irene = (kData / "nmea/irene-2008-05-21-head.txt").string();
   const std::vector<GoldenCase> cases = {
       {"line handling, every line", {"decode", "--trace", edge}, "decode-edge-trace.txt"},
-      {"a chartplotter log with comments, every line", {"decode", "--trace", bundg}, "decode-bundg-trace.txt"},
+      {"a chartplotter log with comments, every line",
+       {"decode", "--trace", bundg},
+       "decode-bundg-trace.txt"},
       {"two files form one stream", {"decode", edge, irene}, "decode-edge-irene.txt"},
-      {"VWR and the heading column at 1 Hz", {"decode", "--trace", irene}, "decode-irene-trace.txt"},
+      {"VWR and the heading column at 1 Hz",
+       {"decode", "--trace", irene},
+       "decode-irene-trace.txt"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);
@@ -71,7 +75,9 @@ TEST(DecodeCli, RefusesBadArgumentsWithOneLineAndExitCode2) {
     std::vector<std::string> arguments;
     const char *inError;
   } cases[] = {
-      {"unreadable file after a good one", {"decode", log.string(), "/nonexistent/x.log"}, "/nonexistent/x.log"},
+      {"unreadable file after a good one",
+       {"decode", log.string(), "/nonexistent/x.log"},
+       "/nonexistent/x.log"},
       {"a folder is not a file", {"decode", folder.path().string()}, folder.path().c_str()},
       {"no file", {"decode"}, "no input file"},
       {"unknown option", {"decode", "--fast", log.string()}, "--fast"},
@@ -96,7 +102,11 @@ TEST(DecodeCli, WarnsOfInputsWithoutASentenceAndOfCutLines) {
     std::ofstream(path, std::ios::binary) << bytes;
     return path.string();
   };
-  const std::string utf16("$\0I\0I\0M\0W\0V\0,\0*\0" "0\0" "4\0\r\0\n\0", 24);
+  const std::string utf16(
+      "$\0I\0I\0M\0W\0V\0,\0*\0"
+      "0\0"
+      "4\0\r\0\n\0",
+      24);
   const std::string noSentence = write("utf16.txt", utf16);
   const std::string controlName = write("log\x1b[2J.txt", "no sentence\n");
   const std::string good = write("good.txt", sentence + "\r\n");
@@ -104,19 +114,22 @@ TEST(DecodeCli, WarnsOfInputsWithoutASentenceAndOfCutLines) {
   const std::string longLine(kMiB + 10, 'x');
   const std::string cut = write("cut.txt", longLine + "\r\n" + sentence + "\n" + longLine);
   const std::string cutByHand =
-      write("cut-by-hand.txt", longLine.substr(0, kMiB) + "\n" + sentence + "\n" +
-                                   longLine.substr(0, kMiB));
+      write("cut-by-hand.txt",
+            longLine.substr(0, kMiB) + "\n" + sentence + "\n" + longLine.substr(0, kMiB));
   const struct {
     const char *legend;
     std::vector<std::string> arguments;
     std::string err;
   } cases[] = {
-      {"UTF-16 text", {"decode", noSentence},
+      {"UTF-16 text",
+       {"decode", noSentence},
        "halvane-cli: no NMEA sentence found in " + noSentence + "\n"},
-      {"a name with control bytes is shown escaped", {"decode", good, controlName},
+      {"a name with control bytes is shown escaped",
+       {"decode", good, controlName},
        "halvane-cli: no NMEA sentence found in " + (folder.path() / "log\\x1B[2J.txt").string() +
            "\n"},
-      {"lines over 1 MiB", {"decode", cut},
+      {"lines over 1 MiB",
+       {"decode", cut},
        "halvane-cli: decode: 2 lines longer than 1 MiB were cut to their first 1 MiB\n"},
   };
   for (const auto &c : cases) {

@@ -34,8 +34,7 @@ PolarTable sparsePolar() {
 
 std::vector<std::string> exportArgs(const fs::path &polar, const char *type, const fs::path &out,
                                     bool fill) {
-  std::vector<std::string> args = {"export", "--type", type, polar.string(), "--out",
-                                   out.string()};
+  std::vector<std::string> args = {"export", "--type", type, polar.string(), "--out", out.string()};
   if (fill) args.emplace_back("--fill");
   return args;
 }
@@ -71,8 +70,8 @@ TEST(ExportCli, WritesTheDialectAsASaveWouldAndFillsOnRequest) {
     SCOPED_TRACE(type);
     const fs::path out = folder.path() / (std::string(type) + ".pol");
     ASSERT_EQ(runCli(exportArgs(polar, type, out, true)).exitCode, 0);
-    EXPECT_EQ(readFile(out), exportText(filledForRouting(sparsePolar()),
-                                        std::string(type) == "ocpn" ? 0 : 2));
+    EXPECT_EQ(readFile(out),
+              exportText(filledForRouting(sparsePolar()), std::string(type) == "ocpn" ? 0 : 2));
   }
 }
 
@@ -94,13 +93,13 @@ TEST(ExportCli, CompletesFromABaseOrWithoutOne) {
   EXPECT_NE(text.find("\r\n52\t0\t"), std::string::npos);
   EXPECT_EQ(readFile(polar), encodePolarText(sparsePolar()));  // the .pl never changes
 
-  const CliRun alone = runCli({"export", "--type", "maxsea", polar.string(), "--out",
-                               out.string(), "--complete"});
+  const CliRun alone =
+      runCli({"export", "--type", "maxsea", polar.string(), "--out", out.string(), "--complete"});
   ASSERT_EQ(alone.exitCode, 0) << alone.err;
   // 40 and 52 degrees from 6 knots, 44 from 10, 48 between them; 36 angles say nothing.
   EXPECT_EQ(alone.out, "cells=3 filled=69 unfilled=648\n");
-  const CliRun bad = runCli({"export", "--type", "maxsea", polar.string(), "--out",
-                             out.string(), "--base", base.string()});
+  const CliRun bad = runCli({"export", "--type", "maxsea", polar.string(), "--out", out.string(),
+                             "--base", base.string()});
   EXPECT_EQ(bad.exitCode, 2);
 }
 
@@ -122,8 +121,7 @@ TEST(ExportCli, RefusalsAndFailures) {
       {"the polar itself as --out", exportArgs(polar, "maxsea", polar, false), 2, "itself"},
       {"a folder as --out", exportArgs(polar, "maxsea", folder.path() / "folder.pol", false), 2,
        "not a plain file"},
-      {"a missing polar", exportArgs(folder.path() / "none.pl", "qtvlm", out, false), 2,
-       "none.pl"},
+      {"a missing polar", exportArgs(folder.path() / "none.pl", "qtvlm", out, false), 2, "none.pl"},
       {"a table, not a .pl", exportArgs(table, "qtvlm", out, false), 2, "import"},
       {"an unknown type", exportArgs(polar, "excel", out, false), 2, "unknown type"},
       {"no --out", {"export", "--type", "ocpn", polar.string()}, 2, "required"},

@@ -2,8 +2,8 @@
 // home folder: names that are no files, inputs given as outputs, planted links, read-only
 // files, polars that are no polars, settings with control characters, and a standard output
 // that cannot be written.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -88,7 +88,8 @@ const std::vector<OutTarget> &outTargets() {
          return folder / "link";
        },
        0, nullptr},
-      {"a read-only file", [](const fs::path &folder, const fs::path &) {
+      {"a read-only file",
+       [](const fs::path &folder, const fs::path &) {
          writeBytes(folder / "read-only", "kept");
          ::chmod((folder / "read-only").c_str(), 0444);
          return folder / "read-only";
@@ -104,12 +105,14 @@ TEST(CliHostileFiles, OutTargetsThatAreNoFilesOrInputsAreRefusedAndLinksReplaced
     std::function<std::vector<std::string>(const fs::path &input, const fs::path &out)> arguments;
   };
   const std::vector<Command> commands = {
-      {"plot", [](const fs::path &in, const fs::path &out) {
+      {"plot",
+       [](const fs::path &in, const fs::path &out) {
          return std::vector<std::string>{"plot", in.string(), "--out", out.string()};
        }},
-      {"simulate", [](const fs::path &in, const fs::path &out) {
-         return std::vector<std::string>{"simulate", "--polar", in.string(), "--minutes", "1",
-                                         "--out", out.string()};
+      {"simulate",
+       [](const fs::path &in, const fs::path &out) {
+         return std::vector<std::string>{"simulate", "--polar", in.string(), "--minutes",
+                                         "1",        "--out",   out.string()};
        }},
   };
   for (const Command &command : commands) {
@@ -156,13 +159,15 @@ TEST(CliHostileFiles, ReplayRecordsOntoNothingButAPolarItMayWrite) {
   struct Case {
     const char *legend;
     std::function<void(const fs::path &polar)> make;  // makes polaires/Aria.pl
-    std::string log;                                   // empty: the 30-minute log
+    std::string log;                                  // empty: the 30-minute log
     int exitCode;
     const char *inError;
   };
   const std::vector<Case> cases = {
       {"random bytes",
-       [](const fs::path &polar) { writeBytes(polar, std::string("\x8F\x01\xE3\x00\x7Fz\x9C", 7)); },
+       [](const fs::path &polar) {
+         writeBytes(polar, std::string("\x8F\x01\xE3\x00\x7Fz\x9C", 7));
+       },
        "", 2, "binary data"},
       {"UTF-16 text", [&](const fs::path &polar) { writeBytes(polar, utf16); }, "", 2,
        "binary data"},
@@ -170,12 +175,11 @@ TEST(CliHostileFiles, ReplayRecordsOntoNothingButAPolarItMayWrite) {
        [](const fs::path &polar) { writeBytes(polar, "TWA\t6\t8\r\n52\t5.1\t6.2\r\n"); }, "", 2,
        "boat speed"},
       {"a FIFO", [](const fs::path &polar) { makeFifo(polar); }, "", 2, "not a regular file"},
-      {"the polar given as the log",
-       [](const fs::path &polar) { writeBytes(polar, smallPolar()); }, "polaires/Aria.pl", 2,
-       "input"},
+      {"the polar given as the log", [](const fs::path &polar) { writeBytes(polar, smallPolar()); },
+       "polaires/Aria.pl", 2, "input"},
       {"its export given as the log",
-       [](const fs::path &polar) { writeBytes(polar, smallPolar()); }, "polaires/ocpn/Aria.pol",
-       2, "input"},
+       [](const fs::path &polar) { writeBytes(polar, smallPolar()); }, "polaires/ocpn/Aria.pol", 2,
+       "input"},
       {"a read-only polar",
        [](const fs::path &polar) {
          writeBytes(polar, smallPolar());
@@ -327,9 +331,9 @@ TEST(CliHostileFiles, SettingsThatCannotBeUsedAsTheyStandWarnOnceAndMisleadNoWri
          ASSERT_TRUE(readPolarFile(home / "polaires/Aria.pl", table).read);
          for (int c = 1; c <= kPolarColumns; ++c) {
            for (int r = 1; r <= kPolarRows; ++r) {
-             EXPECT_LE(table.mirror()[static_cast<std::size_t>((c - 1) * kPolarRows + r - 1)]
-                           .cellSpeed,
-                       15)
+             EXPECT_LE(
+                 table.mirror()[static_cast<std::size_t>((c - 1) * kPolarRows + r - 1)].cellSpeed,
+                 15)
                  << c << "," << r;
            }
          }
@@ -342,9 +346,9 @@ TEST(CliHostileFiles, SettingsThatCannotBeUsedAsTheyStandWarnOnceAndMisleadNoWri
     writeRecordingConfig(home.path());
     c.make(home.path(), elsewhere.path());
     // Run from another folder: a relative path must not depend on it.
-    const CliRun run = runProgram("sh", {"-c", "cd \"$1\" && exec \"$0\" replay --home \"$2\" \"$3\"",
-                                         HALVANE_CLI, elsewhere.path().string(),
-                                         home.path().string(), kLog});
+    const CliRun run =
+        runProgram("sh", {"-c", "cd \"$1\" && exec \"$0\" replay --home \"$2\" \"$3\"", HALVANE_CLI,
+                          elsewhere.path().string(), home.path().string(), kLog});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     if (c.file == nullptr) {
       EXPECT_EQ(run.err, "");
@@ -412,8 +416,7 @@ TEST(CliHostileFiles, ReplayRefusesNewPolarsOfNamesNoHostCanKeep) {
     ASSERT_FALSE(ensureHomeFolders(home.path()));
     const fs::path polar = home.path() / "polaires" / (c.name + ".pl");
     if (c.exists) writeBytes(polar, smallPolar());
-    const CliRun run =
-        runCli({"replay", "--home", home.path().string(), "--polar", c.name, kLog});
+    const CliRun run = runCli({"replay", "--home", home.path().string(), "--polar", c.name, kLog});
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     EXPECT_EQ(fs::exists(polar), c.exitCode == 0);
     if (c.exitCode != 0) {
@@ -474,7 +477,8 @@ MeasuredRun runMeasured(const std::vector<std::string> &arguments, const fs::pat
     ::dup2(err, 2);
     ::alarm(30);  // a command that hangs is ended, and fails the test, rather than holding it
     std::vector<char *> argv = {const_cast<char *>(HALVANE_CLI)};
-    for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+    for (const std::string &argument : arguments)
+      argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
     ::execv(HALVANE_CLI, argv.data());
     ::_exit(127);
@@ -510,13 +514,14 @@ TEST(CliHostileFiles, InputsThatNeverEndStopEveryCommandAtOnce) {
   writeRecordingConfig(home);
   ASSERT_FALSE(ensureHomeFolders(home));
   makeFifo(folder.path() / "fifo.pl");
-  const fs::path device = makeDevice(folder.path() / "device.pl") ? folder.path() / "device.pl"
-                                                                   : fs::path("/dev/zero");
+  const fs::path device =
+      makeDevice(folder.path() / "device.pl") ? folder.path() / "device.pl" : fs::path("/dev/zero");
   const fs::path huge = folder.path() / "huge.pl";
   {
     std::ofstream out(huge, std::ios::binary);
     const std::string block(1 << 20, 'x');
-    for (int i = 0; i < 64; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    for (int i = 0; i < 64; ++i)
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
   }
   fs::resize_file(huge, std::uintmax_t{2} << 30);
   // The polar a replay or a record would go into, as each of the inputs.
@@ -537,32 +542,46 @@ TEST(CliHostileFiles, InputsThatNeverEndStopEveryCommandAtOnce) {
   };
   const fs::path out = folder.path() / "out";
   const std::vector<Command> commands = {
-      {"cells", [](const fs::path &in) { return std::vector<std::string>{"cells", in.string()}; }},
-      {"plot", [&](const fs::path &in) {
+      {"cells",
+       [](const fs::path &in) {
+         return std::vector<std::string>{"cells", in.string()};
+       }},
+      {"plot",
+       [&](const fs::path &in) {
          return std::vector<std::string>{"plot", in.string(), "--out", out.string() + ".svg"};
        }},
-      {"export", [&](const fs::path &in) {
-         return std::vector<std::string>{"export", "--type", "ocpn", in.string(), "--out",
-                                         out.string() + ".pol"};
+      {"export",
+       [&](const fs::path &in) {
+         return std::vector<std::string>{"export",    "--type", "ocpn",
+                                         in.string(), "--out",  out.string() + ".pol"};
        }},
-      {"import", [&](const fs::path &in) {
-         return std::vector<std::string>{"import", "--type", "halvane", in.string(), "--home",
-                                         home.string(), "--name", "Imported"};
+      {"import",
+       [&](const fs::path &in) {
+         return std::vector<std::string>{"import", "--type",      "halvane", in.string(),
+                                         "--home", home.string(), "--name",  "Imported"};
        }},
-      {"simulate", [&](const fs::path &in) {
-         return std::vector<std::string>{"simulate", "--polar", in.string(), "--minutes", "1",
-                                         "--out", out.string() + ".txt"};
+      {"simulate",
+       [&](const fs::path &in) {
+         return std::vector<std::string>{"simulate", "--polar", in.string(),          "--minutes",
+                                         "1",        "--out",   out.string() + ".txt"};
        }},
-      {"decode", [](const fs::path &in) { return std::vector<std::string>{"decode", in.string()}; },
+      {"decode",
+       [](const fs::path &in) {
+         return std::vector<std::string>{"decode", in.string()};
+       },
        false},
-      {"replay of the input", [&](const fs::path &in) {
+      {"replay of the input",
+       [&](const fs::path &in) {
          return std::vector<std::string>{"replay", "--home", home.string(), in.string()};
-       }, false},
-      {"replay into the input", [&](const fs::path &in) {
+       },
+       false},
+      {"replay into the input",
+       [&](const fs::path &in) {
          asHomePolar(in);
          return std::vector<std::string>{"replay", "--home", home.string(), kLog};
        }},
-      {"record into the input", [&](const fs::path &in) {
+      {"record into the input",
+       [&](const fs::path &in) {
          asHomePolar(in);
          return std::vector<std::string>{"record", "--source", "-", "--home", home.string()};
        }},
@@ -642,7 +661,7 @@ TEST(CliHostileFiles, OddArgumentsGetAClearAnswer) {
   struct Case {
     std::vector<std::string> arguments;
     int exitCode;
-    const char *inOut;  // a part of standard output; nullptr when it stays empty
+    const char *inOut;    // a part of standard output; nullptr when it stays empty
     const char *inError;  // a part of the one line on standard error; nullptr for none
   };
   const std::vector<Case> cases = {
@@ -650,7 +669,9 @@ TEST(CliHostileFiles, OddArgumentsGetAClearAnswer) {
       {{"plot", polar.string(), "--out", "-"}, 2, nullptr, "give a file name"},
       {{"export", "--type", "ocpn", polar.string(), "--out", "-"}, 2, nullptr, "give a file name"},
       {{"simulate", "--polar", polar.string(), "--minutes", "1", "--out", "-"}, 0, "$", nullptr},
-      {{"record", "--source", longDevice, "--home", home.string()}, 2, nullptr,
+      {{"record", "--source", longDevice, "--home", home.string()},
+       2,
+       nullptr,
        "longer than 255 characters"},
   };
   for (const Case &c : cases) {

@@ -27,9 +27,9 @@ PolarTable readPolar(const fs::path &path) {
   return table;
 }
 
-CliRun runImport(const fs::path &home, const char *type, const fs::path &file,
-                 const char *name, bool replace = false) {
-  std::vector<std::string> args = {"import", "--type", type, file.string(),
+CliRun runImport(const fs::path &home, const char *type, const fs::path &file, const char *name,
+                 bool replace = false) {
+  std::vector<std::string> args = {"import", "--type",      type,     file.string(),
                                    "--home", home.string(), "--name", name};
   if (replace) args.emplace_back("--replace");
   return runCli(args);
@@ -133,7 +133,8 @@ TEST(ImportCli, BadInputsWriteNothing) {
       {"unknown type", {"--type", "excel", tab, "--name", "P"}, "unknown type"},
       {"unsafe name", {"--type", "maxsea", tab, "--name", "../P"}, "separator"},
       {"a device name on Windows", {"--type", "maxsea", tab, "--name", "com1.boat"}, "Windows"},
-      {"a name the host cannot hold", {"--type", "maxsea", tab, "--name", std::string(220, 'x')},
+      {"a name the host cannot hold",
+       {"--type", "maxsea", tab, "--name", std::string(220, 'x')},
        "too long"},
       {"no name", {"--type", "maxsea", tab}, "required"},
   };
@@ -160,8 +161,10 @@ TEST(ImportCli, AutoTypeAndInterpolation) {
                                  home.path().string(), "--name", "Snapped"});
   ASSERT_EQ(snapped.exitCode, 0) << snapped.err;
   EXPECT_EQ(snapped.out, "cells=4 polar=Snapped\n");
-  EXPECT_EQ(snapped.err, "halvane-cli: import: --type auto took maxsea (a table of wind angles "
-                         "by wind speeds) for " + table.string() + "\n");
+  EXPECT_EQ(snapped.err,
+            "halvane-cli: import: --type auto took maxsea (a table of wind angles "
+            "by wind speeds) for " +
+                table.string() + "\n");
 
   const CliRun interpolated = runCli({"import", "--type", "maxsea", table.string(), "--home",
                                       home.path().string(), "--name", "Smooth", "--interpolate"});
@@ -178,8 +181,8 @@ TEST(ImportCli, AutoTypeAndInterpolation) {
   writeBytes(files.path() / "own.pol", bluewaterOpenCpnText(polar));
   for (const char *name : {"own.pl", "own.pol"}) {
     SCOPED_TRACE(name);
-    const CliRun run = runCli({"import", "--type", "auto", (files.path() / name).string(),
-                               "--home", home.path().string(), "--name", "Own", "--replace"});
+    const CliRun run = runCli({"import", "--type", "auto", (files.path() / name).string(), "--home",
+                               home.path().string(), "--name", "Own", "--replace"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find(std::string(name) == "own.pl" ? "took halvane" : "took ocpn"),
               std::string::npos)

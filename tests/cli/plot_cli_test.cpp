@@ -99,7 +99,7 @@ TEST_F(PlotFixture, FittedByDefaultWithAKey) {
   EXPECT_NE(document.find(">24 nds</text>"), std::string::npos);
   EXPECT_EQ(document.find(">2 nds</text>"), std::string::npos);  // no point: not in the key
   EXPECT_NE(document.find(">Graphic of Aria</text>"), std::string::npos);
-  EXPECT_EQ(count(document, "<ellipse"), 6u + 2u);  // the points and the key's markers
+  EXPECT_EQ(count(document, "<ellipse"), 6u + 2u);            // the points and the key's markers
   EXPECT_NE(document.find(">8</text>"), std::string::npos);   // the outer ring, 8 knots
   EXPECT_EQ(document.find(">18</text>"), std::string::npos);  // no design ring of 18 knots
 
@@ -154,7 +154,6 @@ TEST_F(PlotFixture, UnwritablePictureExitsWith3AndKeepsTheOldFile) {
   const CliRun run = runCli({"plot", polar.string(), "--out", missing.string()});
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
-
 }
 
 }  // namespace

@@ -21,31 +21,39 @@ TEST(RecordCli, RefusesBadArgumentsWithOneLineBeforeWritingAnything) {
     std::vector<std::string> arguments;
     const char *error;
   } cases[] = {
-      {"no source", {"record", "--home", h},
+      {"no source",
+       {"record", "--home", h},
        "halvane-cli: record: --source SOURCE is required (see halvane-cli record --help)\n"},
-      {"no home", {"record", "--source", "udp://:10110"},
+      {"no home",
+       {"record", "--source", "udp://:10110"},
        "halvane-cli: record: --home DIR is required (see halvane-cli record --help)\n"},
-      {"a bad port", {"record", "--source", "tcp://boat:99999", "--home", h},
+      {"a bad port",
+       {"record", "--source", "tcp://boat:99999", "--home", h},
        "halvane-cli: record: bad source 'tcp://boat:99999': port '99999' is not a number from 1 "
        "to 65535\n"},
-      {"an unknown kind", {"record", "--source", "http://boat:80", "--home", h},
+      {"an unknown kind",
+       {"record", "--source", "http://boat:80", "--home", h},
        "halvane-cli: record: bad source 'http://boat:80': unknown kind 'http://' (a serial "
        "device, tcp://HOST:PORT, udp://[ADDR]:PORT or gpsd://HOST[:PORT])\n"},
-      {"a bad rate", {"record", "--source", "/dev/ttyUSB0@48000", "--home", h},
+      {"a bad rate",
+       {"record", "--source", "/dev/ttyUSB0@48000", "--home", h},
        "halvane-cli: record: bad source '/dev/ttyUSB0@48000': rate '48000' is not one of 110, "
        "300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, "
        "256000\n"},
-      {"no seconds", {"record", "--source", "udp://:10110", "--home", h, "--seconds", "0"},
+      {"no seconds",
+       {"record", "--source", "udp://:10110", "--home", h, "--seconds", "0"},
        "halvane-cli: record: bad --seconds '0': the seconds must be a whole number "
        "1..2147483647\n"},
       {"seconds that are no number",
        {"record", "--source", "udp://:10110", "--home", h, "--seconds", "5s"},
        "halvane-cli: record: bad --seconds '5s': the seconds must be a whole number "
        "1..2147483647\n"},
-      {"a file", {"record", "--source", "udp://:10110", "--home", h, "log.txt"},
+      {"a file",
+       {"record", "--source", "udp://:10110", "--home", h, "log.txt"},
        "halvane-cli: record: unexpected argument 'log.txt' (see halvane-cli record --help)\n"},
       {"a polar that would leave its folder",
-       {"record", "--source", "udp://:10110", "--home", h, "--polar", "../x"}, nullptr},
+       {"record", "--source", "udp://:10110", "--home", h, "--polar", "../x"},
+       nullptr},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);
@@ -60,8 +68,8 @@ TEST(RecordCli, RefusesBadArgumentsWithOneLineBeforeWritingAnything) {
   EXPECT_FALSE(std::filesystem::exists(home.path() / "polaires"));
 
   TemporaryFolder noBoat;
-  const CliRun run = runCli({"record", "--source", "udp://:10110", "--home",
-                             noBoat.path().string()});
+  const CliRun run =
+      runCli({"record", "--source", "udp://:10110", "--home", noBoat.path().string()});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("--polar NAME"), std::string::npos) << run.err;
 

@@ -14,7 +14,8 @@ const std::string kLog = (kData / "nmea/simulated-30min.log").string();
 
 void writeBytes(const std::filesystem::path &path, std::string_view bytes) {
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A home folder whose configuration enables RMC, MWV, VHW and HDG for the boat "Aria".
@@ -43,7 +44,8 @@ TEST(ReplayCli, RecordsTheGoldenPolarAndItsExports) {
     const CliRun run = runCli({"replay", "--home", home.path().string(), "--trace", kLog});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     expectMatchesGolden(run.out, kData / "cli" / (std::string(c.golden) + ".trace"));
-    expectMatchesGolden(readFile(home.path() / "polaires/Aria.pl"), kData / "cli" / (std::string(c.golden) + ".pl"));
+    expectMatchesGolden(readFile(home.path() / "polaires/Aria.pl"),
+                        kData / "cli" / (std::string(c.golden) + ".pl"));
     const std::string pol = readFile(home.path() / "polaires" / c.exportFolder / "Aria.pol");
     expectMatchesGolden(pol, kData / "cli" / (std::string(c.golden) + ".pol"));
     EXPECT_EQ(readFile(copies.path() / "Aria.pol"), pol);
@@ -53,7 +55,8 @@ TEST(ReplayCli, RecordsTheGoldenPolarAndItsExports) {
 TEST(ReplayCli, GpsOnlySentencesRecordTheGpsSpeedIntoANamedPolar) {
   TemporaryFolder home;
   writeBytes(home.path() / "config/confphases.por", std::string("\1\1\0\0\0", 5));
-  const CliRun run = runCli({"replay", "--home", home.path().string(), "--polar", "Gps only", kLog});
+  const CliRun run =
+      runCli({"replay", "--home", home.path().string(), "--polar", "Gps only", kLog});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   expectMatchesGolden(run.out, kData / "cli/replay-gps.summary");
   expectMatchesGolden(readFile(home.path() / "polaires/Gps only.pl"), kData / "cli/replay-gps.pl");
@@ -80,7 +83,8 @@ TEST(ReplayCli, WritesThePolarEvenWhenNothingIsRecorded) {
                              (logs.path() / "empty.log").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "lines=0 ticks=0 averages=0 points=0 polar=Empty\n");
-  EXPECT_EQ(readFile(home.path() / "polaires/Empty.pl"), std::string(1440, '\0').replace(0, 1440, [] {
+  EXPECT_EQ(readFile(home.path() / "polaires/Empty.pl"),
+            std::string(1440, '\0').replace(0, 1440, [] {
               std::string s;
               for (int i = 0; i < 720; ++i) s += "\r\n";
               return s;
@@ -111,9 +115,13 @@ TEST(ReplayCli, RefusesBadArgumentsBeforeWritingAnything) {
   } cases[] = {
       {"no home", {"replay", kLog}, "--home"},
       {"no file", {"replay", "--home", h}, "no input file"},
-      {"unreadable file", {"replay", "--home", h, "--polar", "P", kLog, "/nonexistent.log"}, "/nonexistent.log"},
+      {"unreadable file",
+       {"replay", "--home", h, "--polar", "P", kLog, "/nonexistent.log"},
+       "/nonexistent.log"},
       {"a boat name that would leave the polar folder", {"replay", "--home", h, kLog}, "Bad/name"},
-      {"a polar name that would leave the polar folder", {"replay", "--home", h, "--polar", "..", kLog}, ".."},
+      {"a polar name that would leave the polar folder",
+       {"replay", "--home", h, "--polar", "..", kLog},
+       ".."},
       {"unknown option", {"replay", "--home", h, "--fast", kLog}, "--fast"},
   };
   for (const auto &c : cases) {

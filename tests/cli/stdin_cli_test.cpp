@@ -94,8 +94,7 @@ class LiveCli {
   // Closes the input, reads the rest of the output and returns the exit code.
   int finish() {
     closeInput();
-    while (readSome()) {
-    }
+    while (readSome()) {}
     int status = 0;
     ::waitpid(pid_, &status, 0);
     reaped_ = true;

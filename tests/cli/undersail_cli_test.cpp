@@ -21,7 +21,8 @@ const std::string kDemoPolar = (kData / "../../app/demo/demo-boat.pl").string();
 
 void writeBytes(const std::filesystem::path &path, std::string_view bytes) {
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void writeRecordingConfig(const std::filesystem::path &home) {
@@ -66,7 +67,8 @@ TEST(UnderSailCli, EngineLegsAreLeftOutAndCounted) {
 
   TemporaryFolder home;
   writeRecordingConfig(home.path());
-  const CliRun run = runCli({"replay", "--home", home.path().string(), "--under-sail", "--trace", log});
+  const CliRun run =
+      runCli({"replay", "--home", home.path().string(), "--under-sail", "--trace", log});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::smatch summary;
   ASSERT_TRUE(std::regex_search(run.out, summary,
@@ -101,8 +103,8 @@ TEST(UnderSailCli, EngineLegsAreLeftOutAndCounted) {
   // the switch.
   TemporaryFolder xdr;
   writeRecordingConfig(xdr.path());
-  const CliRun byXdr = runCli(
-      {"replay", "--home", xdr.path().string(), "--under-sail", simulatedLog(folder.path(), "xdr")});
+  const CliRun byXdr = runCli({"replay", "--home", xdr.path().string(), "--under-sail",
+                               simulatedLog(folder.path(), "xdr")});
   EXPECT_EQ(byXdr.out, summary[0].str().substr(1)) << byXdr.out;
   TemporaryFolder none;
   writeRecordingConfig(none.path());
@@ -130,8 +132,9 @@ TEST(UnderSailCli, TheSettingsFilesAndTheirWarnings) {
   const CliRun bad = runCli({"replay", "--home", home.path().string(), log});
   EXPECT_EQ(bad.exitCode, 0);
   const std::string config = (home.path() / "config").string();
-  EXPECT_NE(bad.err.find(config + "/confmotoring: holds the byte 7, neither 0 nor 1; it is not used"),
-            std::string::npos)
+  EXPECT_NE(
+      bad.err.find(config + "/confmotoring: holds the byte 7, neither 0 nor 1; it is not used"),
+      std::string::npos)
       << bad.err;
   EXPECT_NE(bad.err.find(config + "/confmotoringlimits: the rpm threshold 'fast' is not a whole "
                                   "number; 100 is used; the settle time 9999 is outside 0..600; "

@@ -81,9 +81,15 @@ TEST(BoatPolarNames, SeaStateNamesAndBoatPolars) {
     bool boatPolar;
   };
   const std::vector<Case> cases = {
-      {"Aria", true},           {"Aria quiet sea", true}, {"Aria roughest sea", true},
-      {"aria", false},          {"Aria Rough sea", false}, {"Aria rough", false},
-      {"Aria rough sea 2", false}, {"Ari", false},        {"Test", false},
+      {"Aria", true},
+      {"Aria quiet sea", true},
+      {"Aria roughest sea", true},
+      {"aria", false},
+      {"Aria Rough sea", false},
+      {"Aria rough", false},
+      {"Aria rough sea 2", false},
+      {"Ari", false},
+      {"Test", false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,8 +103,7 @@ TEST_F(BoatPolarsTest, SeaStateLoadsTheBoatPolarAndMovesItToTheTop) {
   writePolar("Aria rough sea", "7.1");
   writePolar("Test", "5");
   list();
-  ASSERT_EQ(polars.polarList,
-            (std::vector<std::string>{"Aria", "Aria rough sea", "Test"}));
+  ASSERT_EQ(polars.polarList, (std::vector<std::string>{"Aria", "Aria rough sea", "Test"}));
 
   const auto rough = seaStateChosen(links, SeaState::Rough);
   EXPECT_EQ(rough.outcome, LoadResult::Outcome::Loaded);
@@ -372,8 +377,8 @@ TEST_F(RenameTest, RenameIsRefusedWithoutTouchingAFile) {
       {"outside Manual Edit", true, RecordingMode::FullAuto, true, "Test", "Test2", 0, false},
       {"answered No", true, RecordingMode::ManualEdit, false, "Test", "Test2", 0, false},
       {"a boat polar", true, RecordingMode::ManualEdit, true, "Aria quiet sea", "X", 0, false},
-      {"an existing polar as new name", true, RecordingMode::ManualEdit, true, "Test", "Other",
-       1, true},
+      {"an existing polar as new name", true, RecordingMode::ManualEdit, true, "Test", "Other", 1,
+       true},
       {"a name leaving the folder", true, RecordingMode::ManualEdit, true, "Test", "../Test2", 1,
        true},
   };

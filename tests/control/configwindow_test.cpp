@@ -42,9 +42,7 @@ class FakePort final : public SentenceLink {
 
 class ScriptedPrompts final : public SourcePrompts {
  public:
-  std::optional<std::string> chooseReplayFile(const std::string &) override {
-    return replayFile;
-  }
+  std::optional<std::string> chooseReplayFile(const std::string &) override { return replayFile; }
   std::optional<std::string> chooseFolder(const std::string &startFolder) override {
     chooserStarts.push_back(startFolder);
     return folder;
@@ -314,8 +312,7 @@ TEST_F(ConfigWindowTest, UpDownsStepWithinTheirBounds) {
       {"offset up from 0", UpDownControl::OffsetUpDown, up, "0", "1"},
       {"offset down from 0", UpDownControl::OffsetUpDown, down, "0", "-1"},
       {"offset up from 10 does nothing", UpDownControl::OffsetUpDown, up, "10", std::nullopt},
-      {"offset down from -10 does nothing", UpDownControl::OffsetUpDown, down, "-10",
-       std::nullopt},
+      {"offset down from -10 does nothing", UpDownControl::OffsetUpDown, down, "-10", std::nullopt},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);
@@ -442,9 +439,9 @@ TEST_F(ConfigWindowTest, CloseUsesTheChosenSourceAndKeepsTheStoredOneWhenItIsWro
 
   controls.sourcePort = "101100";
   window.close();
-  EXPECT_EQ(prompts.messages, (std::vector<std::string>{
-                                  "The source is not changed: port '101100' is not a number "
-                                  "from 1 to 65535"}));
+  EXPECT_EQ(prompts.messages,
+            (std::vector<std::string>{"The source is not changed: port '101100' is not a number "
+                                      "from 1 to 65535"}));
   EXPECT_EQ(controls.sourcePort, "10110");
   EXPECT_EQ(get("confsource"), "tcp://boat-server:10110\r\n");
   EXPECT_EQ(port.openedOn, "tcp://boat-server:10110");

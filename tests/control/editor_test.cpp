@@ -119,11 +119,16 @@ TEST(EditorKeys, FilterPassesDigitsPointAndControlsOnly) {
     std::optional<char32_t> result;
   };
   const std::vector<Case> cases = {
-      {"digit", U'7', U'7'},           {"point", U'.', U'.'},
-      {"comma becomes a point", U',', U'.'}, {"backspace", 8, 8},
-      {"return", 13, 13},              {"DEL", 127, 127},
-      {"minus", U'-', std::nullopt},   {"letter", U'a', std::nullopt},
-      {"blank", U' ', std::nullopt},   {"above 127", U'\u00E9', std::nullopt},
+      {"digit", U'7', U'7'},
+      {"point", U'.', U'.'},
+      {"comma becomes a point", U',', U'.'},
+      {"backspace", 8, 8},
+      {"return", 13, 13},
+      {"DEL", 127, 127},
+      {"minus", U'-', std::nullopt},
+      {"letter", U'a', std::nullopt},
+      {"blank", U' ', std::nullopt},
+      {"above 127", U'\u00E9', std::nullopt},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);
@@ -189,8 +194,9 @@ TEST_F(EditorTest, SaveUnderAnExistingNameAsksBeforeReplacingIt) {
     host.questions.clear();
     const EditorSaveResult saved = editorSave(window, links);
     ASSERT_EQ(host.questions.size(), 1u);
-    EXPECT_EQ(host.questions[0], "A polar file with the same name exist !, replace the polar "
-                                 "Other with this one imported ?");
+    EXPECT_EQ(host.questions[0],
+              "A polar file with the same name exist !, replace the polar "
+              "Other with this one imported ?");
     EXPECT_EQ(saved.saved, yes);
     EXPECT_EQ(readPolar("Other").cellText(1, 1), yes ? "8.8" : "3.3");
     EXPECT_EQ(readPolar("Test").cellText(1, 1), "5.5");  // the polar current before
@@ -334,8 +340,7 @@ TEST_F(EditorTest, RefusedFileLeavesTheEditorAsItWas) {
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_NE(host.messages[0].find(path.string()), std::string::npos) << host.messages[0];
   EXPECT_NE(host.messages[0].find("line 1"), std::string::npos) << host.messages[0];
-  EXPECT_NE(host.messages[0].find("the type Maxsea or qtvlm reads this file"),
-            std::string::npos)
+  EXPECT_NE(host.messages[0].find("the type Maxsea or qtvlm reads this file"), std::string::npos)
       << host.messages[0];
   EXPECT_TRUE(window.oktypeVisible);  // another type can be tried at once
   EXPECT_EQ(window.LabeledEdit1, "");
@@ -411,8 +416,8 @@ TEST_F(EditorTest, EditingTheCurrentPolar) {
   EXPECT_FALSE(window.RadioGroup1Visible || window.GroupBox1Visible || window.GroupBox2Visible);
   EXPECT_TRUE(window.GroupBox3Visible && window.initialiserVisible && window.renampVisible &&
               window.supprimerVisible && window.BitBtn1Visible && window.gridEditable);
-  EXPECT_EQ(window.athandLines, (std::vector<std::string>{"fill the spreadsheet at hand",
-                                                          "then save it"}));
+  EXPECT_EQ(window.athandLines,
+            (std::vector<std::string>{"fill the spreadsheet at hand", "then save it"}));
   EXPECT_EQ(window.LabeledEdit1, "Test");
   EXPECT_EQ(window.StringGrid1.text(1, 1), "5.5");
 

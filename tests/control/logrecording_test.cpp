@@ -37,8 +37,8 @@ TEST(LogRecording, RecordsTwoLogsAsTheReplayCommandDoes) {
   const fs::path home = folder.path() / "window";
   writeHome(cliHome);
   writeHome(home);
-  const auto cli = runCli({"replay", "--home", cliHome.string(), "--polar", "Aria",
-                           kLog.string(), kOther.string()});
+  const auto cli = runCli(
+      {"replay", "--home", cliHome.string(), "--polar", "Aria", kLog.string(), kOther.string()});
   ASSERT_EQ(cli.exitCode, 0) << cli.err;
 
   const Settings settings = readSettingsAtStart(home);
@@ -47,10 +47,10 @@ TEST(LogRecording, RecordsTwoLogsAsTheReplayCommandDoes) {
   ASSERT_FALSE(recording.problem());
   EXPECT_FALSE(recording.wasCancelled());
   const ReplayCounts &counts = recording.counts();
-  EXPECT_EQ(cli.out, "lines=" + std::to_string(counts.lines) + " ticks=" +
-                         std::to_string(counts.ticks) + " averages=" +
-                         std::to_string(counts.averages) + " points=" +
-                         std::to_string(counts.points) + " polar=Aria\n");
+  EXPECT_EQ(cli.out, "lines=" + std::to_string(counts.lines) +
+                         " ticks=" + std::to_string(counts.ticks) +
+                         " averages=" + std::to_string(counts.averages) +
+                         " points=" + std::to_string(counts.points) + " polar=Aria\n");
   EXPECT_GT(counts.points, 10u);
 
   ASSERT_FALSE(ensureHomeFolders(home));
@@ -109,8 +109,8 @@ TEST(LogRecording, AFileThatCannotBeReadStopsTheRunWithNothingToSave) {
   recording.run();
   ASSERT_TRUE(recording.problem());
   EXPECT_NE(recording.problem()->find("missing.log"), std::string::npos);
-  EXPECT_EQ(logRecordingSummary(recording, 1).rfind("Recording from logs stopped, nothing saved", 0),
-            0u);
+  EXPECT_EQ(
+      logRecordingSummary(recording, 1).rfind("Recording from logs stopped, nothing saved", 0), 0u);
 
   // Cancelled before it began: nothing read, the table as it was.
   LogRecording cancelled(Settings{}, table, {kLog});

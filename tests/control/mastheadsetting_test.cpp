@@ -18,7 +18,8 @@ using testing::TemporaryFolder;
 
 void put(const fs::path &path, const std::string &bytes) {
   fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string get(const fs::path &path) {
@@ -67,7 +68,8 @@ TEST(MastheadSetting, AnUnusableFileWarnsNamingItself) {
     if (*c.warning == 0) {
       EXPECT_FALSE(result.warned()) << c.bytes << ": " << result.warning;
     } else {
-      EXPECT_NE(result.warning.find(c.warning), std::string::npos) << c.bytes << ": " << result.warning;
+      EXPECT_NE(result.warning.find(c.warning), std::string::npos)
+          << c.bytes << ": " << result.warning;
       std::vector<std::string> warnings;
       readSettingsAtStart(home.path(), warnings);
       ASSERT_EQ(warnings.size(), 1u) << c.bytes;

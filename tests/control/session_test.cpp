@@ -146,7 +146,9 @@ struct SessionFixture {
   Session &s() { return *session; }
   MainWindowPresenter &p() { return *presenter; }
   MainWindowView view() const { return presenter->view(); }
-  fs::path polar(const std::string &name) const { return home.path() / "polaires" / (name + ".pl"); }
+  fs::path polar(const std::string &name) const {
+    return home.path() / "polaires" / (name + ".pl");
+  }
 
   // A boat at 7.1 knots (GPS) in a true wind of 12 knots at 52 degrees: with one-second
   // averages every recording tick gives the cell of 12 knots and 52 degrees.
@@ -162,7 +164,8 @@ struct SessionFixture {
 };
 
 const std::string kSentence = testing::withChecksum("GPRMC,120000,A,4700.0,N,00300.0,W,7.1,45");
-const std::string kOtherSentence = testing::withChecksum("GPRMC,120001,A,4700.0,N,00300.0,W,7.2,45");
+const std::string kOtherSentence =
+    testing::withChecksum("GPRMC,120001,A,4700.0,N,00300.0,W,7.2,45");
 
 TEST(SessionStart, FirstStartWithoutABoatName) {
   {
@@ -190,8 +193,8 @@ TEST(SessionStart, FirstStartWithoutABoatName) {
       EXPECT_EQ(fs::file_size(f.polar(name)), 1440u) << name;
     }
     EXPECT_EQ(f.s().mode(), RecordingMode::ManualEdit);
-    EXPECT_EQ(f.platform.modals, (std::vector<WindowId>{WindowId::BoatName,
-                                                         WindowId::Configuration}));
+    EXPECT_EQ(f.platform.modals,
+              (std::vector<WindowId>{WindowId::BoatName, WindowId::Configuration}));
     EXPECT_FALSE(f.view().Timer1Enabled);
   }
 }
@@ -222,8 +225,8 @@ TEST(SessionStart, MissingHomeFoldersAreCreated) {
   FakePlatform platform;
   Session session(home.path() / "fresh", port, platform);
   session.start();
-  for (const char *folder : {"config", "polaires", "polaires/ocpn", "polaires/maxs",
-                             "polaires/qtv"}) {
+  for (const char *folder :
+       {"config", "polaires", "polaires/ocpn", "polaires/maxs", "polaires/qtv"}) {
     EXPECT_TRUE(fs::is_directory(home.path() / "fresh" / folder)) << folder;
   }
   EXPECT_TRUE(session.controls().problemText.empty());
@@ -237,12 +240,13 @@ TEST(SessionModes, EachModeShowsItsGroupsAndLoadsItsPolar) {
     const char *suffix;
     const char *listText;
   } cases[] = {
-      {"Full auto", RecordingMode::FullAuto, true, true, true, false, false, true,
-       " Full auto", "Aria rough sea"},
-      {"Auto with choice: the list's first entry, the polar loaded last", RecordingMode::AutoWithChoice, true, true,
-       false, false, true, true, " Auto with choice", "Aria rough sea"},
-      {"Auto with confirmation: the sea state's polar", RecordingMode::AutoWithConfirmation,
-       true, true, true, false, true, true, " Auto with  confirmation", "Aria rough sea"},
+      {"Full auto", RecordingMode::FullAuto, true, true, true, false, false, true, " Full auto",
+       "Aria rough sea"},
+      {"Auto with choice: the list's first entry, the polar loaded last",
+       RecordingMode::AutoWithChoice, true, true, false, false, true, true, " Auto with choice",
+       "Aria rough sea"},
+      {"Auto with confirmation: the sea state's polar", RecordingMode::AutoWithConfirmation, true,
+       true, true, false, true, true, " Auto with  confirmation", "Aria rough sea"},
       {"Manual Edit", RecordingMode::ManualEdit, false, false, false, true, true, false,
        " Manual Edit", "Aria rough sea"},
   };
@@ -378,10 +382,10 @@ TEST(SessionWatchdog, NoDataAfterFourStaleTicksAndAFreshSentenceRestartsRecordin
 void runSourceSeconds(SessionFixture &f, int seconds) {
   for (int second = 1; second <= seconds; ++second) {
     for (int line = 0; line < 10; ++line) {
-      f.s().linkBytesReceived(testing::withChecksum(
-                                    "GPRMC,12" + std::to_string(10000 + second * 10 + line) +
-                                    ",A,4700.0,N,00300.0,W,7.1,45") +
-                                "\r\n");
+      f.s().linkBytesReceived(testing::withChecksum("GPRMC,12" +
+                                                    std::to_string(10000 + second * 10 + line) +
+                                                    ",A,4700.0,N,00300.0,W,7.1,45") +
+                              "\r\n");
     }
     if (f.view().Timer1Enabled) f.s().timer1Tick();
     if (second % 3 == 0) f.s().timer2Tick();
@@ -612,8 +616,8 @@ TEST(SessionRecording, AFailedSaveIsARedLineNotABox) {
 }
 
 TEST(SessionRecording, ABoatFileThatIsNoPolarIsRefusedAndNeverRecordedOnto) {
-  for (const std::string &bytes : {std::string("\x8F\x01\x00\xE3", 4),
-                                  std::string("TWA\t6\t8\r\n52\t5.1\t6.2\r\n")}) {
+  for (const std::string &bytes :
+       {std::string("\x8F\x01\x00\xE3", 4), std::string("TWA\t6\t8\r\n52\t5.1\t6.2\r\n")}) {
     SCOPED_TRACE(bytes);
     SessionFixture f;
     writeBytes(f.polar("Aria"), bytes);
@@ -656,8 +660,7 @@ TEST(SessionEvidence, ThePointsBehindEachCellAreKeptBesideTheCurrentPolar) {
   const std::string kept = testing::readFile(points);
   EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 4);  // the header and three points
   EXPECT_NE(kept.find("\n1718445601\t12\t52\t7.1\t12\t52\t0\r\n"), std::string::npos) << kept;
-  EXPECT_EQ(f.s().cellEvidenceText(6, 8),
-            "3 points (1 written), median 7.1 kn, spread 0 kn");
+  EXPECT_EQ(f.s().cellEvidenceText(6, 8), "3 points (1 written), median 7.1 kn, spread 0 kn");
   EXPECT_EQ(f.s().cellEvidenceText(6, 9), "");
 
   // Another polar: its own points, none yet; the first polar's file is left as it was.

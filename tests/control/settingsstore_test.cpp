@@ -407,25 +407,25 @@ TEST_F(SettingsStoreTest, TheSourceIsOneLineAndTheChoiceShowsIt) {
   put("confvportgps.por", "4800");
   const struct {
     const char *legend;
-    std::string file;         // confsource; empty: no file
-    std::string inUse;        // what the port gets and Label23 shows
+    std::string file;   // confsource; empty: no file
+    std::string inUse;  // what the port gets and Label23 shows
     int kind;
-    std::string host, port;   // the choice's fields
-    std::string selector;     // the port selector
-    std::string rate;         // the baud selector
+    std::string host, port;  // the choice's fields
+    std::string selector;    // the port selector
+    std::string rate;        // the baud selector
   } cases[] = {
       {"no file: the serial port as always", "", "/dev/ttyUSB0", kSerialChoice, "", "",
        "/dev/ttyUSB0", "4800"},
       {"a multiplexer", "tcp://192.168.4.1:10110\r\n", "tcp://192.168.4.1:10110", kTcpChoice,
        "192.168.4.1", "10110", "/dev/ttyUSB0", "4800"},
-      {"a broadcast", "udp://:10110\r\n", "udp://:10110", kUdpChoice, "", "10110",
-       "/dev/ttyUSB0", "4800"},
+      {"a broadcast", "udp://:10110\r\n", "udp://:10110", kUdpChoice, "", "10110", "/dev/ttyUSB0",
+       "4800"},
       {"gpsd", "gpsd://localhost", "gpsd://localhost", kGpsdChoice, "localhost", "2947",
        "/dev/ttyUSB0", "4800"},
       {"another serial port with its rate", "/dev/ttyACM0@38400\r\n", "/dev/ttyACM0@38400",
        kSerialChoice, "", "", "/dev/ttyACM0", "38400"},
-      {"a name that does not parse is used as it is", "tcp://boat\r\n", "tcp://boat",
-       kSerialChoice, "", "", "/dev/ttyUSB0", "4800"},
+      {"a name that does not parse is used as it is", "tcp://boat\r\n", "tcp://boat", kSerialChoice,
+       "", "", "/dev/ttyUSB0", "4800"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);

@@ -10,7 +10,9 @@ namespace {
 
 TEST(VirtualReplay, TicksAndRecordsWithoutAllocating) {
   PolarTable truth;
-  ASSERT_TRUE(readPolarFile(std::filesystem::path(HALVANE_TEST_DATA) / "../../app/demo/demo-boat.pl", truth).read);
+  ASSERT_TRUE(
+      readPolarFile(std::filesystem::path(HALVANE_TEST_DATA) / "../../app/demo/demo-boat.pl", truth)
+          .read);
   SimulatorOptions options;
   BoatSimulator simulator(polarSpeedsFrom(truth), options);
   std::string warmUp, log;

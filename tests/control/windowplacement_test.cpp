@@ -22,13 +22,15 @@ TEST(WindowPlacement, EveryWindowComesInsideTheFreeArea) {
       {"off the left and top: moved in", {-50, -20, 400, 300}, 0, 0, {4, 32, 400, 300}},
       {"larger than the screen: shrunk to it", {0, 0, 1235, 708}, 0, 0, {4, 32, 1016, 540}},
       {"the design size of the main window", {0, 0, 1024, 600}, 600, 400, {4, 32, 1016, 540}},
-      {"cannot shrink further: its corner inside", {300, 300, 1100, 700}, 1100, 700,
+      {"cannot shrink further: its corner inside",
+       {300, 300, 1100, 700},
+       1100,
+       700,
        {4, 32, 1100, 700}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.legend);
-    const ScreenRect placed = placeInside(c.wanted, frame, screen, c.minimumWidth,
-                                          c.minimumHeight);
+    const ScreenRect placed = placeInside(c.wanted, frame, screen, c.minimumWidth, c.minimumHeight);
     EXPECT_EQ(placed, c.placed);
     if (placed.width <= 1016 && placed.height <= 540) {
       EXPECT_TRUE(roomInside(screen, frame).contains(placed));
@@ -45,7 +47,7 @@ TEST(WindowPlacement, ColumnsOfControlsWrapIntoRowsThatFit) {
   EXPECT_EQ(columnsPerRow(widths, 6, 1016), 3);          // 1024: three, then one
   EXPECT_EQ(columnsPerRow(widths, 6, 700), 2);
   EXPECT_EQ(columnsPerRow(widths, 6, 600), 1);
-  EXPECT_EQ(columnsPerRow(widths, 6, 100), 1);           // never none
+  EXPECT_EQ(columnsPerRow(widths, 6, 100), 1);  // never none
   EXPECT_EQ(columnsPerRow({}, 6, 100), 1);
   EXPECT_EQ(columnsPerRow({100, 100, 100}, 0, 200), 2);  // rows of 2 and 1
 }

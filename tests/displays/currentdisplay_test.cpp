@@ -106,10 +106,10 @@ TEST(CurrentDisplay, TrueDirectionTraceRunsDownFromNorthAtTheTop) {
     std::int32_t trueDirection;
   };
   const std::vector<Step> steps = {
-      {48.9, 90, 139},   // the force of 1.38 knots example
-      {-80, 10, 290},    // a negative relative direction wraps to 0..359
-      {260, 350, 250},   // above 360 wraps too
-      {0.4, 359.5, 0},   // 359.9 rounds to 360, which is 0
+      {48.9, 90, 139},  // the force of 1.38 knots example
+      {-80, 10, 290},   // a negative relative direction wraps to 0..359
+      {260, 350, 250},  // above 360 wraps too
+      {0.4, 359.5, 0},  // 359.9 rounds to 360, which is 0
   };
   for (const Step &step : steps) {
     CurrentState state = currentOf(1, step.direction);

@@ -28,8 +28,9 @@ class BoundsCanvas : public Canvas {
   void setBrush(Colour) override {}
   void fillRect(const Box &, Colour) override {}
   void drawLine(Point from, Point to) override {
-    drawn.push_back({"line", {std::min(from.x, to.x), std::min(from.y, to.y),
-                              std::max(from.x, to.x), std::max(from.y, to.y)}});
+    drawn.push_back({"line",
+                     {std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
+                      std::max(from.y, to.y)}});
   }
   void drawArc(Point c, int r, int, int) override {
     drawn.push_back({"ring", {c.x, c.y - r, c.x + r, c.y + r}});
@@ -56,10 +57,9 @@ TEST(DiagramFit, RingsFollowTheHighestSpeed) {
   };
   // The outer ring closest beyond the highest speed, at most six rings; of two as close the
   // one of more rings.
-  const std::vector<Case> cases = {{0, 3, 6},   {-1, 3, 6},  {0.4, 1, 1},  {5.2, 1, 6},
-                                   {6, 1, 6},   {7, 2, 4},   {8.3, 3, 3},  {12, 2, 6},
-                                   {12.01, 3, 5}, {18, 3, 6}, {19, 4, 5},  {31, 10, 4},
-                                   {5000, 200, 5}};
+  const std::vector<Case> cases = {
+      {0, 3, 6},  {-1, 3, 6},    {0.4, 1, 1}, {5.2, 1, 6}, {6, 1, 6},   {7, 2, 4},     {8.3, 3, 3},
+      {12, 2, 6}, {12.01, 3, 5}, {18, 3, 6},  {19, 4, 5},  {31, 10, 4}, {5000, 200, 5}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.highest);
     const DiagramRings rings = diagramRings(c.highest);
@@ -81,8 +81,8 @@ TEST(DiagramFit, TheDemoPolarFitsEverySurface) {
   ColourSlots colours;
   for (int i = 0; i < kPolarColumns; ++i) colours.curveColours[static_cast<std::size_t>(i)] = i + 1;
 
-  const std::vector<DiagramSize> sizes = {{711, 599}, {1366, 749}, {300, 300}, {1200, 300},
-                                          {300, 1000}};
+  const std::vector<DiagramSize> sizes = {
+      {711, 599}, {1366, 749}, {300, 300}, {1200, 300}, {300, 1000}};
   int previousScale = 0;
   for (const DiagramSize size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
@@ -127,8 +127,8 @@ TEST(DiagramFit, TheDemoPolarFitsEverySurface) {
     }
     EXPECT_EQ(markers, points + static_cast<int>(key.entries.size()));
 
-    const DiagramGeometry fitted = fittedGeometry(
-        size, {highest, canvas.textSize(kDiagramWidestAngleLabel), key.width});
+    const DiagramGeometry fitted =
+        fittedGeometry(size, {highest, canvas.textSize(kDiagramWidestAngleLabel), key.width});
     EXPECT_EQ(fitted.graphScale, drawing.graphScale);
     // One more pixel per knot puts something outside, wherever the origin goes.
     DiagramGeometry larger = fitted;
@@ -159,7 +159,7 @@ TEST(DiagramFit, KeyListsTheCurvesDrawnAndTakesMoreColumnsWhenLow) {
     table.setCellText(c, 10, "5");
     ticks[static_cast<std::size_t>(c - 1)] = true;
   }
-  ticks[2] = true;  // ticked but empty: not in the key
+  ticks[2] = true;                // ticked but empty: not in the key
   table.setCellText(7, 10, "6");  // drawn nowhere: not ticked
   ColourSlots colours;
   colours.curveColours[4] = 0x123456;

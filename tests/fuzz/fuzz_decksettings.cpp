@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-  const halvane::DeckSettingsText parsed = halvane::parseDeckSettings(halvane::textFileLines(bytes));
+  const halvane::DeckSettingsText parsed =
+      halvane::parseDeckSettings(halvane::textFileLines(bytes));
   for (const auto &warning : parsed.warnings) {
     if (warning.find_first_of("\r\n") != std::string::npos) __builtin_trap();
   }

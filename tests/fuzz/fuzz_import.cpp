@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (const char *name : {"polar.pol", "polar.csv"}) {
     for (std::uint8_t type = 0; type < 4; ++type) {
       importPolar(bytes, static_cast<ImportType>(type), name, settings);
-      const ImportedPolar smooth = importPolar(bytes, static_cast<ImportType>(type), name,
-                                               settings, ImportPlacement::Interpolate);
+      const ImportedPolar smooth = importPolar(bytes, static_cast<ImportType>(type), name, settings,
+                                               ImportPlacement::Interpolate);
       if (smooth.problem || type == static_cast<std::uint8_t>(ImportType::Halvane)) continue;
       for (int c = 1; c <= kPolarColumns; ++c) {
         for (int r = 1; r <= kPolarRows; ++r) {

@@ -45,14 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::error_code ignored;
   std::filesystem::create_directories(paths.configFolder, ignored);
   const std::filesystem::path *files[] = {
-      &paths.portName,         &paths.baudRate,          &paths.sentenceEnabled,
-      &paths.gpsSentence,      &paths.windData,          &paths.speedSource,
-      &paths.onlyIfHigher,     &paths.onlyIfLowCurrent,  &paths.maxBoatSpeedDiff,
-      &paths.maxWindSpeedDiff, &paths.maxWindDirDiff,    &paths.averageSeconds,
-      &paths.newValuePercent,  &paths.exportType,        &paths.sendToFolder,
-      &paths.speedoCoefficient, &paths.windAngleOffset,  &paths.windSpeedRange,
-      &paths.windAngleRange,   &paths.sentenceLogFolder, &paths.boatName,
-      &paths.colours,          &paths.regatta,
+      &paths.portName,          &paths.baudRate,          &paths.sentenceEnabled,
+      &paths.gpsSentence,       &paths.windData,          &paths.speedSource,
+      &paths.onlyIfHigher,      &paths.onlyIfLowCurrent,  &paths.maxBoatSpeedDiff,
+      &paths.maxWindSpeedDiff,  &paths.maxWindDirDiff,    &paths.averageSeconds,
+      &paths.newValuePercent,   &paths.exportType,        &paths.sendToFolder,
+      &paths.speedoCoefficient, &paths.windAngleOffset,   &paths.windSpeedRange,
+      &paths.windAngleRange,    &paths.sentenceLogFolder, &paths.boatName,
+      &paths.colours,           &paths.regatta,
   };
   std::size_t position = 0;
   for (const auto *file : files) {

@@ -49,8 +49,8 @@ TEST(CalibrationPanel, CalibratingFromLogsSetsWhatWasFoundOnceTheUserAgrees) {
   writeFile(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
   writeFile(home.path() / "config/confnom.nom", "Aria\r\n");
   const std::string log = (home.path() / "off.txt").string();
-  ASSERT_EQ(runCli({"simulate", "--polar", kDemoPolar.string(), "--minutes", "360", "--seed",
-                    "7", "--speedo-factor", "0.94", "--masthead-offset", "3", "--out", log})
+  ASSERT_EQ(runCli({"simulate", "--polar", kDemoPolar.string(), "--minutes", "360", "--seed", "7",
+                    "--speedo-factor", "0.94", "--masthead-offset", "3", "--out", log})
                 .exitCode,
             0);
   Windows windows(home.path());

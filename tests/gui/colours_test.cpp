@@ -39,7 +39,8 @@ class ColourWindowTest : public ::testing::Test {
     windows.mainWindow.activated();
   }
   QTableWidget *table() {
-    return windows.mainWindow.findChild<QFrame *>("Panel4")->findChild<QTableWidget *>("StringGrid1");
+    return windows.mainWindow.findChild<QFrame *>("Panel4")->findChild<QTableWidget *>(
+        "StringGrid1");
   }
 
   TemporaryFolder home;
@@ -58,7 +59,8 @@ TEST_F(ColourWindowTest, TableRightClickShowsOnlyTheBoardRowAndCancelKeepsThePic
   window.show();
   for (std::string_view name : kColourRowSwatches) {
     SCOPED_TRACE(name);
-    auto *swatch = window.findChild<ColourSwatch *>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    auto *swatch = window.findChild<ColourSwatch *>(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     ASSERT_NE(swatch, nullptr);
     EXPECT_EQ(swatch->isVisible(), name == "fondtableau");
   }
@@ -97,7 +99,8 @@ TEST_F(ColourWindowTest, OriginalRestoresTheSurfacesAndAColourFileIsPaintedAsSto
   Tlescoul &window = windows.windows.colours;
   window.show();
   for (std::string_view name : kColourRowSwatches) {
-    auto *swatch = window.findChild<ColourSwatch *>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    auto *swatch = window.findChild<ColourSwatch *>(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     EXPECT_TRUE(swatch->isVisible()) << name;
   }
   window.findChild<QPushButton *>("originalButton")->click();

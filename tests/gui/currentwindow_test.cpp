@@ -76,10 +76,8 @@ TEST_F(CurrentWindowTest, ATickPaintsTheForceBarTheDialsAndTheVerdict) {
     std::int32_t laforceColour;
   };
   const std::vector<Case> cases = {
-      {"1.38 knots at 48.9 degrees from the bow", {6, 100, 5, 90}, "1.38", kColourRed,
-       kColourRed},
-      {"0.44 knot: the button turns green", {5, 95, 5, 90}, "0.436", kColourGreen,
-       kColourBlack},
+      {"1.38 knots at 48.9 degrees from the bow", {6, 100, 5, 90}, "1.38", kColourRed, kColourRed},
+      {"0.44 knot: the button turns green", {5, 95, 5, 90}, "0.436", kColourGreen, kColourBlack},
   };
   auto *ecourant = child<QPushButton>(windows.mainWindow, "ecourant");
   for (const Case &c : cases) {

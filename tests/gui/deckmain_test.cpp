@@ -31,8 +31,8 @@ void writeHome(const std::filesystem::path &home) {
   writeFile(home / "polaires/Aria.pl", encodePolarText(table));
 }
 
-const std::string kInstruments = withChecksum("IIMWV,052.0,T,12.0,N,A") + "\r\n" +
-                                 withChecksum("IIVHW,,T,,M,6.5,N,,K") + "\r\n";
+const std::string kInstruments =
+    withChecksum("IIMWV,052.0,T,12.0,N,A") + "\r\n" + withChecksum("IIVHW,,T,,M,6.5,N,,K") + "\r\n";
 
 TEST(DeckMainWindow, ValuesShownAndSentWhileAnOutputIsSet) {
   TemporaryFolder home;
@@ -48,7 +48,8 @@ TEST(DeckMainWindow, ValuesShownAndSentWhileAnOutputIsSet) {
   ASSERT_TRUE(server && server->isUp());
   QTcpSocket client;
   std::string received;
-  QObject::connect(&client, &QTcpSocket::readyRead, [&] { received += client.readAll().toStdString(); });
+  QObject::connect(&client, &QTcpSocket::readyRead,
+                   [&] { received += client.readAll().toStdString(); });
   client.connectToHost(QHostAddress::LocalHost, server->serverPort());
   ASSERT_TRUE(processEventsUntil([&] { return server->clientCount() == 1; }));
 

@@ -1,18 +1,18 @@
 // The polar diagram window Tgraph on the offscreen platform: the curve choice of the main
 // window, the painted picture read back pixel by pixel at the points the core computed, a
 // drag of a point in "Manual Edit" through real mouse events, and the saved pictures.
-#include <QApplication>
-#include <QFrame>
-#include <QTableWidget>
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
+#include <QFrame>
 #include <QImage>
-#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
 
 #include <filesystem>
 #include <string>

@@ -7,10 +7,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QLabel>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -167,7 +167,7 @@ TEST_F(EditorTest, ImportedTabTableIsTransformedOntoTheGridAndSaved) {
   newPolar(EditorSource::ImportFile);
   ASSERT_TRUE(shown("RadioGrouptype"));
   EXPECT_TRUE(child<QRadioButton>(editor(), "RadioGrouptype_0")->isChecked());  // the export type
-  click("RadioGrouptype_1");  // "Maxsea"
+  click("RadioGrouptype_1");                                                    // "Maxsea"
   click("oktype");
   EXPECT_EQ(files.title, "Importer une polaire");
   EXPECT_EQ(qtFileFilter(files.filter).toStdString(), "pol (*.pol);;csv (*.csv);;txt (*.txt)");
@@ -305,8 +305,8 @@ TEST_F(EditorTest, MainWindowOpensTheEditorForTheCurrentOrANewPolar) {
     const char *legend;
     bool doubleClick;  // on the main grid instead of the button
   };
-  for (const Opening &opening : {Opening{"Edit and modify this polar", false},
-                                 Opening{"double click on the table", true}}) {
+  for (const Opening &opening :
+       {Opening{"Edit and modify this polar", false}, Opening{"double click on the table", true}}) {
     SCOPED_TRACE(opening.legend);
     auto *mainGrid = child<QTableWidget>(windows.mainWindow, "StringGrid1");
     if (opening.doubleClick) {
@@ -335,8 +335,8 @@ TEST_F(EditorTest, MainWindowOpensTheEditorForTheCurrentOrANewPolar) {
   EXPECT_TRUE(shown("RadioGroup1"));
   EXPECT_FALSE(child<QRadioButton>(editor(), "RadioGroup1_0")->isChecked());
   EXPECT_FALSE(child<QRadioButton>(editor(), "RadioGroup1_1")->isChecked());
-  for (const char *hidden : {"transform", "athand", "GroupBox1", "BitBtn1", "GroupBox3",
-                             "oktype", "RadioGrouptype", "interpolate"}) {
+  for (const char *hidden : {"transform", "athand", "GroupBox1", "BitBtn1", "GroupBox3", "oktype",
+                             "RadioGrouptype", "interpolate"}) {
     SCOPED_TRACE(hidden);
     EXPECT_FALSE(shown(hidden));
   }

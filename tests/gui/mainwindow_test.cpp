@@ -2,9 +2,9 @@
 // home folder. The timers are driven by calling their timeouts, in virtual time: ten replay
 // ticks, then the recording tick when it runs, and the watchdog every third second.
 #include <QComboBox>
-#include <QPixmap>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>

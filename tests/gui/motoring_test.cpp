@@ -38,7 +38,8 @@ void runSeconds(Tpolairedubateau &window, int seconds) {
 int filledCells(QTableWidget &grid) {
   int filled = 0;
   for (int column = 1; column < grid.columnCount(); ++column) {
-    for (int row = 1; row < grid.rowCount(); ++row) filled += grid.item(row, column)->text().isEmpty() ? 0 : 1;
+    for (int row = 1; row < grid.rowCount(); ++row)
+      filled += grid.item(row, column)->text().isEmpty() ? 0 : 1;
   }
   return filled;
 }

@@ -163,8 +163,7 @@ TEST_F(RecordLogsTest, CancelHalfwayKeepsACompletePolarAndTheSourcesResume) {
     ~Release() {
       try {
         promise.set_value();
-      } catch (const std::future_error &) {
-      }
+      } catch (const std::future_error &) {}
       thread.join();
     }
   } releaseAtTheEnd{release, writer};

@@ -5,10 +5,10 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -37,9 +37,7 @@ void leftClick(QWidget *widget) {
 
 class RegattaWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    writeAriaHome(home.path());
-  }
+  void SetUp() override { writeAriaHome(home.path()); }
 
   void startAndActivate() {
     windows.start();
@@ -155,9 +153,9 @@ TEST_F(RegattaWindowTest, SettingsAreReadAtStartAndWrittenWhenTheirWindowCloses)
   auto step = [&](const char *upDown, const char *direction) {
     child<QToolButton>(*child<QWidget>(settings, upDown), direction)->click();
   };
-  step("upawa", "up");     // 3 -> 4
-  step("upspd", "up");     // 50 is the top of its range
-  step("UpDown1", "up");   // 40 is the top of its range
+  step("upawa", "up");      // 3 -> 4
+  step("upspd", "up");      // 50 is the top of its range
+  step("UpDown1", "up");    // 40 is the top of its range
   step("UpDown2", "down");  // 150 -> 149
   EXPECT_EQ(child<QLineEdit>(settings, "ecartawa")->text().toStdString(), "4");
   EXPECT_EQ(labelText(regatta, "delta"), "AWA +- 4 SPD +- 5");

@@ -2,9 +2,9 @@
 // chosen, stored, used at once and read back by the next start; a wrong port refused.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -124,8 +124,9 @@ TEST_F(SourceChoiceTest, TheStatusLineFollowsTheLinkAndTheSwitchStaysAsTheUserLe
   auto *status = child<QLabel>(windows.mainWindow, "sourceStatusLabel");
   const auto statusText = [&] { return status->text().toStdString(); };
   ASSERT_TRUE(processEventsUntil([&] { return server.hasClient() && windows.port.isOpen(); }));
-  ASSERT_TRUE(processEventsUntil([&] { return statusText().find("connected (") != std::string::npos; }))
-      << statusText();
+  ASSERT_TRUE(processEventsUntil([&] {
+    return statusText().find("connected (") != std::string::npos;
+  })) << statusText();
 
   // The user turns recording off.
   auto *button = child<QPushButton>(windows.mainWindow, "enronof");
@@ -143,8 +144,9 @@ TEST_F(SourceChoiceTest, TheStatusLineFollowsTheLinkAndTheSwitchStaysAsTheUserLe
   EXPECT_FALSE(child<QLabel>(windows.mainWindow, "vmoy")->isEnabled());  // greyed
 
   ASSERT_TRUE(server.listen(server.port()));
-  ASSERT_TRUE(processEventsUntil([&] { return statusText().find("connected") != std::string::npos; },
-                                 std::chrono::seconds(10)))
+  ASSERT_TRUE(
+      processEventsUntil([&] { return statusText().find("connected") != std::string::npos; },
+                         std::chrono::seconds(10)))
       << statusText();
   EXPECT_FALSE(windows.session.recordingOn);
   EXPECT_EQ(button->text().toStdString(), caption);

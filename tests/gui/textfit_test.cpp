@@ -43,12 +43,12 @@ std::vector<std::string> overflows(QWidget &window) {
   for (QWidget *control : controls) {
     const QString overflow = textOverflow(control);
     if (overflow.isEmpty()) continue;
-    const QString name = control->objectName().isEmpty()
-                             ? QString("(%1 in %2)")
-                                   .arg(control->metaObject()->className(),
-                                        control->parentWidget() ? control->parentWidget()->objectName()
-                                                                : QString())
-                             : control->objectName();
+    const QString name =
+        control->objectName().isEmpty()
+            ? QString("(%1 in %2)")
+                  .arg(control->metaObject()->className(),
+                       control->parentWidget() ? control->parentWidget()->objectName() : QString())
+            : control->objectName();
     found.push_back((name + ": " + overflow).toStdString());
   }
   return found;

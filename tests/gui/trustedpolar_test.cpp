@@ -18,9 +18,7 @@ namespace {
 
 using namespace halvane::testing;
 
-void writeRecordingHome(const std::filesystem::path &home) {
-  writeAriaHome(home);
-}
+void writeRecordingHome(const std::filesystem::path &home) { writeAriaHome(home); }
 
 TEST(TrustedPolarGroup, TheOptionsAndTheirLimitsAreKeptAtTheClose) {
   TemporaryFolder home;

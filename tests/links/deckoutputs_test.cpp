@@ -64,9 +64,9 @@ TEST(DeckOutputs, TcpClientsAndUdpGetTheStreamInWholeSentences) {
   QtDeckOutputs outputs(home.path());
   std::vector<std::string> changes;
   outputs.onChange([&](const std::string &line) { changes.push_back(line); });
-  outputs.setOutputs({loopback(OutputKind::TcpServer, 0),
-                      loopback(OutputKind::Udp, listener.localPort())},
-                     DeckSentenceChoice{}, 1000);
+  outputs.setOutputs(
+      {loopback(OutputKind::TcpServer, 0), loopback(OutputKind::Udp, listener.localPort())},
+      DeckSentenceChoice{}, 1000);
   auto *server = dynamic_cast<TcpDeckServer *>(outputs.outputs()[0].get());
   ASSERT_NE(server, nullptr);
   ASSERT_NE(server->serverPort(), 0);
@@ -74,12 +74,13 @@ TEST(DeckOutputs, TcpClientsAndUdpGetTheStreamInWholeSentences) {
   ASSERT_GE(changes.size(), 2u);
   EXPECT_EQ(changes[0], "output tcp://127.0.0.1:0: listening on 127.0.0.1:" +
                             std::to_string(server->serverPort()));
-  EXPECT_EQ(changes[1], "output udp://127.0.0.1:" + std::to_string(listener.localPort()) +
-                            ": sending");
+  EXPECT_EQ(changes[1],
+            "output udp://127.0.0.1:" + std::to_string(listener.localPort()) + ": sending");
 
   QTcpSocket first;
   std::string firstReceived;
-  QObject::connect(&first, &QTcpSocket::readyRead, [&] { firstReceived += first.readAll().toStdString(); });
+  QObject::connect(&first, &QTcpSocket::readyRead,
+                   [&] { firstReceived += first.readAll().toStdString(); });
   first.connectToHost(QHostAddress::LocalHost, server->serverPort());
   ASSERT_TRUE(processEventsUntil([&] { return server->clientCount() == 1; }));
 
@@ -94,7 +95,8 @@ TEST(DeckOutputs, TcpClientsAndUdpGetTheStreamInWholeSentences) {
   // A second client mid-way gets the next second whole, from its first '$'.
   QTcpSocket second;
   std::string secondReceived;
-  QObject::connect(&second, &QTcpSocket::readyRead, [&] { secondReceived += second.readAll().toStdString(); });
+  QObject::connect(&second, &QTcpSocket::readyRead,
+                   [&] { secondReceived += second.readAll().toStdString(); });
   second.connectToHost(QHostAddress::LocalHost, server->serverPort());
   ASSERT_TRUE(processEventsUntil([&] { return server->clientCount() == 2; }));
   DeckSecond two;
@@ -139,7 +141,8 @@ TEST(DeckOutputs, ABusyAddressIsTriedAgainAndAClientThatDoesNotReadIsDropped) {
   slow.connectToHost(QHostAddress::LocalHost, server.serverPort());
   QTcpSocket fast;
   std::size_t fastReceived = 0;
-  QObject::connect(&fast, &QTcpSocket::readyRead, [&] { fastReceived += static_cast<std::size_t>(fast.readAll().size()); });
+  QObject::connect(&fast, &QTcpSocket::readyRead,
+                   [&] { fastReceived += static_cast<std::size_t>(fast.readAll().size()); });
   fast.connectToHost(QHostAddress::LocalHost, server.serverPort());
   ASSERT_TRUE(processEventsUntil([&] { return server.clientCount() == 2; }));
 
@@ -163,7 +166,8 @@ TEST(DeckOutputs, ABusyAddressIsTriedAgainAndAClientThatDoesNotReadIsDropped) {
 // taken on the stream only with the token it granted.
 class FakeSignalKServer {
  public:
-  explicit FakeSignalKServer(bool secured) : secured_(secured), streams_("fake", QWebSocketServer::NonSecureMode) {
+  explicit FakeSignalKServer(bool secured)
+      : secured_(secured), streams_("fake", QWebSocketServer::NonSecureMode) {
     QObject::connect(&server_, &QTcpServer::newConnection, [this] {
       while (QTcpSocket *socket = server_.nextPendingConnection()) {
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
@@ -172,8 +176,9 @@ class FakeSignalKServer {
     QObject::connect(&streams_, &QWebSocketServer::newConnection, [this] {
       while (QWebSocket *socket = streams_.nextPendingConnection()) {
         socket->setParent(&streams_);  // the server does not own what it hands out
-        QObject::connect(socket, &QWebSocket::textMessageReceived,
-                         [this](const QString &message) { deltas.push_back(message.toStdString()); });
+        QObject::connect(socket, &QWebSocket::textMessageReceived, [this](const QString &message) {
+          deltas.push_back(message.toStdString());
+        });
       }
     });
   }
@@ -209,7 +214,8 @@ class FakeSignalKServer {
     if (request == "POST /signalk/v1/access/requests") {
       requestBody = head.substr(end + 4, length);
       if (!secured_) return answer(socket, "404 Not Found", "{}");
-      return answer(socket, "202 Accepted", R"({"state":"PENDING","href":"/signalk/v1/requests/42"})");
+      return answer(socket, "202 Accepted",
+                    R"({"state":"PENDING","href":"/signalk/v1/requests/42"})");
     }
     if (request == "GET /signalk/v1/requests/42") {
       if (++polls < 2) return answer(socket, "200 OK", R"({"state":"PENDING"})");
@@ -243,10 +249,12 @@ TEST(DeckOutputs, SignalKAccessRequestThenDeltasWithTheToken) {
   ASSERT_GE(server.requests.size(), 3u);
   EXPECT_EQ(server.requests[0], "POST /signalk/v1/access/requests");
   EXPECT_EQ(server.requests[1], "GET /signalk/v1/requests/42");
-  const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(server.requestBody)).object();
+  const QJsonObject body =
+      QJsonDocument::fromJson(QByteArray::fromStdString(server.requestBody)).object();
   EXPECT_FALSE(body.value("clientId").toString().isEmpty());
   EXPECT_FALSE(body.value("description").toString().isEmpty());
-  EXPECT_NE(server.streamHandshake.find("GET /signalk/v1/stream?subscribe=none "), std::string::npos);
+  EXPECT_NE(server.streamHandshake.find("GET /signalk/v1/stream?subscribe=none "),
+            std::string::npos);
   EXPECT_NE(server.streamHandshake.find("Authorization: Bearer tok123"), std::string::npos);
 
   // The token kept for the next runs, for the user alone.
@@ -260,7 +268,8 @@ TEST(DeckOutputs, SignalKAccessRequestThenDeltasWithTheToken) {
 
   client.sendDelta(signalKDelta(valuesAt(6.85), "2026-06-01T12:00:00.000Z"));
   ASSERT_TRUE(processEventsUntil([&] { return server.deltas.size() == 1; }));
-  const QJsonObject delta = QJsonDocument::fromJson(QByteArray::fromStdString(server.deltas[0])).object();
+  const QJsonObject delta =
+      QJsonDocument::fromJson(QByteArray::fromStdString(server.deltas[0])).object();
   EXPECT_EQ(delta.value("context").toString(), "vessels.self");
   const QJsonObject update = delta.value("updates").toArray().at(0).toObject();
   std::map<std::string, double> values;
@@ -286,7 +295,8 @@ TEST(DeckOutputs, SignalKWithoutSecurityStreamsWithoutAToken) {
   FakeSignalKServer server(false);
   ASSERT_TRUE(server.listen());
   testing::TempFolder home;
-  SignalKDeckClient client(loopback(OutputKind::SignalK, server.port()), home.path(), {}, nullptr, 20);
+  SignalKDeckClient client(loopback(OutputKind::SignalK, server.port()), home.path(), {}, nullptr,
+                           20);
   client.start();
   ASSERT_TRUE(processEventsUntil([&] { return client.streaming(); }));
   EXPECT_EQ(server.streamHandshake.find("Authorization"), std::string::npos);

@@ -62,9 +62,9 @@ TEST(MotoringRecord, TheSwitchFromTheControlFileAndTheSignals) {
   feed.start(100);
 
   QProcess record;
-  record.start(HALVANE_CLI, {"record", "--source", QString::fromStdString(server.url()),
-                             "--home", QString::fromStdString(home.path().string()),
-                             "--under-sail", "--trace"});
+  record.start(HALVANE_CLI,
+               {"record", "--source", QString::fromStdString(server.url()), "--home",
+                QString::fromStdString(home.path().string()), "--under-sail", "--trace"});
   ASSERT_TRUE(record.waitForStarted());
   std::string out;
   std::string err;
@@ -79,9 +79,9 @@ TEST(MotoringRecord, TheSwitchFromTheControlFileAndTheSignals) {
   };
 
   ASSERT_TRUE(waitFor("switch on")) << out << err;
-  EXPECT_NE(err.find("record: motoring switched on (the file " + controlFile.string() +
-                     " is there)"),
-            std::string::npos)
+  EXPECT_NE(
+      err.find("record: motoring switched on (the file " + controlFile.string() + " is there)"),
+      std::string::npos)
       << err;
   // The averages while it is on, and for the settle time after, write nothing.
   std::filesystem::remove(controlFile);
@@ -118,9 +118,10 @@ TEST(MotoringRecord, TheSwitchFromTheControlFileAndTheSignals) {
   EXPECT_NE(err.find("record: motoring switched on (SIGUSR1)"), std::string::npos) << err;
   EXPECT_NE(err.find("record: motoring switched off (SIGUSR2)"), std::string::npos) << err;
   std::smatch summary;
-  ASSERT_TRUE(std::regex_search(
-      out, summary, std::regex("\nlines=[0-9]+ ticks=[0-9]+ averages=[0-9]+ points=[0-9]+ "
-                               "motoring=([0-9]+) polar=Aria\n$")))
+  ASSERT_TRUE(
+      std::regex_search(out, summary,
+                        std::regex("\nlines=[0-9]+ ticks=[0-9]+ averages=[0-9]+ points=[0-9]+ "
+                                   "motoring=([0-9]+) polar=Aria\n$")))
       << out;
   EXPECT_GE(std::stol(summary[1]), 2);
 }

@@ -37,9 +37,8 @@ std::string oneSecond(const char *stw, int second) {
   char time[32];
   std::snprintf(time, sizeof time, "%02d%02d%02d.00", second / 3600 % 24, second / 60 % 60,
                 second % 60);
-  return withChecksum("IIMWV,038.0,R,16.0,N,A") + "\r\n" +
-         withChecksum("IIMWV,052.0,T,12.0,N,A") + "\r\n" +
-         withChecksum(std::string("IIVHW,,T,,M,") + stw + ",N,,K") + "\r\n" +
+  return withChecksum("IIMWV,038.0,R,16.0,N,A") + "\r\n" + withChecksum("IIMWV,052.0,T,12.0,N,A") +
+         "\r\n" + withChecksum(std::string("IIVHW,,T,,M,") + stw + ",N,,K") + "\r\n" +
          withChecksum(std::string("GPRMC,") + time +
                       ",A,4715.0000,N,00324.0000,W,6.4,090.0,150624,,,A") +
          "\r\n";
@@ -119,14 +118,13 @@ TEST_F(TcpRecordingTest, AServerThatGoesAwayIsTriedAgainAndTheRecordingResumesBy
   ASSERT_TRUE(processEventsUntil([&] { return !windows->port.isOpen(); }));
   EXPECT_EQ(windows->presenter.view().Label23Colour, 0x0000FF);
   // A first try after a second fails while it is down: the next one waits longer.
-  ASSERT_TRUE(processEventsUntil(
-      [&] { return windows->port.schedule().nextDelay() == 4s; }, 5s));
+  ASSERT_TRUE(processEventsUntil([&] { return windows->port.schedule().nextDelay() == 4s; }, 5s));
   EXPECT_EQ(server.connections(), 1);
 
   // Back on its port: the next try connects, lime again, and the recording goes on.
   ASSERT_TRUE(server.listen(server.port()));
-  ASSERT_TRUE(processEventsUntil([&] { return server.hasClient() && windows->port.isOpen(); },
-                                 10s));
+  ASSERT_TRUE(
+      processEventsUntil([&] { return server.hasClient() && windows->port.isOpen(); }, 10s));
   EXPECT_EQ(windows->presenter.view().Label23Colour, 0x00FF00);
   sail("7.2", 3);
   EXPECT_EQ(cell(6, 8), "7.2");
@@ -214,9 +212,10 @@ TEST(SourceLink, GpsdIsAskedForRawSentencesAndItsJsonIsLeftOut) {
   const std::string rmc =
       withChecksum("GPRMC,100000.00,A,4715.0000,N,00324.0000,W,6.4,090.0,150624,,,A") + "\r\n";
   const std::string mwv = withChecksum("IIMWV,052.0,T,12.0,N,A") + "\r\n";
-  gpsd.send("{\"class\":\"DEVICES\",\"devices\":[{\"path\":\"/dev/ttyUSB0\"}]}\r\n"
-            "{\"class\":\"WATCH\",\"enable\":true,\"json\":false,\"nmea\":true}\r\n" +
-            rmc + "{\"class\":\"TPV\",\"mode\":3,\"lat\":47.25}\r\n" + mwv);
+  gpsd.send(
+      "{\"class\":\"DEVICES\",\"devices\":[{\"path\":\"/dev/ttyUSB0\"}]}\r\n"
+      "{\"class\":\"WATCH\",\"enable\":true,\"json\":false,\"nmea\":true}\r\n" +
+      rmc + "{\"class\":\"TPV\",\"mode\":3,\"lat\":47.25}\r\n" + mwv);
   ASSERT_TRUE(processEventsUntil([&] { return received.size() >= rmc.size() + mwv.size(); }));
   EXPECT_EQ(received, rmc + mwv);
 }

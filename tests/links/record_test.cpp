@@ -57,15 +57,14 @@ class RecordTest : public ::testing::Test {
   }
 
   void start(const QStringList &options) {
-    record.start(HALVANE_CLI, QStringList{"record", "--source",
-                                          QString::fromStdString(server.url()), "--home",
-                                          QString::fromStdString(home.path().string())} +
-                                  options);
+    record.start(HALVANE_CLI,
+                 QStringList{"record", "--source", QString::fromStdString(server.url()), "--home",
+                             QString::fromStdString(home.path().string())} +
+                     options);
     ASSERT_TRUE(record.waitForStarted());
   }
   bool finished(std::chrono::milliseconds timeout) {
-    return processEventsUntil([this] { return record.state() == QProcess::NotRunning; },
-                              timeout);
+    return processEventsUntil([this] { return record.state() == QProcess::NotRunning; }, timeout);
   }
 
   std::string polarFile() { return readFile(home.path() / "polaires/Aria.pl"); }
@@ -97,8 +96,7 @@ TEST_F(RecordTest, EndsAfterItsSecondsWithThePolarSavedWhole) {
   const std::string err = record.readAllStandardError().toStdString();
   expectSummary(out);
   EXPECT_TRUE(std::regex_search(out, std::regex("^[1-3]\t12\t52\t\t6.5\n"))) << out;
-  EXPECT_NE(err.find("halvane-cli: record: " + server.url() + ": connected\n"),
-            std::string::npos)
+  EXPECT_NE(err.find("halvane-cli: record: " + server.url() + ": connected\n"), std::string::npos)
       << err;
   EXPECT_EQ(lineCount(polarFile()), 720u);
   EXPECT_TRUE(recordedCell());
@@ -169,8 +167,8 @@ TEST_F(RecordTest, AnUnreachableHostIsNoErrorItIsTriedAgain) {
   const std::string err = record.readAllStandardError().toStdString();
   EXPECT_NE(err.find("halvane-cli: record: " + url +
                      ": cannot connect (Connection refused), retrying in 1 s\n"
-                     "halvane-cli: record: " + url +
-                     ": cannot connect (Connection refused), retrying in 2 s\n"),
+                     "halvane-cli: record: " +
+                     url + ": cannot connect (Connection refused), retrying in 2 s\n"),
             std::string::npos)
       << err;
   EXPECT_TRUE(std::regex_search(record.readAllStandardOutput().toStdString(),
@@ -191,14 +189,17 @@ TEST_F(RecordTest, TheDeckOutputServesItsClientsWhileTheRecordingGoesOn) {
   start({"--seconds", "120", "--output", "tcp://127.0.0.1:0"});
   std::string err;
   quint16 port = 0;
-  ASSERT_TRUE(processEventsUntil([&] {
-    err += record.readAllStandardError().toStdString();
-    std::smatch match;
-    if (std::regex_search(err, match, std::regex("listening on 127\\.0\\.0\\.1:([0-9]+)"))) {
-      port = static_cast<quint16>(std::stoi(match[1]));
-    }
-    return port != 0;
-  }, 20s)) << err;
+  ASSERT_TRUE(processEventsUntil(
+      [&] {
+        err += record.readAllStandardError().toStdString();
+        std::smatch match;
+        if (std::regex_search(err, match, std::regex("listening on 127\\.0\\.0\\.1:([0-9]+)"))) {
+          port = static_cast<quint16>(std::stoi(match[1]));
+        }
+        return port != 0;
+      },
+      20s))
+      << err;
 
   QTcpSocket slow;  // never reads
   slow.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1024);
@@ -212,10 +213,13 @@ TEST_F(RecordTest, TheDeckOutputServesItsClientsWhileTheRecordingGoesOn) {
   // the target 52 deg at 6.5 kn.
   const std::string psilcd1 = withChecksum("PSILCD1,6.50,52.00") + "\r\n";
   const std::string pnkep03 = withChecksum("PNKEP,03,52.0,100.0,100.0") + "\r\n";
-  EXPECT_TRUE(processEventsUntil([&] {
-    return received.find(psilcd1) != std::string::npos &&
-           received.find(pnkep03) != std::string::npos;
-  }, 20s)) << received;
+  EXPECT_TRUE(processEventsUntil(
+      [&] {
+        return received.find(psilcd1) != std::string::npos &&
+               received.find(pnkep03) != std::string::npos;
+      },
+      20s))
+      << received;
   ASSERT_EQ(kill(static_cast<pid_t>(record.processId()), SIGTERM), 0);
   ASSERT_TRUE(finished(20s));
   EXPECT_EQ(record.exitCode(), 0);

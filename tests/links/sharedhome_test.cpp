@@ -55,9 +55,9 @@ class Instruments {
       std::snprintf(mwv, sizeof mwv, "IIMWV,%03d.0,T,%.1f,N,A", angle_, wind_);
       std::snprintf(vhw, sizeof vhw, "IIVHW,,T,,M,%.2f,N,,K", speed_);
       const std::string sentences =
-          withChecksum("GPRMC,100000.00,A,4715.0000,N,00324.0000,W,6.4,090.0,150624,,,A") +
-          "\r\n" + withChecksum(apparent_) + "\r\n" + withChecksum(mwv) + "\r\n" +
-          withChecksum(vhw) + "\r\n";
+          withChecksum("GPRMC,100000.00,A,4715.0000,N,00324.0000,W,6.4,090.0,150624,,,A") + "\r\n" +
+          withChecksum(apparent_) + "\r\n" + withChecksum(mwv) + "\r\n" + withChecksum(vhw) +
+          "\r\n";
       if (server.send(sentences)) speed_ += 0.01;
     });
   }
@@ -147,10 +147,9 @@ std::map<std::pair<int, int>, std::string> writtenCells(const std::string &trace
 
 // The written points of a --trace output: every line but the summary.
 std::size_t traceLines(const std::string &trace) {
-  return writtenCells(trace).empty() ? 0
-                                     : static_cast<std::size_t>(
-                                           std::count(trace.begin(), trace.end(), '\n')) -
-                                           1;
+  return writtenCells(trace).empty()
+             ? 0
+             : static_cast<std::size_t>(std::count(trace.begin(), trace.end(), '\n')) - 1;
 }
 
 TEST(SharedHome, EveryCellAndEveryPointOfEveryProgramStays) {

@@ -20,9 +20,8 @@ class TestServer {
       while (QTcpSocket *client = server_.nextPendingConnection()) {
         clients_.push_back(client);
         ++connections_;
-        QObject::connect(client, &QTcpSocket::readyRead, client, [this, client] {
-          received += client->readAll().toStdString();
-        });
+        QObject::connect(client, &QTcpSocket::readyRead, client,
+                         [this, client] { received += client->readAll().toStdString(); });
         if (onConnection) onConnection(*client);
       }
     });

@@ -135,8 +135,8 @@ TEST_F(MeasurementStepsTest, FiltersOutliersAndDiscardsTacks) {
        MeasurementOutcome::PointReady, "6.6", "12 Nds", "45", "6.6", ""},
       {"a wind speed outlier is dropped and the averages recomputed", 10, 6, gust,
        MeasurementOutcome::PointReady, "6", "12 Nds", "45", "6", ""},
-      {"angles spread beyond the limit are a tack", 5, 10, tack,
-       MeasurementOutcome::NoFullAverage, "", " Nds", "", "", "Dif Dirwind over-taking ! "},
+      {"angles spread beyond the limit are a tack", 5, 10, tack, MeasurementOutcome::NoFullAverage,
+       "", " Nds", "", "", "Dif Dirwind over-taking ! "},
       {"with the 2-degree limit the far angle is dropped instead", 5, 2, tack,
        MeasurementOutcome::PointReady, "6", "12 Nds", "40", "6", ""},
   };

@@ -45,11 +45,14 @@ TEST(EngineSentences, StateFromRpmAndXdr) {
       {"empty engine number", {withChecksum("ERRPM,E,,1850,,A")}, S::Running},
       {"blanks around fields", {withChecksum("ERRPM, E ,1, 1850 ,,A")}, S::Running},
       {"two engines, one running",
-       {withChecksum("ERRPM,E,1,0,,A"), withChecksum("ERRPM,E,2,2100,,A")}, S::Running},
+       {withChecksum("ERRPM,E,1,0,,A"), withChecksum("ERRPM,E,2,2100,,A")},
+       S::Running},
       {"two engines, both idle below",
-       {withChecksum("ERRPM,E,1,50,,A"), withChecksum("ERRPM,E,2,0,,A")}, S::Stopped},
+       {withChecksum("ERRPM,E,1,50,,A"), withChecksum("ERRPM,E,2,0,,A")},
+       S::Stopped},
       {"the latest reading of an engine counts",
-       {withChecksum("ERRPM,E,1,1850,,A"), withChecksum("ERRPM,E,1,0,,A")}, S::Stopped},
+       {withChecksum("ERRPM,E,1,1850,,A"), withChecksum("ERRPM,E,1,0,,A")},
+       S::Stopped},
       {"XDR tachometer", {withChecksum("IIXDR,T,1850,R,ENGINE#0")}, S::Running},
       {"XDR tachometer at 0", {withChecksum("IIXDR,T,0,R,MAIN")}, S::Stopped},
       {"XDR without a name", {withChecksum("IIXDR,T,1850,R")}, S::Running},
@@ -57,13 +60,16 @@ TEST(EngineSentences, StateFromRpmAndXdr) {
       {"XDR other unit", {withChecksum("IIXDR,T,1850,H,MAIN")}, S::Unknown},
       {"XDR temperature only", {withChecksum("IIXDR,C,85,C,ENGINE#0")}, S::Unknown},
       {"XDR quadruplets, port idle and starboard running",
-       {withChecksum("IIXDR,C,85,C,ENGT,T,700,R,PORT,T,0,R,STBD")}, S::Running},
+       {withChecksum("IIXDR,C,85,C,ENGT,T,700,R,PORT,T,0,R,STBD")},
+       S::Running},
       {"XDR both engines off",
-       {withChecksum("IIXDR,T,0,R,PORT,T,0,R,STBD,P,2.1,B,OIL")}, S::Stopped},
+       {withChecksum("IIXDR,T,0,R,PORT,T,0,R,STBD,P,2.1,B,OIL")},
+       S::Stopped},
       {"XDR cut short after the value", {withChecksum("IIXDR,T,1850")}, S::Unknown},
       {"other sentences", {withChecksum("GPRMC,1,A,2,N,3,E,5.0,54.7,4")}, S::Unknown},
       {"a running engine beside a stopped XDR one",
-       {withChecksum("IIXDR,T,0,R,MAIN"), withChecksum("ERRPM,E,0,1500,,A")}, S::Running},
+       {withChecksum("IIXDR,T,0,R,MAIN"), withChecksum("ERRPM,E,0,1500,,A")},
+       S::Running},
   };
   for (const auto &c : cases) EXPECT_EQ(stateAfter(c.sentences), c.state) << c.what;
   EXPECT_EQ(stateAfter({withChecksum("ERRPM,E,1,600,,A")}, 800), EngineState::Stopped);
@@ -143,16 +149,16 @@ TEST(MotoringGate, SettleTimeAfterTheEngineStops) {
   settings.settleSeconds = 30;
   const std::string running = withChecksum("ERRPM,E,1,1850,,A");
   const std::string stopped = withChecksum("ERRPM,E,1,0,,A");
-  std::vector<Second> seconds(20);                                  // 1..20 no engine data
-  for (int i = 0; i < 20; ++i) seconds.push_back({{running}});      // 21..40 running
-  for (int i = 0; i < 60; ++i) seconds.push_back({{stopped}});      // 41..100 stopped
+  std::vector<Second> seconds(20);                              // 1..20 no engine data
+  for (int i = 0; i < 20; ++i) seconds.push_back({{running}});  // 21..40 running
+  for (int i = 0; i < 60; ++i) seconds.push_back({{stopped}});  // 41..100 stopped
   const GateRun run = runGate(seconds, settings);
-  EXPECT_TRUE(run.counts[19]);    // unknown counts as sailing
-  EXPECT_FALSE(run.counts[20]);   // the engine runs from second 21
+  EXPECT_TRUE(run.counts[19]);   // unknown counts as sailing
+  EXPECT_FALSE(run.counts[20]);  // the engine runs from second 21
   EXPECT_FALSE(run.counts[39]);
-  EXPECT_FALSE(run.counts[40]);   // stopped at 41: settling
-  EXPECT_FALSE(run.counts[69]);   // 30 seconds after the last running one (40)
-  EXPECT_TRUE(run.counts[70]);    // 31 seconds after
+  EXPECT_FALSE(run.counts[40]);  // stopped at 41: settling
+  EXPECT_FALSE(run.counts[69]);  // 30 seconds after the last running one (40)
+  EXPECT_TRUE(run.counts[70]);   // 31 seconds after
   const std::vector<std::string> changes = {"21 engine running", "41 engine stopped",
                                             "71 under sail"};
   EXPECT_EQ(run.changes, changes);

@@ -39,7 +39,7 @@ std::vector<Tick> then(std::vector<Tick> a, const std::vector<Tick> &b) {
 }
 
 TEST(SteadySailing, JudgesTheWindowAndTheSecondsBeforeIt) {
-  const SteadyLimits limits;  // 3 degrees a second, 10 %, 5 seconds after a manoeuvre
+  const SteadyLimits limits;             // 3 degrees a second, 10 %, 5 seconds after a manoeuvre
   const auto tack = sailing(15, 40, 6);  // 90 degrees at 6 degrees a second
   const struct {
     const char *legend;

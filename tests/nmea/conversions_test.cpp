@@ -67,7 +67,8 @@ std::string roundedAsWritten(double value, int precision) {
   if (value == 0) return "";
   char exact[800];
   const auto end = std::to_chars(exact, exact + sizeof exact, std::fabs(value),
-                                 std::chars_format::scientific, 780).ptr;
+                                 std::chars_format::scientific, 780)
+                       .ptr;
   const char *e = std::find(exact, end, 'e');
   int exponent = 0;
   std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, exponent);
@@ -137,9 +138,9 @@ TEST(TextToReal, ReadsDecimalTextsAndGivesZeroForAnythingElse) {
     const char *text;
     double expected;
   } cases[] = {
-      {"", 0},     {"-0.5", -0.5}, {"12,5", 0},  {" 5", 0},  {".5", 0.5}, {"-.5", -0.5},
-      {"12.", 12}, {".", 0},       {"-", 0},     {"1.2.3", 0}, {"1-2", 0}, {"--1", 0},
-      {"+5", 0},   {"1E3", 0},     {"054", 54},  {"145.2", 145.2},
+      {"", 0},     {"-0.5", -0.5}, {"12,5", 0}, {" 5", 0},        {".5", 0.5}, {"-.5", -0.5},
+      {"12.", 12}, {".", 0},       {"-", 0},    {"1.2.3", 0},     {"1-2", 0},  {"--1", 0},
+      {"+5", 0},   {"1E3", 0},     {"054", 54}, {"145.2", 145.2},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);
@@ -170,9 +171,25 @@ TEST(TextToReal, GivesTheCorrectlyRoundedDoubleOfEveryDecimalText) {
 // text as realToText writes that value, and the value of that text (0 for the E notation).
 TEST(DecimalField, ReadOnceGivesTheValueTheTextAndTheTextsValue) {
   std::mt19937_64 random(5);
-  std::vector<std::string> fields = {"", "-", ".", "0", "-0", "-0.0", "000", "054", "145.2",
-                                     "214.80", "0.000001", "0.00001", "12345", "1234.5",
-                                     "9999.6", "1.2.3", "12a", "1E3", "00000000000000000000012.5",
+  std::vector<std::string> fields = {"",
+                                     "-",
+                                     ".",
+                                     "0",
+                                     "-0",
+                                     "-0.0",
+                                     "000",
+                                     "054",
+                                     "145.2",
+                                     "214.80",
+                                     "0.000001",
+                                     "0.00001",
+                                     "12345",
+                                     "1234.5",
+                                     "9999.6",
+                                     "1.2.3",
+                                     "12a",
+                                     "1E3",
+                                     "00000000000000000000012.5",
                                      "0.1000000000000000000001"};
   for (int i = 0; i < 50000; ++i) {
     std::string text = random() % 4 == 0 ? "-" : "";

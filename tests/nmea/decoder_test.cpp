@@ -26,7 +26,8 @@ TEST(SentenceChecksum, AcceptsOnlyTwoMatchingHexDigitsAfterTheStar) {
   } cases[] = {
       {"upper-case digits", "$IIMWV,214.8,R,12.5,N,A*04", true},
       {"line end after the digits is ignored", "$IIMWV,214.8,R,12.5,N,A*04\r\n", true},
-      {"lower-case digits", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6a", true},
+      {"lower-case digits", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6a",
+       true},
       {"one digit changed", "$IIMWV,214.8,R,12.5,N,A*05", false},
       {"no star", "$IIMWV,214.8,R,12.5,N,A", false},
       {"star last", "$IIMWV,214.8,R,12.5,N,A*", false},
@@ -72,31 +73,143 @@ TEST(DecodeSentence, WritesTheTextsOfEachType) {
     Texts expected;
   };
   const std::vector<Case> cases = {
-      {"relative wind folded", "$IIMWV,214.8,R,12.5,N,A*04", "0", "1", 0, {"", "", "12.5", "145.2", "", "", ""}},
-      {"offset added after the fold", "$IIMWV,214.8,R,12.5,N,A*04", "2", "1", 0, {"", "", "12.5", "147.2", "", "", ""}},
-      {"true wind", "$IIMWV,214.8,T,12.5,N,A*02", "0", "1", 0, {"", "", "", "", "12.5", "145.2", ""}},
-      {"an angle of 0 becomes empty", withChecksum("IIMWV,0,R,12.5,N,A"), "0", "1", 0, {"", "", "12.5", "", "", "", ""}},
-      {"an empty angle becomes the offset", withChecksum("IIMWV,,R,12.5,N,A"), "-3", "1", 0, {"", "", "12.5", "-3", "", "", ""}},
-      {"offset may leave 0..180", withChecksum("IIMWV,179,R,9,N,A"), "5", "1", 0, {"", "", "9", "184", "", "", ""}},
+      {"relative wind folded",
+       "$IIMWV,214.8,R,12.5,N,A*04",
+       "0",
+       "1",
+       0,
+       {"", "", "12.5", "145.2", "", "", ""}},
+      {"offset added after the fold",
+       "$IIMWV,214.8,R,12.5,N,A*04",
+       "2",
+       "1",
+       0,
+       {"", "", "12.5", "147.2", "", "", ""}},
+      {"true wind",
+       "$IIMWV,214.8,T,12.5,N,A*02",
+       "0",
+       "1",
+       0,
+       {"", "", "", "", "12.5", "145.2", ""}},
+      {"an angle of 0 becomes empty",
+       withChecksum("IIMWV,0,R,12.5,N,A"),
+       "0",
+       "1",
+       0,
+       {"", "", "12.5", "", "", "", ""}},
+      {"an empty angle becomes the offset",
+       withChecksum("IIMWV,,R,12.5,N,A"),
+       "-3",
+       "1",
+       0,
+       {"", "", "12.5", "-3", "", "", ""}},
+      {"offset may leave 0..180",
+       withChecksum("IIMWV,179,R,9,N,A"),
+       "5",
+       "1",
+       0,
+       {"", "", "9", "184", "", "", ""}},
       {"MWV status not A", withChecksum("IIMWV,45,R,9,N,V"), "0", "1", 0, {}},
       {"MWV without status", withChecksum("IIMWV,45,R,9,N"), "0", "1", 0, {}},
-      {"RMC", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", "0", "1", 0, {"022.4", "084", "", "", "", "", ""}},
-      {"RMC status V", "$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D", "0", "1", 0, {}},
-      {"lower-case type", "$gprmc,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*4A", "0", "1", 0, {"022.4", "084", "", "", "", "", ""}},
-      {"RMC course keeps three characters", withChecksum("GPRMC,1,A,2,N,3,E,5.0,54.7,4"), "0", "1", 0, {"5.0", "54.", "", "", "", "", ""}},
-      {"RMC short course", withChecksum("GPRMC,1,A,2,N,3,E,5.0,5.3,4"), "0", "1", 0, {"5.0", "5.3", "", "", "", "", ""}},
-      {"RMC stops at the missing course", withChecksum("GPRMC,1,A,2,N,3,E,5.0"), "0", "1", 0, {"5.0*36", "", "", "", "", "", ""}},
-      {"RMC ignored when VTG is the GPS sentence", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", "0", "1", 1, {}},
-      {"VTG", "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48", "0", "1", 1, {"005.5", "054", "", "", "", "", ""}},
-      {"VTG ignored when RMC is the GPS sentence", "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48", "0", "1", 0, {}},
-      {"VHW with coefficient 1", withChecksum("IIVHW,,T,,M,6.5,N,,K"), "0", "1", 0, {"", "", "", "", "", "", "6.5"}},
-      {"VHW with coefficient 1.05", withChecksum("IIVHW,,T,,M,6.5,N,,K"), "0", "1.05", 0, {"", "", "", "", "", "", "6.825"}},
-      {"VHW leading zero dropped", "$IIVHW,,T,,M,06.12,N,11.33,K*50", "0", "1", 0, {"", "", "", "", "", "", "6.12"}},
-      {"VWR: offset but no fold", "$IIVWR,045.0,L,12.5,N,6.4,M,23.2,K*51", "1", "1", 0, {"", "", "12.5", "46", "", "", ""}},
+      {"RMC",
+       "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A",
+       "0",
+       "1",
+       0,
+       {"022.4", "084", "", "", "", "", ""}},
+      {"RMC status V",
+       "$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*7D",
+       "0",
+       "1",
+       0,
+       {}},
+      {"lower-case type",
+       "$gprmc,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*4A",
+       "0",
+       "1",
+       0,
+       {"022.4", "084", "", "", "", "", ""}},
+      {"RMC course keeps three characters",
+       withChecksum("GPRMC,1,A,2,N,3,E,5.0,54.7,4"),
+       "0",
+       "1",
+       0,
+       {"5.0", "54.", "", "", "", "", ""}},
+      {"RMC short course",
+       withChecksum("GPRMC,1,A,2,N,3,E,5.0,5.3,4"),
+       "0",
+       "1",
+       0,
+       {"5.0", "5.3", "", "", "", "", ""}},
+      {"RMC stops at the missing course",
+       withChecksum("GPRMC,1,A,2,N,3,E,5.0"),
+       "0",
+       "1",
+       0,
+       {"5.0*36", "", "", "", "", "", ""}},
+      {"RMC ignored when VTG is the GPS sentence",
+       "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A",
+       "0",
+       "1",
+       1,
+       {}},
+      {"VTG",
+       "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48",
+       "0",
+       "1",
+       1,
+       {"005.5", "054", "", "", "", "", ""}},
+      {"VTG ignored when RMC is the GPS sentence",
+       "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48",
+       "0",
+       "1",
+       0,
+       {}},
+      {"VHW with coefficient 1",
+       withChecksum("IIVHW,,T,,M,6.5,N,,K"),
+       "0",
+       "1",
+       0,
+       {"", "", "", "", "", "", "6.5"}},
+      {"VHW with coefficient 1.05",
+       withChecksum("IIVHW,,T,,M,6.5,N,,K"),
+       "0",
+       "1.05",
+       0,
+       {"", "", "", "", "", "", "6.825"}},
+      {"VHW leading zero dropped",
+       "$IIVHW,,T,,M,06.12,N,11.33,K*50",
+       "0",
+       "1",
+       0,
+       {"", "", "", "", "", "", "6.12"}},
+      {"VWR: offset but no fold",
+       "$IIVWR,045.0,L,12.5,N,6.4,M,23.2,K*51",
+       "1",
+       "1",
+       0,
+       {"", "", "12.5", "46", "", "", ""}},
       {"unknown type", withChecksum("GPGGA,1,2,3,4,5,6,7,8,9"), "0", "1", 0, {}},
-      {"a blank separates fields like a comma", withChecksum("IIVHW,,T,,M 6.5,N,,K"), "0", "1", 0, {"", "", "", "", "", "", "6.5"}},
-      {"a NUL separates fields too", withChecksum(std::string("IIVHW,,T,,M\0" "7.5,N,,K", 20)), "0", "1", 0, {"", "", "", "", "", "", "7.5"}},
-      {"blanks beside commas are dropped", withChecksum("IIVHW, ,T, , M , 6.5 ,N,,K"), "0", "1", 0, {"", "", "", "", "", "", "6.5"}},
+      {"a blank separates fields like a comma",
+       withChecksum("IIVHW,,T,,M 6.5,N,,K"),
+       "0",
+       "1",
+       0,
+       {"", "", "", "", "", "", "6.5"}},
+      {"a NUL separates fields too",
+       withChecksum(std::string("IIVHW,,T,,M\0"
+                                "7.5,N,,K",
+                                20)),
+       "0",
+       "1",
+       0,
+       {"", "", "", "", "", "", "7.5"}},
+      {"blanks beside commas are dropped",
+       withChecksum("IIVHW, ,T, , M , 6.5 ,N,,K"),
+       "0",
+       "1",
+       0,
+       {"", "", "", "", "", "", "6.5"}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);
@@ -166,10 +279,12 @@ TEST(CourseSpeedSamples, AverageOnceOneColumnIsFullAndAllHoldTen) {
   int heading = 0;
   for (int second = 1; second <= 10; ++second) {
     for (int i = 0; i < 10; ++i) {
-      decodeSentence(withChecksum("HCHDG," + std::to_string(heading++ % 100) + ",,,,"), settings, state);
+      decodeSentence(withChecksum("HCHDG," + std::to_string(heading++ % 100) + ",,,,"), settings,
+                     state);
     }
-    decodeSentence(withChecksum("GPRMC,1,A,2,N,3,E,6.0," + std::string(second % 2 ? "350" : "010") + ",4"),
-                   settings, state);
+    decodeSentence(
+        withChecksum("GPRMC,1,A,2,N,3,E,6.0," + std::string(second % 2 ? "350" : "010") + ",4"),
+        settings, state);
     if (second < 10) {
       EXPECT_EQ(state.courseSpeedAverage.sogAverage, 0) << "second " << second;
     }
@@ -178,7 +293,7 @@ TEST(CourseSpeedSamples, AverageOnceOneColumnIsFullAndAllHoldTen) {
   const auto &a = state.courseSpeedAverage;
   EXPECT_EQ(a.sogAverage, 6.0);
   EXPECT_EQ(a.stwAverage, 5.0);
-  EXPECT_DOUBLE_EQ(a.cogAverage, 0.0);  // 350 and 10 average across north
+  EXPECT_DOUBLE_EQ(a.cogAverage, 0.0);       // 350 and 10 average across north
   EXPECT_DOUBLE_EQ(a.headingAverage, 24.5);  // the first 50 headings, 0..49
   EXPECT_EQ(state.sampleCounts, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
 }
@@ -188,7 +303,8 @@ TEST(CourseSpeedSamples, NoAverageWithoutTheSpeedo) {
   Settings settings = allSentences();
   settings.sentenceEnabled[kVhw] = 0;
   for (int i = 0; i < 200; ++i) {
-    decodeSentence("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", settings, state);
+    decodeSentence("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", settings,
+                   state);
     decodeSentence("$HCHDG,101.1,,,7.1,W*3C", settings, state);
     decodeSentence("$IIVHW,,T,,M,06.12,N,11.33,K*50", settings, state);
   }
@@ -201,7 +317,8 @@ TEST(CourseSpeedSamples, AFullColumnKeepsOverwritingItsLastSlot) {
   InstrumentState state;
   const Settings settings = allSentences();
   for (int i = 1; i <= 52; ++i) {
-    decodeSentence(withChecksum("GPRMC,1,A,2,N,3,E," + std::to_string(i) + ",100,4"), settings, state);
+    decodeSentence(withChecksum("GPRMC,1,A,2,N,3,E," + std::to_string(i) + ",100,4"), settings,
+                   state);
   }
   EXPECT_EQ(state.sampleCounts[kSogColumn], 50);
   EXPECT_EQ(state.courseSpeedSamples[48].sog, 49);
@@ -262,18 +379,18 @@ TEST(DecodeSentence, AMastheadRotationIsTakenOffBeforeTheFoldAndTheOffsetAfterIt
     const char *sentence;
     std::int32_t rotation;  // tenths of a degree
     const char *offset;
-    const char *awa;        // the apparent angle written
-    const char *twa;        // the instrument's true angle written
+    const char *awa;  // the apparent angle written
+    const char *twa;  // the instrument's true angle written
   } cases[] = {
-      {"IIMWV,030.0,R,12.0,N,A", 30, "0", "27", ""},       // starboard: reads too far
-      {"IIMWV,330.0,R,12.0,N,A", 30, "0", "33", ""},       // port: the other way
-      {"IIMWV,330.0,R,12.0,N,A", 30, "2", "35", ""},       // the offset after the fold
-      {"IIMWV,001.0,R,12.0,N,A", 25, "0", "1.5", ""},      // across the bow
-      {"IIMWV,179.0,R,12.0,N,A", -25, "0", "178.5", ""},   // across the stern
-      {"IIMWV,045.5,T,12.0,N,A", -20, "0", "", "47.5"},    // the instrument's true wind too
+      {"IIMWV,030.0,R,12.0,N,A", 30, "0", "27", ""},      // starboard: reads too far
+      {"IIMWV,330.0,R,12.0,N,A", 30, "0", "33", ""},      // port: the other way
+      {"IIMWV,330.0,R,12.0,N,A", 30, "2", "35", ""},      // the offset after the fold
+      {"IIMWV,001.0,R,12.0,N,A", 25, "0", "1.5", ""},     // across the bow
+      {"IIMWV,179.0,R,12.0,N,A", -25, "0", "178.5", ""},  // across the stern
+      {"IIMWV,045.5,T,12.0,N,A", -20, "0", "", "47.5"},   // the instrument's true wind too
       {"IIVWR,030.0,R,12.0,N,,,,", 30, "0", "27", ""},
       {"IIVWR,030.0,L,12.0,N,,,,", 30, "0", "33", ""},
-      {"IIVWR,030.0,L,12.0,N,,,,", 0, "0", "30", ""},      // no rotation: as sent
+      {"IIVWR,030.0,L,12.0,N,,,,", 0, "0", "30", ""},  // no rotation: as sent
       {"IIMWV,214.8,R,12.0,N,A", 0, "2", "147.2", ""},
   };
   for (const auto &c : cases) {

@@ -77,9 +77,8 @@ TEST(DeckSentences, ChoiceOrderAndPageHeaders) {
   DeckSentenceChoice choice;
   EXPECT_FALSE(choice.has(DeckSentence::Ptak));  // the custom pages are off by default
   const DeckValues values = upwind();
-  EXPECT_EQ(deckSentences(values, choice, 0), pnkep01(values) + pnkep02(values) +
-                                                  pnkep03(values) + vpw(values) +
-                                                  psiltbs(values) + psilcd1(values));
+  EXPECT_EQ(deckSentences(values, choice, 0), pnkep01(values) + pnkep02(values) + pnkep03(values) +
+                                                  vpw(values) + psiltbs(values) + psilcd1(values));
   choice.on.fill(false);
   choice.set(DeckSentence::Vpw, true);
   choice.set(DeckSentence::Ptak, true);
@@ -105,11 +104,11 @@ TEST(DeckSentences, SerialBudget) {
 
 TEST(SignalKDelta, ValuesInSiUnits) {
   DeckValues values;
-  values.polarSpeed = 6.85;         // 3.52394 m/s
+  values.polarSpeed = 6.85;  // 3.52394 m/s
   values.polarRatio = 0.95;
-  values.targetAngle = -42;         // to port: -0.733038 rad
-  values.vmg = -2;                  // downwind: -1.02889 m/s
-  values.otherTackHeading = 180;    // pi
+  values.targetAngle = -42;       // to port: -0.733038 rad
+  values.vmg = -2;                // downwind: -1.02889 m/s
+  values.otherTackHeading = 180;  // pi
   EXPECT_EQ(signalKDelta(values, "2026-06-01T12:00:00.000Z"),
             "{\"context\":\"vessels.self\",\"updates\":[{\"source\":{\"label\":\"halvane\"},"
             "\"timestamp\":\"2026-06-01T12:00:00.000Z\",\"values\":["

@@ -17,11 +17,11 @@ TEST(DeckSettings, ParsesWarnsAndReadsBack) {
       "# the boat's displays",
       "output=tcp://:10110",
       "output = /dev/ttyUSB1@4800",
-      "output=tcp://:10110",           // the same output twice counts once
-      "output=gpsd://nowhere",         // not an output
+      "output=tcp://:10110",    // the same output twice counts once
+      "output=gpsd://nowhere",  // not an output
       "sentences=PNKEP01,VPW,PTAK",
       "polar=Designer",
-      "interval=100",                  // brought to 500
+      "interval=100",  // brought to 500
       "colour=blue",
       "",
   });

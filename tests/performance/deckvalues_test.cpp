@@ -41,14 +41,14 @@ TEST(DeckPolar, SpeedBetweenCellsHolesFilledAndNoneOutside) {
   // Between four cells: at 11 kn, 5.3 at 40 deg and 6.2 at 44 deg, so 5.75 at 42 deg.
   ASSERT_TRUE(polar.speed(11, 42));
   EXPECT_NEAR(*polar.speed(11, 42), 5.75, 1e-12);
-  EXPECT_NEAR(*polar.speed(10, 44), 6.0, 1e-12);   // on a cell
+  EXPECT_NEAR(*polar.speed(10, 44), 6.0, 1e-12);    // on a cell
   EXPECT_NEAR(*polar.speed(10, 146), 7.15, 1e-12);  // between the filled 144 and 148
   EXPECT_NEAR(*polar.speed(10, 144), 7.1, 1e-12);   // the hole, filled as an export fills it
-  EXPECT_FALSE(polar.speed(11, 48));   // 12 kn has nothing at 48: no value, not 0
-  EXPECT_FALSE(polar.speed(10, 36));   // below what was recorded
-  EXPECT_FALSE(polar.speed(10, 170));  // above it
-  EXPECT_FALSE(polar.speed(1.5, 44));  // below the first column
-  EXPECT_FALSE(polar.speed(10, 20));   // below the first row
+  EXPECT_FALSE(polar.speed(11, 48));                // 12 kn has nothing at 48: no value, not 0
+  EXPECT_FALSE(polar.speed(10, 36));                // below what was recorded
+  EXPECT_FALSE(polar.speed(10, 170));               // above it
+  EXPECT_FALSE(polar.speed(1.5, 44));               // below the first column
+  EXPECT_FALSE(polar.speed(10, 20));                // below the first row
   EXPECT_FALSE(polar.speed(NAN, 44));
   EXPECT_FALSE(DeckPolar(PolarTable()).speed(10, 44));
 }
@@ -139,9 +139,10 @@ TEST(DeckInputs, FromTheInstrumentsAndTheSideOfTheSentence) {
   settings.sentenceEnabled = {1, 1, 1, 1, 1};
   settings.speedSource = 0;  // the speedo
   InstrumentState instruments;
-  for (const char *sentence : {"$IIMWV,320.0,R,12.0,N,A*0F", "$IIVHW,,T,,M,6.00,N,11.11,K*63",
-                               "$HCHDG,101.1,,,7.1,W*3C", "$GPRMC,123519,A,4807.038,N,01131.000,"
-                                                          "E,6.0,084.4,230394,003.1,W*68"}) {
+  for (const char *sentence :
+       {"$IIMWV,320.0,R,12.0,N,A*0F", "$IIVHW,,T,,M,6.00,N,11.11,K*63", "$HCHDG,101.1,,,7.1,W*3C",
+        "$GPRMC,123519,A,4807.038,N,01131.000,"
+        "E,6.0,084.4,230394,003.1,W*68"}) {
     decodeSentence(sentence, settings, instruments);
   }
   ASSERT_TRUE(instruments.awaPort);

@@ -29,13 +29,12 @@ struct Plane {
 std::vector<EvidencePoint> offGridPoints(const Plane &plane, int count) {
   std::vector<EvidencePoint> points;
   for (int i = 0; i < count; ++i) {
-    const double windSpeed = 9.3 + 5.4 * std::fmod(i * 0.618034, 1.0);   // 9.3 .. 14.7
-    const int windAngle = 47 + (i * 7) % 11;                             // 47 .. 57
+    const double windSpeed = 9.3 + 5.4 * std::fmod(i * 0.618034, 1.0);  // 9.3 .. 14.7
+    const int windAngle = 47 + (i * 7) % 11;                            // 47 .. 57
     // The cell the default recording ranges snap it onto (1 knot, 2 degrees).
     const int column = static_cast<int>(std::floor((windSpeed + 1) / 2));
     const int row = (windAngle - 22) / 4 + 1;
-    points.push_back({i, windSpeed, windAngle, plane.at(windSpeed, windAngle), column, row,
-                      false});
+    points.push_back({i, windSpeed, windAngle, plane.at(windSpeed, windAngle), column, row, false});
   }
   return points;
 }
@@ -44,7 +43,7 @@ TEST(CellEstimate, RecoversAPlaneExactlyFromPointsOffTheGrid) {
   const Plane planes[] = {{7.1, 0.25, 0.01}, {5.0, -0.1, 0.0}, {6.5, 0.0, -0.03}, {8.0, 0, 0}};
   for (const Plane &plane : planes) {
     SCOPED_TRACE(::testing::Message() << plane.level << " + " << plane.perKnot << " per knot + "
-                                    << plane.perDegree << " per degree");
+                                      << plane.perDegree << " per degree");
     CellEvidence evidence;
     std::size_t inCell = 0;
     for (const EvidencePoint &point : offGridPoints(plane, 60)) {
@@ -88,7 +87,8 @@ TEST(CellEstimate, CorrectsForWhatThePointsCanTell) {
        {{12.2, 50, 0}, {12.9, 51, 0}, {13.6, 53, 0}, {12.5, 55, 0}, {14.1, 49, 0}, {12.7, 52, 0}},
        plane.level},
       {"all at one angle: corrected for the wind, not for the angle",
-       {{11.2, 53, 0}, {12.6, 53, 0}, {13.4, 53, 0}, {10.5, 53, 0}}, plane.at(12, 53)},
+       {{11.2, 53, 0}, {12.6, 53, 0}, {13.4, 53, 0}, {10.5, 53, 0}},
+       plane.at(12, 53)},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);
@@ -131,7 +131,6 @@ TEST(CellEstimate, TooLittleEvidenceGivesNoEstimate) {
   EXPECT_FALSE(estimateCell(sparse, 6, 8));
 }
 
-
 // A noisy log over a block of cells, in the order a boat would sail it: every point a new
 // time, its wind and angle spread over the block, its speed from a plane with scatter and a
 // few wild averages.
@@ -142,8 +141,9 @@ struct NoisyLog {
     return (state >> 8) / 16777216.0;
   }
   EvidencePoint next(std::int64_t time, int columns, int rows) {
-    const double windSpeed = 5.2 + 2.0 * columns * uniform();   // columns from 3 (6 knots)
-    const int windAngle = 46 + static_cast<int>(4.0 * rows * uniform());  // rows from 7 (48 degrees)
+    const double windSpeed = 5.2 + 2.0 * columns * uniform();  // columns from 3 (6 knots)
+    const int windAngle =
+        46 + static_cast<int>(4.0 * rows * uniform());  // rows from 7 (48 degrees)
     const int column = static_cast<int>(std::floor((windSpeed + 1) / 2));
     const int row = (windAngle - 22) / 4 + 1;
     double speed = 4 + 0.2 * windSpeed + 0.01 * windAngle + 0.08 * (uniform() - 0.5);
@@ -222,8 +222,9 @@ TEST(CellFits, ComeAsCloseToThePolarAsTheFullFits) {
     std::sort(full.begin(), full.end());
     const std::size_t half = kept.size() / 2;
     const std::size_t most = kept.size() * 9 / 10;
-    std::printf("%d points: |error| median %.4f kn, 90th percentile %.4f kn (full fits %.4f, %.4f)\n",
-                length, kept[half], kept[most], full[half], full[most]);
+    std::printf(
+        "%d points: |error| median %.4f kn, 90th percentile %.4f kn (full fits %.4f, %.4f)\n",
+        length, kept[half], kept[most], full[half], full[most]);
     EXPECT_LT(kept[half], full[half] + 0.005);
     EXPECT_LT(kept[most], full[most] + 0.01);
   }

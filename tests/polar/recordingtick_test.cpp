@@ -77,9 +77,12 @@ TEST(RecordingTick, AnswersOfTheConfirmationMode) {
     RecordingMode modeAfter;
     bool timerAfter;
   } cases[] = {
-      {"Yes writes the blended value", PromptAnswer::Yes, "7.1", RecordingMode::AutoWithConfirmation, true},
-      {"No writes nothing and the timer runs on", PromptAnswer::No, "6.5", RecordingMode::AutoWithConfirmation, true},
-      {"Cancel goes to Manual Edit with the timer off", PromptAnswer::Cancel, "6.5", RecordingMode::ManualEdit, false},
+      {"Yes writes the blended value", PromptAnswer::Yes, "7.1",
+       RecordingMode::AutoWithConfirmation, true},
+      {"No writes nothing and the timer runs on", PromptAnswer::No, "6.5",
+       RecordingMode::AutoWithConfirmation, true},
+      {"Cancel goes to Manual Edit with the timer off", PromptAnswer::Cancel, "6.5",
+       RecordingMode::ManualEdit, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);
@@ -92,7 +95,8 @@ TEST(RecordingTick, AnswersOfTheConfirmationMode) {
     ASSERT_EQ(prompt.questions.size(), 1u);
     EXPECT_EQ(prompt.captions[0], "Enregistrer un nouveau point");
     EXPECT_EQ(prompt.questions[0],
-              "Remplacer le point vitesse 6.5 nds \u00E0 52\u00B0 avec le point vitesse 7.1 nds \u00E0 52\u00B0 ?");
+              "Remplacer le point vitesse 6.5 nds \u00E0 52\u00B0 avec le point vitesse 7.1 nds "
+              "\u00E0 52\u00B0 ?");
     EXPECT_EQ(f.table.cellText(6, 8), c.cellAfter);
     EXPECT_EQ(f.mode, c.modeAfter);
     EXPECT_EQ(f.state.timer1Enabled, c.timerAfter);
@@ -147,7 +151,8 @@ TEST(RecordingTick, AskesInEnglishWhenAnyValueCounts) {
   f.tick(prompt);
   ASSERT_EQ(prompt.questions.size(), 1u);
   EXPECT_EQ(prompt.questions[0],
-            "Remplace the point speed no value nds at 52\u00B0 with the point speed 7.1 nds at 52\u00B0 ?");
+            "Remplace the point speed no value nds at 52\u00B0 with the point speed 7.1 nds at "
+            "52\u00B0 ?");
   EXPECT_EQ(f.table.cellText(6, 8), "7.1");
 }
 

@@ -109,10 +109,9 @@ TEST(AtomicFile, HostileTargetsAreRefusedOrReplacedNeverWrittenThrough) {
       {"a name holding a NUL byte",
        [&] { return folder.path() / std::string("nul\0outside.txt", 16); },
        FileProblemKind::refused},
-      {"a missing folder",
-       [&] { return folder.path() / "missing" / "a.pl"; }, FileProblemKind::cannotCreate},
-      {"a file for a folder",
-       [&] { return outside / "a.pl"; }, FileProblemKind::cannotCreate},
+      {"a missing folder", [&] { return folder.path() / "missing" / "a.pl"; },
+       FileProblemKind::cannotCreate},
+      {"a file for a folder", [&] { return outside / "a.pl"; }, FileProblemKind::cannotCreate},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.legend);
@@ -147,8 +146,8 @@ TEST(AtomicFile, KeepsTheModeOfTheFileItReplaces) {
   writeBytes(path, "old");
   ::chmod(path.c_str(), 0640);
   ASSERT_FALSE(writeFileAtomically(path, "new"));
-  EXPECT_EQ(permissionsOf(path), fs::perms::owner_read | fs::perms::owner_write |
-                                     fs::perms::group_read);
+  EXPECT_EQ(permissionsOf(path),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   // A read-only file the user owns is kept as it is; root may write it and so replaces it,
   // keeping its mode.
   ::chmod(path.c_str(), 0444);
@@ -160,8 +159,8 @@ TEST(AtomicFile, KeepsTheModeOfTheFileItReplaces) {
     EXPECT_EQ(problem->kind, FileProblemKind::cannotCreate);
     EXPECT_EQ(readBytes(path), "new");
   }
-  EXPECT_EQ(permissionsOf(path), fs::perms::owner_read | fs::perms::group_read |
-                                     fs::perms::others_read);
+  EXPECT_EQ(permissionsOf(path),
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST(AtomicFile, AFileTheUserMayNotWriteStaysAsItIs) {

@@ -1,5 +1,5 @@
-#include "polarfiles/basepolar.h"
 #include "polarfiles/completion.h"
+#include "polarfiles/basepolar.h"
 
 #include <gtest/gtest.h>
 
@@ -45,21 +45,32 @@ TEST(Completion, CasesKnownByHand) {
     int unfilled;
   } cases[] = {
       {"one recorded cell above the base: every hole 10 % above it",
-       {{6, 20, "5.5"}}, {}, {{6, 20, "5.5"}, {7, 20, "5.5"}, {1, 1, "5.5"}, {18, 40, "5.5"}}, 0},
+       {{6, 20, "5.5"}},
+       {},
+       {{6, 20, "5.5"}, {7, 20, "5.5"}, {1, 1, "5.5"}, {18, 40, "5.5"}},
+       0},
       {"one below: every hole 10 % below it",
-       {{6, 20, "4.5"}}, {}, {{5, 21, "4.5"}, {18, 1, "4.5"}}, 0},
+       {{6, 20, "4.5"}},
+       {},
+       {{5, 21, "4.5"}, {18, 1, "4.5"}},
+       0},
       {"recorded texts kept as they are", {{6, 20, "4.50"}}, {}, {{6, 20, "4.50"}}, 0},
       {"next to a cell its ratio, far from all the overall one (the median, 1)",
        {{2, 2, "5.5"}, {17, 39, "4.5"}, {10, 20, "5"}},
        {},
        {{3, 2, "5.5"}, {16, 39, "4.5"}, {18, 1, "5"}},
        0},
-      {"a ratio beyond the bounds held to them",
-       {{6, 20, "10"}}, {}, {{7, 20, "6.25"}}, 0},
+      {"a ratio beyond the bounds held to them", {{6, 20, "10"}}, {}, {{7, 20, "6.25"}}, 0},
       {"a hole the base lacks, between two cells, filled along the angle",
-       {{6, 20, "5.5"}, {6, 22, "6.5"}}, {{6, 21}}, {{6, 21, "6"}}, 0},
+       {{6, 20, "5.5"}, {6, 22, "6.5"}},
+       {{6, 21}},
+       {{6, 21, "6"}},
+       0},
       {"a hole the base lacks with no cell around stays one",
-       {{6, 20, "5.5"}}, {{1, 1}, {2, 1}}, {{1, 1, ""}, {2, 1, ""}, {3, 1, "5.5"}}, 2},
+       {{6, 20, "5.5"}},
+       {{1, 1}, {2, 1}},
+       {{1, 1, ""}, {2, 1, ""}, {3, 1, "5.5"}},
+       2},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);
@@ -146,7 +157,7 @@ TEST(Completion, ABaseFromAnyTableTheImportReads) {
       "TWA\\TWS\t6\t10\t16\n40\t4.0\t5.0\t6.0\n90\t6.0\t7.0\t8.0\n150\t4.5\t6.5\t7.5\n";
   const BasePolar base = importBasePolar(table, "designer.txt", Settings{});
   ASSERT_FALSE(base.problem) << *base.problem;
-  EXPECT_EQ(base.table.cellText(3, 5), "4");   // 6 knots, 40 degrees
+  EXPECT_EQ(base.table.cellText(3, 5), "4");    // 6 knots, 40 degrees
   EXPECT_EQ(base.table.cellText(4, 5), "4.5");  // 8 knots: between 6 and 10
   EXPECT_EQ(base.table.cellText(1, 5), "");     // 2 knots: outside the table
   EXPECT_TRUE(importBasePolar("", "empty.pol", Settings{}).problem);

@@ -45,18 +45,18 @@ TEST(EvidenceFile, PointsPlacesAndLines) {
   const char *notPoints[] = {
       "",
       "# a comment",
-      "10\t12.3\t45\t6.2\t12\t44",            // a field short
-      "10\t12.3\t45\t6.2\t12\t44\t1\t0",      // a field too many
-      "10\t12.3\t45\t6.2\t13\t44\t1",         // no such column
-      "10\t12.3\t45\t6.2\t12\t46\t1",         // no such row
-      "10\t12.3\t181\t6.2\t12\t44\t1",        // an angle beyond 180
-      "-10\t12.3\t45\t6.2\t12\t44\t1",        // a time before 1970
-      "10\t0\t45\t6.2\t12\t44\t1",            // no wind
-      "10\t12.3\t45\tinf\t12\t44\t1",         // not a speed
-      "10\t12,3\t45\t6.2\t12\t44\t1",         // a comma
-      "10\t12.3\t45\t6.2\t12\t44\t2",         // written is 0 or 1
-      "10\t1e3\t45\t6.2\t12\t44\t1",          // no exponents
-      "10 12.3 45 6.2 12 44 1",               // blanks are not TABs
+      "10\t12.3\t45\t6.2\t12\t44",        // a field short
+      "10\t12.3\t45\t6.2\t12\t44\t1\t0",  // a field too many
+      "10\t12.3\t45\t6.2\t13\t44\t1",     // no such column
+      "10\t12.3\t45\t6.2\t12\t46\t1",     // no such row
+      "10\t12.3\t181\t6.2\t12\t44\t1",    // an angle beyond 180
+      "-10\t12.3\t45\t6.2\t12\t44\t1",    // a time before 1970
+      "10\t0\t45\t6.2\t12\t44\t1",        // no wind
+      "10\t12.3\t45\tinf\t12\t44\t1",     // not a speed
+      "10\t12,3\t45\t6.2\t12\t44\t1",     // a comma
+      "10\t12.3\t45\t6.2\t12\t44\t2",     // written is 0 or 1
+      "10\t1e3\t45\t6.2\t12\t44\t1",      // no exponents
+      "10 12.3 45 6.2 12 44 1",           // blanks are not TABs
   };
   for (const char *line : notPoints) {
     SCOPED_TRACE(line);

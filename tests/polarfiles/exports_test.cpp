@@ -1,5 +1,5 @@
-#include "polarfiles/completion.h"
 #include "polarfiles/exports.h"
+#include "polarfiles/completion.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +63,7 @@ TEST(Exports, BluewaterOpenCpnRewritesTheSpeeds) {
   const std::string text = bluewaterOpenCpnText(sampleTable());
   const std::string first = text.substr(0, text.find("\r\n") + 2);
   // 6.125 keeps its four digits, 12.3456 gets four, 7.0 loses its ".0", 6,5 is no number.
-  EXPECT_TRUE(first.starts_with("2 24 5.5 28 6.12 32 6.125 36 12.35 40 7 44  48  52 "))
-      << first;
+  EXPECT_TRUE(first.starts_with("2 24 5.5 28 6.12 32 6.125 36 12.35 40 7 44  48  52 ")) << first;
   EXPECT_TRUE(first.ends_with(" 176  180 \n\r\r\n")) << first;
   EXPECT_NE(text.find("\r\n12 24  28 "), std::string::npos);
   EXPECT_NE(text.find(" 52 6.5 56 "), std::string::npos);
@@ -180,9 +179,10 @@ TEST(Exports, FilledMaxseaBytes) {
   settings.exportType = 1;
   settings.fillExports = 1;
   const std::string text = exportTextFor(sparsePolar(), settings);
-  EXPECT_TRUE(text.starts_with(
-      "TWA\t2\t4\t6\t8\t10\t12\t14\t16\t18\t20\t22\t24\t26\t28\t30\t32\t34\t36\r\n"
-      "24" + std::string(18, '\t') + "\r\n"));
+  EXPECT_TRUE(
+      text.starts_with("TWA\t2\t4\t6\t8\t10\t12\t14\t16\t18\t20\t22\t24\t26\t28\t30\t32\t34\t36\r\n"
+                       "24" +
+                       std::string(18, '\t') + "\r\n"));
   EXPECT_NE(text.find("\r\n44\t\t\t5.37\t6.37\t7.37" + std::string(13, '\t') + "\r\n"),
             std::string::npos);
   settings.fillExports = 0;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <system_error>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "nmea/GPS.h"
@@ -94,8 +94,7 @@ TEST(TableImport, TabFileGivesItsValuesOnTheRow) {
 TEST(TableImport, PointsSnappingOntoOneCellKeepTheHigher) {
   // 50 and 53 degrees both snap onto 52 with the default 2-degree range, 7 knots onto 8;
   // with ranges of 1 degree and 0.5 knot only 52 degrees and 8 knots fit.
-  const std::string file =
-      "TWA\t8\t7\r\n50\t6.2\t3\r\n53\t5.8\t3\r\n52\t5\t3\r\n57\t9\t9\r\n";
+  const std::string file = "TWA\t8\t7\r\n50\t6.2\t3\r\n53\t5.8\t3\r\n52\t5\t3\r\n57\t9\t9\r\n";
   const TableImport raw = parseTableImport(file, '\t');
   ASSERT_FALSE(raw.problem);
   PolarTable table;
@@ -129,8 +128,8 @@ void expectCells(const PolarTable &table, const std::vector<Expected> &cells) {
 
 TEST(TableImport, LayoutsThatSailorsExchange) {
   // Every file holds 5.1 and 6.0 at 52 degrees, 5.5 and 6.5 at 60, for 6 and 8 knots.
-  const std::vector<Expected> same = {{6, 52, "5.1"}, {8, 52, "6.0"}, {6, 60, "5.5"},
-                                      {8, 60, "6.5"}};
+  const std::vector<Expected> same = {
+      {6, 52, "5.1"}, {8, 52, "6.0"}, {6, 60, "5.5"}, {8, 60, "6.5"}};
   struct Case {
     const char *legend;
     std::string bytes;
@@ -144,16 +143,22 @@ TEST(TableImport, LayoutsThatSailorsExchange) {
       {"empty corner, aligned with blanks", "      6    8\n 52  5.1  6.0\n 60  5.5  6.5\n", same},
       {"decimals on speeds and angles", "TWA\t6.0\t8.0\n52.0\t5.1\t6.0\n60.0\t5.5\t6.5\n", same},
       {"decimal commas", "TWA;6,0;8\n52,0;5,1;6.0\n60;5,5;6,5\n", same},
-      {"a UTF-8 byte order mark", "\xEF\xBB\xBF" "TWA\t6\t8\n52\t5.1\t6.0\n60\t5.5\t6.5\n", same},
+      {"a UTF-8 byte order mark",
+       "\xEF\xBB\xBF"
+       "TWA\t6\t8\n52\t5.1\t6.0\n60\t5.5\t6.5\n",
+       same},
       {"blank lines, trailing separators and blanks",
        "\nTWA\t6\t8\t\t\n\n52\t5.1\t6.0\t\n  \n60\t5.5 \t 6.5\t \t\n\n", same},
       {"a 0 row and a 0 column snap nowhere",
        "TWA\t0\t6\t8\n0\t0\t0\t0\n52\t0\t5.1\t6.0\n60\t0\t5.5\t6.5\n", same},
       {"a ragged row leaves its last values empty",
-       "TWA\t6\t8\n52\t5.1\n60\t5.5\t6.5\n", {{6, 52, "5.1"}, {6, 60, "5.5"}, {8, 60, "6.5"}}},
-      {"an empty field inside a row", "TWA;6;8\n52;;6.0\n60;5.5;6.5\n",
+       "TWA\t6\t8\n52\t5.1\n60\t5.5\t6.5\n",
+       {{6, 52, "5.1"}, {6, 60, "5.5"}, {8, 60, "6.5"}}},
+      {"an empty field inside a row",
+       "TWA;6;8\n52;;6.0\n60;5.5;6.5\n",
        {{8, 52, "6.0"}, {6, 60, "5.5"}, {8, 60, "6.5"}}},
-      {"a decimal angle snaps within the range", "TWA\t6\n40.8\t4.4\n61.9\t5\n62\t5.2\n",
+      {"a decimal angle snaps within the range",
+       "TWA\t6\n40.8\t4.4\n61.9\t5\n62\t5.2\n",
        {{6, 40, "4.4"}, {6, 60, "5"}, {6, 64, "5.2"}}},
   };
   for (const auto &c : cases) {
@@ -243,8 +248,8 @@ constexpr const char *kHandTable =
     "60\t0\t6\t8\n";
 
 TEST(Interpolation, BilinearValuesKnownByHand) {
-  const ImportedPolar imported = importPolar(kHandTable, ImportType::Maxsea, "hand.pol",
-                                             Settings{}, ImportPlacement::Interpolate);
+  const ImportedPolar imported = importPolar(kHandTable, ImportType::Maxsea, "hand.pol", Settings{},
+                                             ImportPlacement::Interpolate);
   ASSERT_FALSE(imported.problem) << *imported.problem;
   expectCells(imported.table,
               {
@@ -310,7 +315,10 @@ TEST(Import, TypeFromTheContentAndTheHintOfARefusal) {
       {"an empty polar", encodePolarText(PolarTable{}), std::nullopt},
       {"a table split at ';'", "twa/tws;6;8\n52;5;6\n", ImportType::Maxsea},
       {"a table with an empty corner", "\t6\t8\n52\t5\t6\n", ImportType::Maxsea},
-      {"a pair table with a UTF-8 mark", "\xEF\xBB\xBF" "6 52 5.1\n", ImportType::Ocpn},
+      {"a pair table with a UTF-8 mark",
+       "\xEF\xBB\xBF"
+       "6 52 5.1\n",
+       ImportType::Ocpn},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);
@@ -319,8 +327,7 @@ TEST(Import, TypeFromTheContentAndTheHintOfARefusal) {
   const std::string table = "TWA\t6\t8\n52\t5\t6\n";
   const ImportedPolar asPairs = importPolar(table, ImportType::Ocpn, "b.pol", Settings{});
   ASSERT_TRUE(asPairs.problem);
-  EXPECT_NE(asPairs.problem->find("(the type Maxsea or qtvlm reads this file)"),
-            std::string::npos)
+  EXPECT_NE(asPairs.problem->find("(the type Maxsea or qtvlm reads this file)"), std::string::npos)
       << *asPairs.problem;
   const ImportedPolar plAsTable =
       importPolar(encodePolarText(polar), ImportType::Maxsea, "b.pol", Settings{});

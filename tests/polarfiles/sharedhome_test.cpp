@@ -84,8 +84,8 @@ TEST_F(SharedSaveTest, NoSaveTakesAwayACellAnotherProgramWrote) {
   recorder.setCellText(6, 8, "6.5");
   ASSERT_TRUE(enregistrer1(store, recorder, settings).ok());
   replay.setCellText(3, 20, "4.25");
-  replay.setCellText(6, 8, "6.9");   // both recorded it: the higher stays
-  replay.setCellText(2, 2, "4.1");   // lower than the polar's, but only replay changed it
+  replay.setCellText(6, 8, "6.9");  // both recorded it: the higher stays
+  replay.setCellText(2, 2, "4.1");  // lower than the polar's, but only replay changed it
   ASSERT_TRUE(enregistrer1(store, replay, settings).ok());
   // The save leaves the table as the file: the replay now holds the recorder's cells too.
   EXPECT_EQ(replay.cellText(6, 8), "6.9");
@@ -160,7 +160,8 @@ TEST_F(SharedSaveTest, TwelveWritersAtOnceLoseNothing) {
   for (std::thread &writer : writers) writer.join();
   EXPECT_EQ(failures.load(), 0);
   const PolarTable saved = onDisk();
-  for (int w = 0; w < kWriters; ++w) EXPECT_EQ(saved.cellText(w + 1, 1), std::to_string(kSaves)) << w;
+  for (int w = 0; w < kWriters; ++w)
+    EXPECT_EQ(saved.cellText(w + 1, 1), std::to_string(kSaves)) << w;
   for (const auto &entry : fs::directory_iterator(store.polarFolder)) {
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
   }
@@ -272,8 +273,8 @@ TEST(SharedPoints, PointsNoBoatCanSailAreNotReadNorKept) {
       "10\t12.3\t52\t999.999\t12\t52\t1",  // a boat speed beyond 60 knots
       "10\t61\t52\t6.2\t36\t52\t1",        // a wind beyond 60 knots
       "10\t12.3\t52\t60.001\t12\t52\t1",
-      "10\t18.3\t52\t6.2\t12\t52\t1",      // a wind that could not have snapped onto 12 knots
-      "10\t12.3\t70\t6.2\t12\t52\t1",      // nor an angle onto 52 degrees
+      "10\t18.3\t52\t6.2\t12\t52\t1",  // a wind that could not have snapped onto 12 knots
+      "10\t12.3\t70\t6.2\t12\t52\t1",  // nor an angle onto 52 degrees
   };
   for (const char *line : lines) {
     SCOPED_TRACE(line);

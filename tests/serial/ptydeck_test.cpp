@@ -46,12 +46,14 @@ TEST(PtyDeckOutput, TriedUntilThePortIsThereThenTheSentencesComeOut) {
   const std::string sentences = pnkep01(values) + pnkep02(values);
   writer.sendSentences(sentences);
   std::string received;
-  EXPECT_TRUE(processEventsUntil([&] {
-    char buffer[256];
-    const ssize_t count = ::read(reader, buffer, sizeof buffer);
-    if (count > 0) received.append(buffer, static_cast<std::size_t>(count));
-    return received.size() >= sentences.size();
-  }, 20s));
+  EXPECT_TRUE(processEventsUntil(
+      [&] {
+        char buffer[256];
+        const ssize_t count = ::read(reader, buffer, sizeof buffer);
+        if (count > 0) received.append(buffer, static_cast<std::size_t>(count));
+        return received.size() >= sentences.size();
+      },
+      20s));
   EXPECT_EQ(received, sentences);
   ::close(reader);
 }

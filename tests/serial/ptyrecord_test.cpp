@@ -28,10 +28,9 @@ using testing::withChecksum;
 using testing::writeFile;
 
 std::string sentences(const std::string &stw) {
-  return withChecksum("GPRMC,100000.00,A,4715.0000,N,00324.0000,W,6.4,090.0,150624,,,A") +
-         "\r\n" + withChecksum("IIMWV,038.0,R,16.0,N,A") + "\r\n" +
-         withChecksum("IIMWV,052.0,T,12.0,N,A") + "\r\n" +
-         withChecksum("IIVHW,,T,,M," + stw + ",N,,K") + "\r\n";
+  return withChecksum("GPRMC,100000.00,A,4715.0000,N,00324.0000,W,6.4,090.0,150624,,,A") + "\r\n" +
+         withChecksum("IIMWV,038.0,R,16.0,N,A") + "\r\n" + withChecksum("IIMWV,052.0,T,12.0,N,A") +
+         "\r\n" + withChecksum("IIVHW,,T,,M," + stw + ",N,,K") + "\r\n";
 }
 
 TEST(PtyRecord, APulledCableIsTriedAgainByItselfAndTheRecordingGoesOn) {

@@ -30,9 +30,8 @@ using testing::writeFile;
 // degrees: one second of sentences.
 std::string oneSecond(const char *stw) {
   return withChecksum("GPRMC,100000.00,A,4715.0000,N,00324.0000,W,6.4,090.0,150624,,,A") + "\r\n" +
-         withChecksum("IIMWV,038.0,R,16.0,N,A") + "\r\n" +
-         withChecksum("IIMWV,052.0,T,12.0,N,A") + "\r\n" +
-         withChecksum(std::string("IIVHW,,T,,M,") + stw + ",N,,K") + "\r\n";
+         withChecksum("IIMWV,038.0,R,16.0,N,A") + "\r\n" + withChecksum("IIMWV,052.0,T,12.0,N,A") +
+         "\r\n" + withChecksum(std::string("IIVHW,,T,,M,") + stw + ",N,,K") + "\r\n";
 }
 
 class PtyRecordingTest : public ::testing::Test {
@@ -59,9 +58,9 @@ class PtyRecordingTest : public ::testing::Test {
       // second's sentences arrived is a sentence received since, the newest being the last.
       const std::uint64_t before = list.insertions();
       ASSERT_TRUE(pair.write(sentences));
-      ASSERT_TRUE(processEventsUntil(
-          [&] { return list.insertions() > before && list.newest() == last; }))
-          << "the sentences did not arrive";
+      ASSERT_TRUE(processEventsUntil([&] {
+        return list.insertions() > before && list.newest() == last;
+      })) << "the sentences did not arrive";
       if (windows->mainWindow.findChild<QTimer *>("Timer1")->isActive()) {
         windows->mainWindow.timer1Timeout();
       }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <tuple>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 #include "control/evidencerecorder.h"
@@ -17,7 +17,8 @@
 namespace halvane {
 namespace {
 
-const std::filesystem::path kDemoPolar = std::filesystem::path(HALVANE_TEST_DATA) / "../../app/demo/demo-boat.pl";
+const std::filesystem::path kDemoPolar =
+    std::filesystem::path(HALVANE_TEST_DATA) / "../../app/demo/demo-boat.pl";
 
 struct Recovery {
   int cells = 0;               // cells of the true polar that hold a value
@@ -73,8 +74,9 @@ Recovery compare(const PolarTable &truth, const PolarTable &recorded) {
       ++recovery.recorded;
       recovery.errors.push_back(got / expected - 1);
       const auto [low, high] = windowRange(polarSpeedsFrom(truth), c, r);
-      recovery.windowErrors.push_back(got > high ? (got - high) / expected
-                                      : got < low ? (low - got) / expected : 0.0);
+      recovery.windowErrors.push_back(got > high  ? (got - high) / expected
+                                      : got < low ? (low - got) / expected
+                                                  : 0.0);
     }
   }
   return recovery;
@@ -102,7 +104,9 @@ Recovery recordDay(const SimulatorOptions &options, int hours) {
 double quantileOfMagnitude(std::vector<double> errors, double q) {
   for (double &e : errors) e = std::fabs(e);
   std::sort(errors.begin(), errors.end());
-  return errors.empty() ? 0 : errors[static_cast<std::size_t>(q * static_cast<double>(errors.size() - 1))];
+  return errors.empty()
+             ? 0
+             : errors[static_cast<std::size_t>(q * static_cast<double>(errors.size() - 1))];
 }
 
 TEST(RecordingAccuracy, ASimulatedDayGivesBackThePolarItWasSailedOn) {
@@ -114,9 +118,10 @@ TEST(RecordingAccuracy, ASimulatedDayGivesBackThePolarItWasSailedOn) {
   const double median = quantileOfMagnitude(day.errors, 0.5);
   const double p90 = quantileOfMagnitude(day.errors, 0.9);
   const double windowP90 = quantileOfMagnitude(day.windowErrors, 0.9);
-  std::printf("recovered %d of %d cells; |error| median %.1f %%, 90th percentile %.1f %%; "
-              "outside the snapping window: 90th percentile %.1f %%\n",
-              day.recorded, day.cells, 100 * median, 100 * p90, 100 * windowP90);
+  std::printf(
+      "recovered %d of %d cells; |error| median %.1f %%, 90th percentile %.1f %%; "
+      "outside the snapping window: 90th percentile %.1f %%\n",
+      day.recorded, day.cells, 100 * median, 100 * p90, 100 * windowP90);
   // Most of the sailed range comes back. A recorded cell holds the best average of the winds
   // that snap onto it (1 knot and 2 degrees around the grid point), so it may differ from the
   // grid value by the polar's slope over that window, up to 10 % at low wind speeds: the raw
@@ -139,9 +144,10 @@ TEST(RecordingAccuracy, SteadySailingRecordsTheTrueSpeeds) {
   const double median = quantileOfMagnitude(steady.errors, 0.5);
   const double p90 = quantileOfMagnitude(steady.errors, 0.9);
   const double windowP90 = quantileOfMagnitude(steady.windowErrors, 0.9);
-  std::printf("steady: recovered %d of %d cells; |error| median %.1f %%, 90th percentile %.1f %%; "
-              "outside the snapping window: 90th percentile %.1f %%\n",
-              steady.recorded, steady.cells, 100 * median, 100 * p90, 100 * windowP90);
+  std::printf(
+      "steady: recovered %d of %d cells; |error| median %.1f %%, 90th percentile %.1f %%; "
+      "outside the snapping window: 90th percentile %.1f %%\n",
+      steady.recorded, steady.cells, 100 * median, 100 * p90, 100 * windowP90);
   EXPECT_GT(steady.recorded, 150);
   EXPECT_LT(median, 0.05);
   EXPECT_LT(p90, 0.12);
@@ -162,8 +168,10 @@ TEST(RecordingAccuracy, SteadySailingAndEstimatedCellsComeCloserToTheTruth) {
     const double p90 = quantileOfMagnitude(day.errors, 0.9);
     int high = 0;
     for (double e : day.errors) high += e > 0;
-    std::printf("%-19s %d of %d cells; |error| median %.2f %%, 90th percentile %.2f %%; "
-                "%d too high\n", legend, day.recorded, day.cells, 100 * median, 100 * p90, high);
+    std::printf(
+        "%-19s %d of %d cells; |error| median %.2f %%, 90th percentile %.2f %%; "
+        "%d too high\n",
+        legend, day.recorded, day.cells, 100 * median, 100 * p90, high);
     return std::tuple{day.recorded, median, p90};
   };
   EvidenceSettings steady, both;

@@ -67,13 +67,13 @@ std::vector<std::string> fieldsOf(std::string_view sentence) {
 
 TEST(PolarBoatSpeed, InterpolatesBetweenCellsAndLeavesEmptyCellsOut) {
   PolarSpeeds speeds{};
-  speeds[cellIndex(5, 10)] = 6;   // 10 knots, 60 degrees
-  speeds[cellIndex(6, 10)] = 7;   // 12 knots, 60 degrees
-  speeds[cellIndex(5, 11)] = 8;   // 10 knots, 64 degrees
-  speeds[cellIndex(6, 11)] = 9;   // 12 knots, 64 degrees
-  speeds[cellIndex(1, 1)] = 1;    // 2 knots, 24 degrees
+  speeds[cellIndex(5, 10)] = 6;     // 10 knots, 60 degrees
+  speeds[cellIndex(6, 10)] = 7;     // 12 knots, 60 degrees
+  speeds[cellIndex(5, 11)] = 8;     // 10 knots, 64 degrees
+  speeds[cellIndex(6, 11)] = 9;     // 12 knots, 64 degrees
+  speeds[cellIndex(1, 1)] = 1;      // 2 knots, 24 degrees
   speeds[cellIndex(18, 40)] = 7.5;  // 36 knots, 180 degrees
-  speeds[cellIndex(10, 20)] = 5;  // 20 knots, 100 degrees; its neighbours are empty
+  speeds[cellIndex(10, 20)] = 5;    // 20 knots, 100 degrees; its neighbours are empty
   const struct {
     const char *legend;
     double windSpeed;
@@ -137,10 +137,8 @@ TEST(ApparentWind, TheProgramsTrueWindComputationRecoversTheTrueWind) {
     double twa;
     double stw;
   } cases[] = {
-      {"close hauled", 12, 40, 6},
-      {"a beam reach to port", 15, -90, 7.5},
-      {"a broad reach", 20, 140, 8},
-      {"dead downwind", 10, 180, 6},
+      {"close hauled", 12, 40, 6},   {"a beam reach to port", 15, -90, 7.5},
+      {"a broad reach", 20, 140, 8}, {"dead downwind", 10, 180, 6},
       {"at rest", 10, 30, 0},
   };
   Settings settings;
@@ -333,7 +331,8 @@ TEST(BoatSimulator, ADecodedExactLogGivesBackTheTrueState) {
     WindUsed wind;
     computeWindUsed(settings, state, wind);
     if (truth.stw < 1 || twa < 30) continue;  // no way on: the angle is ill-defined
-    worstSpeed = std::max(worstSpeed, std::fabs(textToReal(wind.windSpeedUsedText) - truth.trueWindSpeed));
+    worstSpeed =
+        std::max(worstSpeed, std::fabs(textToReal(wind.windSpeedUsedText) - truth.trueWindSpeed));
     worstAngle = std::max(worstAngle, std::fabs(textToReal(wind.windAngleUsedText) - twa));
   }
   EXPECT_LT(worstSpeed, 0.15);
@@ -360,10 +359,10 @@ TEST(BoatSimulator, ACurrentSeparatesTheGroundTrackFromTheWaterTrack) {
       // RMC comes first in each second: compare the two velocities of the same moment.
       const double stw = textToReal(fields[5]);
       const double heading = textToReal(fields[1]);
-      const double east = rmcSog * std::sin(degreesToRadians(rmcCog)) -
-                          stw * std::sin(degreesToRadians(heading));
-      const double north = rmcSog * std::cos(degreesToRadians(rmcCog)) -
-                           stw * std::cos(degreesToRadians(heading));
+      const double east =
+          rmcSog * std::sin(degreesToRadians(rmcCog)) - stw * std::sin(degreesToRadians(heading));
+      const double north =
+          rmcSog * std::cos(degreesToRadians(rmcCog)) - stw * std::cos(degreesToRadians(heading));
       ASSERT_NEAR(east, 2, 0.08) << line;
       ASSERT_NEAR(north, 0, 0.08) << line;
       ++checked;

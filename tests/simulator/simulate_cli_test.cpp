@@ -25,7 +25,8 @@ std::size_t countOf(const std::string &text, const std::string &part) {
 TEST(SimulateCli, WritesTheSameLogToStandardOutputAndToAFile) {
   TemporaryFolder folder;
   const auto out = folder.path() / "sim.txt";
-  const CliRun toStdout = runCli({"simulate", "--polar", kDemoPolar, "--minutes", "2", "--seed", "7"});
+  const CliRun toStdout =
+      runCli({"simulate", "--polar", kDemoPolar, "--minutes", "2", "--seed", "7"});
   const CliRun toFile = runCli(
       {"simulate", "--polar", kDemoPolar, "--minutes", "2", "--seed", "7", "--out", out.string()});
   ASSERT_EQ(toStdout.exitCode, 0) << toStdout.err;
@@ -41,10 +42,27 @@ TEST(SimulateCli, WritesTheSameLogToStandardOutputAndToAFile) {
 }
 
 TEST(SimulateCli, TheSentenceChoiceRatesStartAndCurrentReachTheLog) {
-  const CliRun run = runCli({"simulate", "--polar", kDemoPolar, "--minutes", "1", "--sentences",
-                             "rmc,vwr", "--rate", "hdg=2", "--rate", "vwr=0.5", "--start",
-                             "2025-03-01T08:30:00", "--current", "1.5@45", "--noise", "0",
-                             "--gusts", "0", "--wind", "14"});
+  const CliRun run = runCli({"simulate",
+                             "--polar",
+                             kDemoPolar,
+                             "--minutes",
+                             "1",
+                             "--sentences",
+                             "rmc,vwr",
+                             "--rate",
+                             "hdg=2",
+                             "--rate",
+                             "vwr=0.5",
+                             "--start",
+                             "2025-03-01T08:30:00",
+                             "--current",
+                             "1.5@45",
+                             "--noise",
+                             "0",
+                             "--gusts",
+                             "0",
+                             "--wind",
+                             "14"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(countOf(run.out, "$GPRMC,"), 60u);
   EXPECT_EQ(countOf(run.out, "$IIVWR,"), 30u);
@@ -79,22 +97,33 @@ TEST(SimulateCli, BadArgumentsAndBadPolarsStopWithOneLineAndExitCode2) {
       {"a missing polar", {"simulate", "--polar", missing}, "cannot read polar file"},
       {"a polar that is a folder", {"simulate", "--polar", folder.path().string()}, "is a folder"},
       {"a polar with no value", {"simulate", "--polar", empty}, "the boat would never move"},
-      {"a polar faster than any boat", {"simulate", "--polar", fast, "--out", out},
+      {"a polar faster than any boat",
+       {"simulate", "--polar", fast, "--out", out},
        "above 60 knots"},
       {"unknown option", {"simulate", "--polar", kDemoPolar, "--fast"}, "unknown option '--fast'"},
-      {"option without its value", {"simulate", "--polar", kDemoPolar, "--minutes"}, "needs a value"},
+      {"option without its value",
+       {"simulate", "--polar", kDemoPolar, "--minutes"},
+       "needs a value"},
       {"zero minutes", {"simulate", "--polar", kDemoPolar, "--minutes", "0"}, "1..10080"},
       {"minutes not a number", {"simulate", "--polar", kDemoPolar, "--minutes", "ten"}, "1..10080"},
       {"negative seed", {"simulate", "--polar", kDemoPolar, "--seed", "-1"}, "seed"},
       {"unknown sentence", {"simulate", "--polar", kDemoPolar, "--sentences", "rmc,gga"}, "'gga'"},
       {"rate too high", {"simulate", "--polar", kDemoPolar, "--rate", "hdg=20"}, "0..10"},
       {"rate without a name", {"simulate", "--polar", kDemoPolar, "--rate", "5"}, "NAME=HZ"},
-      {"every sentence left out", {"simulate", "--polar", kDemoPolar, "--sentences", "rmc", "--rate", "rmc=0"},
+      {"every sentence left out",
+       {"simulate", "--polar", kDemoPolar, "--sentences", "rmc", "--rate", "rmc=0"},
        "no sentence to send"},
-      {"current without a direction", {"simulate", "--polar", kDemoPolar, "--current", "2"}, "KNOTS@DEGREES"},
-      {"current towards 360", {"simulate", "--polar", kDemoPolar, "--current", "2@360"}, "KNOTS@DEGREES"},
-      {"wind range upside down", {"simulate", "--polar", kDemoPolar, "--wind", "20-10"}, "LOW-HIGH"},
-      {"the 30th of February", {"simulate", "--polar", kDemoPolar, "--start", "2024-02-30T10:00:00"},
+      {"current without a direction",
+       {"simulate", "--polar", kDemoPolar, "--current", "2"},
+       "KNOTS@DEGREES"},
+      {"current towards 360",
+       {"simulate", "--polar", kDemoPolar, "--current", "2@360"},
+       "KNOTS@DEGREES"},
+      {"wind range upside down",
+       {"simulate", "--polar", kDemoPolar, "--wind", "20-10"},
+       "LOW-HIGH"},
+      {"the 30th of February",
+       {"simulate", "--polar", kDemoPolar, "--start", "2024-02-30T10:00:00"},
        "YYYY-MM-DDTHH:MM:SS"},
       {"noise in words", {"simulate", "--polar", kDemoPolar, "--noise", "high"}, "noise"},
   };

@@ -91,8 +91,8 @@ TEST(LinkSchedule, ATryThatHangsIsAbandonedAfterTenSeconds) {
 }
 
 TEST(LinkSchedule, TimingsCanBeShortened) {
-  LinkSchedule schedule(true, {milliseconds(50), milliseconds(200), milliseconds(300),
-                               milliseconds(100)});
+  LinkSchedule schedule(
+      true, {milliseconds(50), milliseconds(200), milliseconds(300), milliseconds(100)});
   milliseconds now{0};
   schedule.start(now);
   std::vector<long long> delays;
@@ -108,8 +108,8 @@ TEST(LinkSchedule, TimingsCanBeShortened) {
 
 TEST(LinkSchedule, ChangesReadAsOneLine) {
   EXPECT_EQ(linkChangeText({LinkChange::What::Connected, "", {}, false}), "connected");
-  EXPECT_EQ(linkChangeText({LinkChange::What::Lost, "The remote host closed the connection",
-                            s(1), false}),
+  EXPECT_EQ(linkChangeText(
+                {LinkChange::What::Lost, "The remote host closed the connection", s(1), false}),
             "lost (The remote host closed the connection), retrying in 1 s");
   EXPECT_EQ(linkChangeText({LinkChange::What::Failed, "Connection refused", s(10), false}),
             "cannot connect (Connection refused), retrying in 10 s");

@@ -39,7 +39,8 @@ TEST(PacketSplitter, DeliversDollarToLineFeedAcrossReads) {
       {"read ends on the dollar", {"junk$", kMwv.substr(1)}, {kMwv}},
       {"two packets in one read", {kMwv + kRmc}, {kMwv, kRmc}},
       {"one and a half, then the rest", {kMwv + kRmc.substr(0, 10), kRmc.substr(10)}, {kMwv, kRmc}},
-      {"line feed alone, no carriage return", {"$IIMWV,214.8,R,12.5,N,A*04\n"},
+      {"line feed alone, no carriage return",
+       {"$IIMWV,214.8,R,12.5,N,A*04\n"},
        {"$IIMWV,214.8,R,12.5,N,A*04\n"}},
       {"missing line feed waits", {"$IIMWV,214.8,R,12.5,N,A*04\r"}, {}},
       {"the shortest packet", {"$\n"}, {"$\n"}},
@@ -66,9 +67,11 @@ TEST(PacketSplitter, DropsAnOversizedPacketAndRecoversOnTheNextDollar) {
       {"exactly the longest packet", {atLimit}, {atLimit}},
       {"one byte over, then a good one", {overLimit + kMwv}, {kMwv}},
       {"one byte over, split across reads",
-       {overLimit.substr(0, 500), overLimit.substr(500), kMwv}, {kMwv}},
+       {overLimit.substr(0, 500), overLimit.substr(500), kMwv},
+       {kMwv}},
       {"a long run without line feed, then a good one",
-       {"$" + std::string(5000, 'x'), std::string(5000, 'y') + "\r\n", kMwv}, {kMwv}},
+       {"$" + std::string(5000, 'x'), std::string(5000, 'y') + "\r\n", kMwv},
+       {kMwv}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);

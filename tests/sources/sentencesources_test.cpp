@@ -267,10 +267,9 @@ TEST_F(SentenceSourcesTest, ReplayOfFiftyLinesTakesFiftyTicksThenStopsReading) {
 TEST_F(SentenceSourcesTest, ReplayRealignsLinesAndCutsOverlongOnes) {
   constexpr std::size_t kMax = LineReader::kMaxLineLength;
   const std::string overlong(kMax * 3, 'x');
-  prompts.replayFile =
-      writeLog("mixed.txt", "ab" + kMwv + "\r\n" + "GPX\r\n" + "\r\n" + overlong + "\n" +
-                                std::string(kMax, 'y') + "\r\n" + "$last")
-          .string();
+  prompts.replayFile = writeLog("mixed.txt", "ab" + kMwv + "\r\n" + "GPX\r\n" + "\r\n" + overlong +
+                                                 "\n" + std::string(kMax, 'y') + "\r\n" + "$last")
+                           .string();
   sources.read(port, prompts, settings);
   std::vector<std::string> shown;
   int ticks = 0;
@@ -280,8 +279,8 @@ TEST_F(SentenceSourcesTest, ReplayRealignsLinesAndCutsOverlongOnes) {
     ++ticks;
     if (sources.sentenceList().size() > before) shown.emplace_back(sources.sentenceList().top());
   }
-  const std::vector<std::string> expected{kMwv, "$GPX", "$", "$" + std::string(kMax, 'x'),
-                                          "$" + std::string(kMax, 'y'), "$last"};
+  const std::vector<std::string> expected{
+      kMwv, "$GPX", "$", "$" + std::string(kMax, 'x'), "$" + std::string(kMax, 'y'), "$last"};
   EXPECT_EQ(shown, expected);
   // The rest of the cut line is dropped at most one line length per tick, so a few ticks show
   // nothing.
@@ -452,9 +451,8 @@ TEST_F(SentenceSourcesTest, RecordNeverWritesThroughWhatIsPlantedAtItsName) {
   };
   const std::vector<Case> cases = {
       {"a link to another file", [&](const fs::path &at) { fs::create_symlink(victim, at); }},
-      {"a dangling link", [&](const fs::path &at) {
-         fs::create_symlink(folder.path() / "elsewhere.txt", at);
-       }},
+      {"a dangling link",
+       [&](const fs::path &at) { fs::create_symlink(folder.path() / "elsewhere.txt", at); }},
       {"a FIFO", [](const fs::path &at) { testing::makeFifo(at); }},
       {"a folder", [](const fs::path &at) { fs::create_directory(at); }},
   };

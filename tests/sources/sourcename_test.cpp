@@ -19,7 +19,8 @@ TEST(SourceName, GoodNamesParseAndReadBack) {
       {"ttyS1@38400", {SourceKind::Serial, "ttyS1", 38400, "", 0}, nullptr},
       {"None", {SourceKind::Serial, "None", 0, "", 0}, nullptr},
       {"tcp://192.168.4.1:10110", {SourceKind::Tcp, "", 0, "192.168.4.1", 10110}, nullptr},
-      {"tcp://boat-server.local:2000", {SourceKind::Tcp, "", 0, "boat-server.local", 2000},
+      {"tcp://boat-server.local:2000",
+       {SourceKind::Tcp, "", 0, "boat-server.local", 2000},
        nullptr},
       {"TCP://Plotter:10110", {SourceKind::Tcp, "", 0, "Plotter", 10110}, "tcp://Plotter:10110"},
       {"tcp://[::1]:10110", {SourceKind::Tcp, "", 0, "::1", 10110}, nullptr},
@@ -46,10 +47,12 @@ TEST(SourceName, BadNamesSayWhichPartIsWrong) {
     std::string text;
     const char *message;
   } cases[] = {
-      {"", "empty source name (a serial device, tcp://HOST:PORT, udp://[ADDR]:PORT or "
-           "gpsd://HOST[:PORT])"},
-      {"ftp://host:21", "unknown kind 'ftp://' (a serial device, tcp://HOST:PORT, "
-                        "udp://[ADDR]:PORT or gpsd://HOST[:PORT])"},
+      {"",
+       "empty source name (a serial device, tcp://HOST:PORT, udp://[ADDR]:PORT or "
+       "gpsd://HOST[:PORT])"},
+      {"ftp://host:21",
+       "unknown kind 'ftp://' (a serial device, tcp://HOST:PORT, "
+       "udp://[ADDR]:PORT or gpsd://HOST[:PORT])"},
       {"tcp://", "missing host (tcp://HOST:PORT)"},
       {"tcp://:10110", "missing host (tcp://HOST:PORT)"},
       {"tcp://boat", "missing port (tcp://HOST:PORT)"},
@@ -72,10 +75,12 @@ TEST(SourceName, BadNamesSayWhichPartIsWrong) {
       {"gpsd://", "missing host (gpsd://HOST[:PORT])"},
       {"gpsd://pi:", "missing port (gpsd://HOST[:PORT])"},
       {"/dev/ttyUSB0@", "missing rate after '@' (DEVICE@RATE, as in /dev/ttyUSB0@4800)"},
-      {"/dev/ttyUSB0@fast", "rate 'fast' is not one of 110, 300, 600, 1200, 2400, 4800, 9600, "
-                            "14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000"},
-      {"/dev/ttyUSB0@4801", "rate '4801' is not one of 110, 300, 600, 1200, 2400, 4800, 9600, "
-                            "14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000"},
+      {"/dev/ttyUSB0@fast",
+       "rate 'fast' is not one of 110, 300, 600, 1200, 2400, 4800, 9600, "
+       "14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000"},
+      {"/dev/ttyUSB0@4801",
+       "rate '4801' is not one of 110, 300, 600, 1200, 2400, 4800, 9600, "
+       "14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000"},
       {"@4800", "missing serial device before '@4800'"},
       {"tcp://boat:10110\n", "the source name holds a control character"},
       {"tcp://" + std::string(1000, 'a') + ":1", "source name longer than 1000 characters"},
@@ -93,8 +98,8 @@ TEST(SourceName, IpAddresses) {
   for (const char *good : {"0.0.0.0", "255.255.255.255", "10.0.0.1"}) {
     EXPECT_TRUE(isIpv4Address(good)) << good;
   }
-  for (const char *bad : {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "01.2.3.4", "1..2.3", "a.b.c.d",
-                          "1.2.3.4."}) {
+  for (const char *bad :
+       {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "01.2.3.4", "1..2.3", "a.b.c.d", "1.2.3.4."}) {
     EXPECT_FALSE(isIpv4Address(bad)) << bad;
   }
   for (const char *good : {"::", "::1", "1::", "fe80::1", "1:2:3:4:5:6:7:8", "1:2:3:4:5:6::8",

@@ -41,9 +41,8 @@ int runUnprivileged(const std::function<int()> &work) {
   const pid_t child = ::fork();
   if (child < 0) return -1;
   if (child == 0) {
-    if (runningAsRoot() &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 ||
-         ::setuid(kUnprivilegedId) != 0)) {
+    if (runningAsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 ||
+                            ::setuid(kUnprivilegedId) != 0)) {
       ::_exit(126);
     }
     ::_exit(work());

@@ -64,7 +64,8 @@ void expectMatchesGolden(const std::string &text, const std::filesystem::path &g
     std::ofstream(golden, std::ios::binary) << text;
     return;
   }
-  ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " is missing (HALVANE_BLESS=1 writes it)";
+  ASSERT_TRUE(std::filesystem::exists(golden))
+      << golden << " is missing (HALVANE_BLESS=1 writes it)";
   const std::string expected = readFile(golden);
   if (text == expected) return;
   // Point at the first line that differs rather than dumping both texts.
@@ -78,14 +79,15 @@ void expectMatchesGolden(const std::string &text, const std::filesystem::path &g
     const auto from = begin == std::string::npos || at == 0 ? 0 : begin + 1;
     return s.substr(from, s.find('\n', from) - from);
   };
-  ADD_FAILURE() << golden.filename() << " differs at line " << line << "\n  expected: " << lineAt(expected, i)
-                << "\n  actual:   " << lineAt(text, i);
+  ADD_FAILURE() << golden.filename() << " differs at line " << line
+                << "\n  expected: " << lineAt(expected, i) << "\n  actual:   " << lineAt(text, i);
 }
 
 TemporaryFolder::TemporaryFolder() {
   // mkdtemp makes the folder exclusively: no two tests, in this process or another, share one.
   std::string pattern = (std::filesystem::temp_directory_path() /
-                         ("halvane-test-" + std::to_string(getpid()) + "-XXXXXX")).string();
+                         ("halvane-test-" + std::to_string(getpid()) + "-XXXXXX"))
+                            .string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::filesystem::filesystem_error("mkdtemp", pattern,
                                             std::error_code(errno, std::generic_category()));

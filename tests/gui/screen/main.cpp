@@ -19,7 +19,8 @@ int main(int argc, char **argv) {
   QFile file(config);
   if (!file.open(QIODevice::WriteOnly)) return 2;
   file.write("{\"screens\": [{\"name\": \"chart-table\", \"x\": 0, \"y\": 0, \"width\": " + width +
-             ", \"height\": " + height + ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, "
+             ", \"height\": " + height +
+             ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, "
              "\"dpr\": 1}]}\n");
   file.close();
   qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QDir::toNativeSeparators(config).toUtf8());

@@ -65,8 +65,9 @@ void expectInsideScreen(QWidget &window, const char *name) {
   const FrameMargins frame = frameOf(&window);
   const QRect framed =
       window.geometry().adjusted(-frame.left, -frame.top, frame.right, frame.bottom);
-  EXPECT_TRUE(screen.contains(framed)) << name << " with its frame " << describe(framed).toStdString()
-                                       << " on " << describe(screen).toStdString();
+  EXPECT_TRUE(screen.contains(framed))
+      << name << " with its frame " << describe(framed).toStdString() << " on "
+      << describe(screen).toStdString();
   int checked = 0;
   for (QWidget *control : window.findChildren<QWidget *>()) {
     if (control->isWindow() || !control->isVisibleTo(&window) || scrolled(control, &window)) {
@@ -132,10 +133,11 @@ TEST_F(ScreenFitTest, EveryWindowAndItsControlsLieInsideTheScreen) {
   expectInsideScreen(w.current, "current");
   w.current.close();
 
-  for (auto [window, name] : {std::pair<QWidget *, const char *>{&w.regattaSettings, "regatta-settings"},
-                              {&w.colours, "colours"},
-                              {&w.boatName, "boat-name"},
-                              {&w.rename, "rename"}}) {
+  for (auto [window, name] :
+       {std::pair<QWidget *, const char *>{&w.regattaSettings, "regatta-settings"},
+        {&w.colours, "colours"},
+        {&w.boatName, "boat-name"},
+        {&w.rename, "rename"}}) {
     window->show();
     expectInsideScreen(*window, name);
     window->hide();

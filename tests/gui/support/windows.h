@@ -23,8 +23,8 @@ namespace halvane::testing {
 
 class ScriptedPlatform : public QtPlatform {
  public:
-  std::vector<std::string> messages;         // every message box shown
-  std::optional<std::string> replayFile;     // the answer of the "Read" picker
+  std::vector<std::string> messages;      // every message box shown
+  std::optional<std::string> replayFile;  // the answer of the "Read" picker
   bool yesNoAnswer = true;
   PromptAnswer recordAnswer = PromptAnswer::Yes;
   // What the boat-name window does when shown modally: type this name and save (nothing:
@@ -32,7 +32,7 @@ class ScriptedPlatform : public QtPlatform {
   std::optional<std::string> boatNameToType;
   Tnomboat *boatNameWindow = nullptr;
 
-  std::vector<std::string> questions;        // every Yes/No question asked
+  std::vector<std::string> questions;  // every Yes/No question asked
   // Every other modal window shown, in order, and what the test does then (the window is
   // only shown: there is no event loop to wait in, the test drives it after the click).
   std::vector<WindowId> modalsShown;
