@@ -28,8 +28,10 @@ version=$(dpkg-deb -f "$deb" Version)
 [ "$("$cli" --version)" = "halvane-cli $version" ] || fail "halvane-cli --version"
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/halvane" --version)" = "halvane $version" ] ||
   fail "halvane --version"
-env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/halvane" --help | grep -q '^usage: halvane' ||
-  fail "halvane --help"
+# Read whole before it is looked at: a reader that stops at its first match (grep -q, awk's
+# exit, head) can end the writer with SIGPIPE, which pipefail turns into a failure now and then.
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/halvane" --help) || fail "halvane --help"
+[[ $help == "usage: halvane"* || $help == *$'\n'"usage: halvane"* ]] || fail "halvane --help"
 
 # simulate, replay and record on a fresh home, from the demo polar the package installed.
 home=$tmp/home
@@ -69,10 +71,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
 for program in halvane halvane-cli; do
   for library in $(objdump -p "$root/usr/bin/$program" | awk '/NEEDED/ {print $2}'); do
-    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib {print $NF; exit}')
+    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && path == "" {path = $NF} END {print path}')
     [ -n "$path" ] || fail "$program links $library, which this system does not have"
-    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1) ||
-      owner=$(dpkg -S "$path" | head -n 1 | cut -d: -f1)
+    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | sed -n '1s/:.*//p') ||
+      owner=$(dpkg -S "$path" | sed -n '1s/:.*//p')
     [[ ", $depends," == *", $owner "* || ", $depends," == *", $owner,"* ]] ||
       fail "$program links $library of $owner, which the package does not depend on"
   done
