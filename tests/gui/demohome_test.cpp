@@ -38,18 +38,6 @@ int filledCells(const PolarTable &table) {
   return filled;
 }
 
-// The window's timers for `seconds` virtual seconds, in their order of the program.
-void runSeconds(Tpolairedubateau &window, int seconds) {
-  auto *timer1 = window.findChild<QTimer *>("Timer1");
-  auto *replay = window.findChild<QTimer *>("timerlecturenmea");
-  for (int second = 1; second <= seconds; ++second) {
-    for (int line = 0; line < 10; ++line) {
-      if (replay->isActive()) window.timerlecturenmeaTimeout();
-    }
-    if (timer1->isActive()) window.timer1Timeout();
-    if (second % 3 == 0) window.timer2Timeout();
-  }
-}
 
 TEST(DemoHome, TheReadmeStepsWorkAsWritten) {
   TemporaryFolder home;

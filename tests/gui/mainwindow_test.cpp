@@ -28,18 +28,6 @@ using namespace halvane::testing;
 const std::filesystem::path kLog =
     std::filesystem::path(HALVANE_TEST_DATA) / "nmea/simulated-30min.log";
 
-// Runs the program's timers for `seconds` virtual seconds.
-void runSeconds(Tpolairedubateau &window, int seconds) {
-  auto *timer1 = window.findChild<QTimer *>("Timer1");
-  auto *replay = window.findChild<QTimer *>("timerlecturenmea");
-  for (int second = 1; second <= seconds; ++second) {
-    for (int line = 0; line < 10; ++line) {
-      if (replay->isActive()) window.timerlecturenmeaTimeout();
-    }
-    if (timer1->isActive()) window.timer1Timeout();
-    if (second % 3 == 0) window.timer2Timeout();
-  }
-}
 
 // The first non-empty cell of the grid (below and right of the headers), as "row,column=text".
 std::string firstFilledCell(QTableWidget &grid) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <fstream>
 
@@ -45,6 +46,18 @@ void writeAriaHome(const std::filesystem::path &home) {
 std::string labelText(QObject &window, const char *name) {
   QLabel *label = child<QLabel>(window, name);
   return label == nullptr ? std::string() : label->text().toStdString();
+}
+
+void runSeconds(Tpolairedubateau &window, int seconds) {
+  auto *timer1 = window.findChild<QTimer *>("Timer1");
+  auto *replay = window.findChild<QTimer *>("timerlecturenmea");
+  for (int second = 1; second <= seconds; ++second) {
+    for (int line = 0; line < 10; ++line) {
+      if (replay->isActive()) window.timerlecturenmeaTimeout();
+    }
+    if (timer1->isActive()) window.timer1Timeout();
+    if (second % 3 == 0) window.timer2Timeout();
+  }
 }
 
 }  // namespace halvane::testing

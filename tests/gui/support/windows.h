@@ -95,4 +95,8 @@ T *child(QObject &window, const char *name) {
 // The text of a window's label, empty when there is no such label.
 std::string labelText(QObject &window, const char *name);
 
+// Runs the main window's timers for `seconds` virtual seconds, in the program's order: ten
+// replay lines a second, the recording tick, the data watchdog every third second.
+void runSeconds(Tpolairedubateau &window, int seconds);
+
 }  // namespace halvane::testing
