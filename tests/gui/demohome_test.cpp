@@ -38,7 +38,6 @@ int filledCells(const PolarTable &table) {
   return filled;
 }
 
-
 TEST(DemoHome, TheReadmeStepsWorkAsWritten) {
   TemporaryFolder home;
   const std::string prepare = "bash '" + (kScripts / "demo-home.sh").string() + "' '" +

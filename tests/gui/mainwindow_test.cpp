@@ -28,7 +28,6 @@ using namespace halvane::testing;
 const std::filesystem::path kLog =
     std::filesystem::path(HALVANE_TEST_DATA) / "nmea/simulated-30min.log";
 
-
 // The first non-empty cell of the grid (below and right of the headers), as "row,column=text".
 std::string firstFilledCell(QTableWidget &grid) {
   for (int column = 1; column < grid.columnCount(); ++column) {

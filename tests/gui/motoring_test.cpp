@@ -22,7 +22,6 @@ using namespace halvane::testing;
 const std::filesystem::path kLog =
     std::filesystem::path(HALVANE_TEST_DATA) / "nmea/simulated-30min.log";
 
-
 int filledCells(QTableWidget &grid) {
   int filled = 0;
   for (int column = 1; column < grid.columnCount(); ++column) {
