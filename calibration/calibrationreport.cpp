@@ -131,14 +131,17 @@ std::string instrumentTrueWindNote(const CalibrationResult &result,
   const auto off = [](const Estimate &e, double none, double within) {
     return e.value && std::fabs(*e.value - none) > within;
   };
-  if (contents.trueWind == 0 || !(off(result.factor, 1, 0.005) || off(result.rotation, 0, 0.05) ||
-                                  off(result.foldedError, 0, 0.5))) {
+  // With a rotation set, the decoder works the instruments' true wind out again from the
+  // corrected readings: nothing is left to say.
+  if (contents.trueWind == 0 || calibratedSettings(result).mastheadRotation != 0 ||
+      !(off(result.factor, 1, 0.005) || off(result.foldedError, 0, 0.5))) {
     return {};
   }
   return "note: the logs' true wind (MWV T) is the instruments' own, worked out from their "
-         "readings as they were: the coefficient, the offset and the rotation mend it only in "
-         "part; set the same corrections in the instruments, or have them send the apparent "
-         "wind alone, for the true wind the program works out from the corrected readings";
+         "readings as they were: without a masthead rotation the coefficient does not reach it "
+         "and the offset mends its angle only in part; set the same corrections in the "
+         "instruments, or have them send the apparent wind alone, for the true wind the program "
+         "works out from the corrected readings";
 }
 
 }  // namespace halvane

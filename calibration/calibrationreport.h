@@ -34,8 +34,10 @@ std::string mastheadRotationText(std::int32_t tenths);
 // upwind difference between the tacks before and after the corrections, when known.
 std::vector<std::string> calibrationReport(const CalibrationResult &result, const Settings &inUse);
 
-// When the logs hold the instruments' own true wind (MWV T) and an angle error was found: the
-// line that says the corrections mend that wind only in part; empty otherwise.
+// When the logs hold the instruments' own true wind (MWV T), the speedo factor or the folded
+// error is off and no rotation is found (a rotation makes the decoder work that wind out again
+// from the corrected readings): the line that says the corrections mend it only in part;
+// empty otherwise.
 std::string instrumentTrueWindNote(const CalibrationResult &result,
                                    const CalibrationLogContents &contents);
 

@@ -90,6 +90,34 @@ double foldAndOffset(std::string &angle, std::string_view angleField, const Sett
   return field.value();
 }
 
+// The instruments' own true wind, worked out aboard from their readings as they were: once a
+// masthead rotation is set, it is taken back to the apparent wind it came from (with the
+// speedo speed the instruments used, the one sent), the apparent angle is corrected as an MWV
+// R angle is (turned, folded, offset), and the true wind is worked out again with the speedo
+// speed times its coefficient, so that the corrections mend the true wind as they mend the
+// readings. Angles clockwise from the bow, negative to port.
+void mendInstrumentTrueWind(double angle, double speed, const Settings &settings,
+                            InstrumentState &state) {
+  const double sent = state.stwSent;
+  const double t = degreesToRadians(angle);
+  const double aheadApparent = speed * std::cos(t) + sent;
+  const double acrossApparent = speed * std::sin(t);
+  const double aws = std::hypot(aheadApparent, acrossApparent);
+  double apparent = radiansToDegrees(std::atan2(acrossApparent, aheadApparent));
+  apparent = std::fmod(apparent - settings.mastheadRotation / 10.0, 360.0);
+  if (apparent > 180) apparent -= 360;
+  if (apparent < -180) apparent += 360;
+  const double folded = std::fabs(apparent) + settingNumber(settings.windAngleOffset);
+  const double a = degreesToRadians(apparent < 0 ? -folded : folded);
+  const double ahead = aws * std::cos(a) - sent * settingNumber(settings.speedoCoefficient);
+  const double across = aws * std::sin(a);
+  const double tws = std::hypot(ahead, across);
+  const double twa = tws > 0 ? radiansToDegrees(std::atan2(across, ahead)) : 0;
+  state.twsText = realToText(tws, 3, 1);
+  assignReal(state.twaText, std::fabs(twa), 4);
+  state.twaPort = twa < 0;
+}
+
 // $--RMC,hhmmss.ss,A,llll.ll,a,yyyyy.yy,a,x.x,x.x,xxxx,x.x,a*hh<CR><LF>
 // $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
 void decodeRmc(scan::SentenceFields &f, const Settings &settings, InstrumentState &state) {
@@ -130,6 +158,11 @@ void decodeMwv(scan::SentenceFields &f, const Settings &settings, InstrumentStat
   // The status field still carries the checksum ("A*04"): only its first character counts.
   if (status.empty() || status.front() != 'A') return;
   const bool relative = reference == "R";
+  if (!relative && settings.mastheadRotation != 0 && !angleField.empty() && !speedField.empty()) {
+    mendInstrumentTrueWind(DecimalField(angleField).value(), DecimalField(speedField).value(),
+                           settings, state);
+    return;
+  }
   std::string &speed = relative ? state.awsText : state.twsText;
   std::string &angle = relative ? state.awaText : state.twaText;
   assign(speed, speedField);
@@ -177,12 +210,14 @@ void decodeVhw(scan::SentenceFields &f, const Settings &settings, InstrumentStat
   if (field.empty()) {
     state.stwText.clear();
     state.stw = 0;
+    state.stwSent = 0;
   } else {
     // stwText = realToText(textToReal(field) x speedoCoefficient, 4, 1).
     const double coefficient = settingNumber(settings.speedoCoefficient);
     const DecimalField speed(field);
     state.stw = coefficient == 1 ? speed.assignTo(state.stwText, 4)
                                  : assignRealValue(state.stwText, speed.value() * coefficient, 4);
+    state.stwSent = speed.value();
   }
   state.courseSpeedSamples[nextSlot(state, kStwColumn)].stw = state.stw;
 }

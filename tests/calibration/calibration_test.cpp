@@ -292,12 +292,16 @@ TEST(CalibrationReport, RoundsTheSettingsToTheirStepsAndBounds) {
   EXPECT_EQ(settings.mastheadRotation, -24);
   ASSERT_EQ(settings.notes.size(), 1u);
   EXPECT_NE(settings.notes[0].find("10 is written"), std::string::npos);
-  // The instruments' own true wind is mended only in part: said when the logs hold it.
+  // The instruments' own true wind is mended only in part without a rotation: said when the
+  // logs hold it; with a rotation the decoder works it out again from the corrected readings.
   CalibrationLogContents contents;
+  result.rotation.value = 0.04;
   EXPECT_EQ(instrumentTrueWindNote(result, contents), "");
   contents.trueWind = 1;
   EXPECT_EQ(instrumentTrueWindNote(result, contents).rfind("note: the logs' true wind (MWV T)", 0),
             0u);
+  result.rotation.value = -2.36;
+  EXPECT_EQ(instrumentTrueWindNote(result, contents), "");
   EXPECT_EQ(instrumentTrueWindNote(CalibrationResult{}, contents), "");
   EXPECT_EQ(mastheadRotationText(30), "+3.0");
   EXPECT_EQ(mastheadRotationText(-25), "-2.5");

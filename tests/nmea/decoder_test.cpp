@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -388,6 +390,7 @@ TEST(DecodeSentence, AMastheadRotationIsTakenOffBeforeTheFoldAndTheOffsetAfterIt
       {"IIMWV,001.0,R,12.0,N,A", 25, "0", "1.5", ""},     // across the bow
       {"IIMWV,179.0,R,12.0,N,A", -25, "0", "178.5", ""},  // across the stern
       {"IIMWV,045.5,T,12.0,N,A", -20, "0", "", "47.5"},   // the instrument's true wind too
+      {"IIMWV,045.5,T,12.0,N,A", 0, "2", "", "47.5"},     // no rotation: the offset alone
       {"IIVWR,030.0,R,12.0,N,,,,", 30, "0", "27", ""},
       {"IIVWR,030.0,L,12.0,N,,,,", 30, "0", "33", ""},
       {"IIVWR,030.0,L,12.0,N,,,,", 0, "0", "30", ""},  // no rotation: as sent
@@ -401,7 +404,47 @@ TEST(DecodeSentence, AMastheadRotationIsTakenOffBeforeTheFoldAndTheOffsetAfterIt
     ASSERT_TRUE(decodeSentence(withChecksum(c.sentence), settings, state)) << c.sentence;
     EXPECT_EQ(state.awaText, c.awa) << c.sentence << " rotation " << c.rotation;
     EXPECT_EQ(state.twaText, c.twa) << c.sentence << " rotation " << c.rotation;
-    EXPECT_EQ(state.awsText.empty() ? state.twsText : state.awsText, "12.0") << c.sentence;
+    // Turned, the instrument's true wind is worked out again (here with no boat speed yet).
+    const std::string speed = c.rotation != 0 && c.twa[0] != 0 ? "12" : "12.0";
+    EXPECT_EQ(state.awsText.empty() ? state.twsText : state.awsText, speed) << c.sentence;
+  }
+}
+
+// The instruments work out their true wind from what they read: a speedo that reads low, a
+// unit turned to port and an angle read too close to the bow. With the corrections set and a
+// rotation among them, the decoder takes that true wind back to the readings it came from,
+// corrects them and works the true wind out again: it is then the true wind of the right
+// readings (apparent 12 knots at 40 degrees, 6 knots through the water: 8.35 knots at 67.5).
+TEST(DecodeSentence, TheInstrumentsTrueWindIsWorkedOutAgainFromTheCorrectedReadings) {
+  constexpr double kFactor = 1.05, kRotation = -2, kFoldedError = 3;
+  const double sentSpeed = 6 / kFactor;
+  for (const double side : {1.0, -1.0}) {
+    // What the instruments read and the true wind they work out from it.
+    const double read = side * (40 - kFoldedError) + kRotation;
+    const double r = degreesToRadians(read);
+    const double ahead = 12 * std::cos(r) - sentSpeed, across = 12 * std::sin(r);
+    double angle = radiansToDegrees(std::atan2(across, ahead));
+    if (angle < 0) angle += 360;
+    char mwv[64], vhw[64];
+    std::snprintf(mwv, sizeof mwv, "IIMWV,%.2f,T,%.3f,N,A", angle, std::hypot(ahead, across));
+    std::snprintf(vhw, sizeof vhw, "IIVHW,,T,,M,%.3f,N,,K", sentSpeed);
+
+    Settings settings = allSentences();
+    settings.speedoCoefficient = "1.05";
+    settings.windAngleOffset = "3";
+    InstrumentState state;
+    ASSERT_TRUE(decodeSentence(withChecksum(vhw), settings, state));
+    ASSERT_TRUE(decodeSentence(withChecksum(mwv), settings, state));
+    // Without a rotation, the spec's rule: the angle folded and offset, the speed as sent.
+    const double folded = angle > 180 ? 360 - angle : angle;
+    EXPECT_NEAR(textToReal(state.twaText), folded + kFoldedError, 0.01) << mwv;
+
+    settings.mastheadRotation = static_cast<std::int32_t>(kRotation * 10);
+    ASSERT_TRUE(decodeSentence(withChecksum(mwv), settings, state));
+    EXPECT_NEAR(textToReal(state.twaText), 67.516, 0.02) << mwv;
+    EXPECT_EQ(state.twsText, "8.35") << mwv;
+    EXPECT_EQ(state.twaPort, side < 0) << mwv;
+    EXPECT_EQ(state.stwText, "6") << vhw;
   }
 }
 
