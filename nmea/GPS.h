@@ -58,7 +58,7 @@ struct InstrumentState {
   std::string twaText;  // true wind angle given by the instrument, folded, plus the offset
   std::string stwText;  // speed through water times the speedo coefficient, 4 digits
   double stw = 0;
-  double stwSent = 0;  // the latest VHW speed as sent, before the coefficient; 0 when empty
+  double stwSent = 0;       // the latest VHW speed as sent, before the coefficient; 0 when empty
   std::string headingText;  // heading of the latest HDG sentence, as received
   // The latest apparent and true winds came over the port side (an MWV angle above 180, a VWR
   // angle marked L): the angles above are folded and do not tell.
