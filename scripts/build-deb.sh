@@ -12,7 +12,7 @@ if [ -f build/release/CMakeCache.txt ]; then
 else
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build build/release -j "$(nproc)" --target halvane halvane-cli halvane_cli_completion halvane_changelog \
+cmake --build build/release -j "$(nproc)" --target halvane halvane-cli halvane-cli-live halvane_cli_completion halvane_changelog \
       halvane_man_pages >/dev/null
 mkdir -p "$out"
 # Only the programs and their files are installed (the tests and benchmarks install nothing).

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package without touching the system: builds it (scripts/build-deb.sh),
 # unpacks it with dpkg-deb -x into a temporary folder and runs what it installed there:
-# halvane-cli --version, simulate, replay and record --seconds 2 from a feed on the loopback,
+# halvane-cli --version, simulate, replay and record --seconds 2 from a feed on the loopback
+# (through the installed halvane-cli-live), that halvane-cli links no Qt library,
 # on a fresh home; its dependencies against the packages of the libraries the programs link;
 # the desktop entry with desktop-file-validate, the manual pages with man --warnings, the
 # service with systemd-analyze verify and the package with lintian, each where installed.
@@ -66,11 +67,15 @@ echo "record: $summary"
 [[ $summary =~ lines=[1-9] ]] || { cat "$tmp/record.err"; fail "record read no line"; }
 [ -s "$home/polaires/Live.pl" ] || fail "record saved no polar"
 
+# halvane-cli links no Qt library (record runs in halvane-cli-live, which does).
+needed=$(objdump -p "$root/usr/bin/halvane-cli" | awk '/NEEDED/ {print $2}')
+[[ $needed != *libQt* ]] || fail "halvane-cli links a Qt library"
+
 # The dependencies: the package of every library the programs link is one of them.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
-for program in halvane halvane-cli; do
-  for library in $(objdump -p "$root/usr/bin/$program" | awk '/NEEDED/ {print $2}'); do
+for program in bin/halvane bin/halvane-cli libexec/halvane/halvane-cli-live; do
+  for library in $(objdump -p "$root/usr/$program" | awk '/NEEDED/ {print $2}'); do
     path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && path == "" {path = $NF} END {print path}')
     [ -n "$path" ] || fail "$program links $library, which this system does not have"
     owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | sed -n '1s/:.*//p') ||

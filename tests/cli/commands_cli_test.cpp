@@ -106,6 +106,41 @@ TEST(CommandTable, VersionIsOneLineWithoutAnything) {
   EXPECT_EQ(run.err, "");
 }
 
+// Only record needs the Qt libraries: every other command runs without loading one (the
+// dynamic loader says what it loads under LD_DEBUG=libs), and record still loads them, in the
+// program it is handed over to, with its output and exit status as they were.
+TEST(CommandTable, OnlyRecordLoadsTheQtLibraries) {
+  TemporaryFolder folder;
+  const std::string log = (folder.path() / "day.txt").string();
+  const std::string home = (folder.path() / "home").string();
+  ASSERT_EQ(runCli({"simulate", "--polar", std::string(HALVANE_TEST_DATA) + "/../../app/demo/demo-boat.pl",
+                    "--minutes", "2", "--seed", "1", "--out", log})
+                .exitCode,
+            0);
+  struct Case {
+    std::vector<std::string> arguments;
+    bool loadsQt;
+  };
+  const Case cases[] = {
+      {{"--version"}, false},
+      {{"decode", log}, false},
+      {{"replay", "--home", home, "--polar", "P", "--steady", "--estimate", log}, false},
+      {{"cells", (folder.path() / "home/polaires/P.pl").string()}, false},
+      {{"record", "--help"}, true},
+      {{"record", "--source", "-", "--home", home}, true},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> words = {"LD_DEBUG=libs", HALVANE_CLI};
+    words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+    const CliRun traced = runProgram("env", words);
+    const CliRun plain = runCli(c.arguments);
+    SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+    EXPECT_EQ(traced.err.find("libQt6Core") != std::string::npos, c.loadsQt);
+    EXPECT_EQ(traced.exitCode, plain.exitCode);
+    EXPECT_EQ(traced.out, plain.out);
+  }
+}
+
 // The completion written from the rows offers the commands, and for each command exactly the
 // options its --help names: a row out of step with its usage text shows here.
 TEST(CommandTable, CompletionFollowsTheRowsAndTheUsage) {

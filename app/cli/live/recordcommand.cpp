@@ -2,7 +2,9 @@
 // recording" with recording on, without any window: the session of the windowed program on a
 // Qt event loop without a screen, its recording tick every second and its data watchdog every
 // three, every written point saved at once. Ends after --seconds, or on SIGINT or SIGTERM:
-// the polar is saved and the summary printed.
+// the polar is saved and the summary printed. Built into halvane-cli-live, the one program of
+// halvane-cli's that loads the Qt libraries (its row, in app/cli/recordcommand.cpp, hands the
+// command over to it).
 #include "app/cli/recordcommand.h"
 
 #include <fcntl.h>
@@ -46,42 +48,6 @@
 namespace halvane::cli {
 
 namespace {
-
-constexpr const char *kUsage =
-    "usage: halvane-cli record --source SOURCE --home DIR [--polar NAME] [--seconds N]\n"
-    "                          [--points] [--steady] [--estimate] [--under-sail] [--trace]\n"
-    "                          [--output DEST]... [--output-polar NAME]\n"
-    "Records a polar live from SOURCE as the program does in \"Full auto recording\", without a\n"
-    "window: every written point is saved at once in DIR/polaires/NAME.pl with its export.\n"
-    "Ends after N seconds, or on SIGINT or SIGTERM, saving the polar.\n"
-    "  --source SOURCE  /dev/ttyUSB0[@RATE], tcp://HOST:PORT, udp://[ADDR]:PORT,\n"
-    "                   gpsd://HOST[:PORT], or - for standard input\n"
-    "  --home DIR       the program's home folder: settings in DIR/config, polars in DIR/polaires\n"
-    "  --polar NAME     the polar to record into (default: the boat name of DIR/config)\n"
-    "  --seconds N      stop after N seconds, 1..2147483647 (default: until stopped)\n"
-    "  --points         keep the points behind each cell in DIR/polaires/NAME.samples\n"
-    "  --steady         only averages taken in steady sailing count (limits from DIR/config)\n"
-    "  --estimate       each cell with enough points takes the estimate at its grid point\n"
-    "  --under-sail     averages taken while motoring, and for the settle time after, do not\n"
-    "                   count: the engine running (RPM or XDR sentences at or above the\n"
-    "                   threshold of DIR/config), or the motoring switch on: SIGUSR1 turns it\n"
-    "                   on, SIGUSR2 off, and so do the file DIR/motoring appearing and going\n"
-    "                   away (the latest change counts)\n"
-    "  --trace          one line per written point: second, wind speed, angle, old text, new "
-    "text;\n"
-    "                   with --under-sail also one per change: second, then engine running,\n"
-    "                   engine stopped, engine unknown, switch on, switch off or under sail\n"
-    "  --output DEST    send polar speed, polar % and the targets each second to DEST:\n"
-    "                   tcp://ADDR:PORT (a server; tcp://:10110 on the loopback),\n"
-    "                   udp://ADDR:PORT, /dev/ttyUSB1[@RATE] or signalk://HOST[:PORT];\n"
-    "                   may be given several times (sentences chosen in DIR/config/confdeck)\n"
-    "  --output-polar NAME  the polar of DIR/polaires the values come from (default: the one\n"
-    "                   of confdeck, else the polar being recorded)\n"
-    "A link that goes away is tried again by itself; each change is told on standard error.\n"
-    "The points are also kept when DIR/config says so, and always with --estimate.\n"
-    "Prints a summary line: lines=N ticks=N averages=N points=N polar=NAME, with unsteady=N\n"
-    "(the averages left out) before polar= when only steady sailing counts, then motoring=N\n"
-    "(the averages taken while motoring) when motoring is left out.\n";
 
 constexpr std::chrono::milliseconds kRecordingTick{1000};
 constexpr std::chrono::milliseconds kWatchdogTick{3000};
@@ -541,23 +507,5 @@ int runRecord(int argc, char **argv) {
 
   return exitCode;
 }
-
-namespace {
-
-constexpr OptionRow kRecordOptions[] = {
-    {"--source", "SOURCE"}, {"--home", "DIR"},    {"--polar", "NAME"},        {"--seconds", "N"},
-    {"--points", ""},       {"--steady", ""},     {"--estimate", ""},         {"--under-sail", ""},
-    {"--trace", ""},        {"--output", "DEST"}, {"--output-polar", "NAME"},
-};
-
-}  // namespace
-
-const CommandRow kRecordCommand = {
-    "record",
-    "record a polar live from a serial port, the network or gpsd, without a window",
-    kUsage,
-    kRecordOptions,
-    Arguments::Files,
-    runRecord};
 
 }  // namespace halvane::cli
