@@ -92,6 +92,13 @@ void importFailed(EditorLinks &links, std::string_view fileName, std::string_vie
   links.polarChoice.host.showMessage(importProblemMessage(fileName, what));
 }
 
+// Nothing imported: the grid holds no polar read from a file.
+void forgetImport(EditorWindow &window) {
+  window.importedType.reset();
+  window.importedBytes.clear();
+  window.importTypeNote.clear();
+}
+
 ImportPlacement importPlacement(const Settings &settings) {
   return settings.interpolateImport == 1 ? ImportPlacement::Interpolate : ImportPlacement::Snap;
 }
@@ -146,6 +153,7 @@ void editorInitNew(EditorWindow &window) {
   window.importStore = {};
   window.importFileName.clear();
   window.importIncomplete = false;
+  forgetImport(window);
   window.closed = false;
   setRawLayout(window, kTableColumns, kRawLayoutRows);
   labeledEdit1Change(window, "");
@@ -159,6 +167,7 @@ void editorInitCurrent(EditorWindow &window, EditorLinks &links) {
   window.caption = "Publish the polar " + pc.choice.ComboBox1Text;
   window.importStore = {};
   window.importIncomplete = false;
+  forgetImport(window);
   window.closed = false;
   window.RadioGroup1Visible = true;
   radioGroup1Click(window, EditorSource::AtHand, settings);
@@ -181,6 +190,7 @@ void radioGroup1Click(EditorWindow &window, EditorSource source, const Settings 
   window.RadioGroup1 = source;
   window.importStore = {};
   window.importIncomplete = false;
+  forgetImport(window);
   if (source == EditorSource::AtHand) {
     window.oktypeVisible = false;
     window.RadioGrouptypeVisible = false;
@@ -199,22 +209,37 @@ void radioGroup1Click(EditorWindow &window, EditorSource source, const Settings 
     window.transformVisible = false;
     window.oktypeVisible = true;
     window.RadioGrouptypeVisible = true;
-    // The export type chosen in the configuration: 0 gives "Ocpn", 1 "Maxsea", 2 "qtvlm".
-    window.RadioGrouptype =
-        settings.exportType <= 2 ? static_cast<ImportType>(settings.exportType) : ImportType::Ocpn;
+    // "auto": the tables sailors exchange are of every type, whatever this boat exports.
+    (void)settings;
+    window.RadioGrouptype.reset();
   }
   updateSave(window);
 }
 
-void radioGrouptypeClick(EditorWindow &window, ImportType type) {
+void radioGrouptypeClick(EditorWindow &window, std::optional<ImportType> type) {
   window.RadioGrouptype = type;
   window.oktypeVisible = true;
 }
 
+RecognisedImport recogniseImportType(std::string_view bytes, std::string_view fileName,
+                                     const Settings &settings) {
+  RecognisedImport recognised;
+  recognised.type = detectImportType(bytes, fileName, settings);
+  if (!recognised.type) {
+    recognised.problem =
+        "its type cannot be told from its content: " + std::string(kEmptyImportProblem) +
+        "; choose its type if it is one";
+  }
+  return recognised;
+}
+
 void oktypeClick(EditorWindow &window, EditorLinks &links) {
-  const ImportType type = window.RadioGrouptype;
+  const std::optional<ImportType> type = window.RadioGrouptype;
   const Settings &settings = settingsOf(links);
-  if (type == ImportType::Halvane) {
+  if (!type) {
+    window.OpenDialog1Filter = kAnyImportFileFilter;
+    window.OpenDialog1InitialDir = pathToUtf8(copyFolderFor(links.polarChoice.polars, settings));
+  } else if (*type == ImportType::Halvane) {
     window.OpenDialog1Filter = kPolarFileFilter;
     window.OpenDialog1InitialDir.clear();
   } else {
@@ -227,21 +252,37 @@ void oktypeClick(EditorWindow &window, EditorLinks &links) {
   importFile(window, links, type);
 }
 
-void importFile(EditorWindow &window, EditorLinks &links, ImportType type) {
+void importFile(EditorWindow &window, EditorLinks &links, std::optional<ImportType> chosenType) {
   const std::optional<std::string> chosen = links.host.chooseImportFile(
       kImportDialogTitle, window.OpenDialog1Filter, window.OpenDialog1InitialDir);
   if (!chosen || chosen->empty()) return;
   const std::string &fileName = *chosen;
   const Settings &settings = settingsOf(links);
-  const char separator = importSeparator(type, fileName);
   const ImportPlacement placement = importPlacement(settings);
 
   const ImportFileRead read = readImportFile(pathFromUtf8(fileName));
+  ImportType type = chosenType.value_or(ImportType::Ocpn);
+  std::string readAs;  // with "auto": what the file was read as
+  if (!read.problem && !chosenType) {
+    const RecognisedImport recognised = recogniseImportType(read.bytes, fileName, settings);
+    if (!recognised.type) {
+      importFailed(links, fileName, recognised.problem);
+      return;
+    }
+    type = *recognised.type;
+    readAs = std::string("read as ") + typeItemName(type) + ", the type its content shows";
+  }
+  // A refusal of the type "auto" chose says so, so that the user can choose another.
+  const auto refusal = [&](std::string problem) {
+    return readAs.empty() ? problem : problem + " (" + readAs + ")";
+  };
+  const char separator = importSeparator(type, fileName);
   if (read.problem) {
     // Nothing is read, but the file's name is proposed: from now on nothing imported before
     // may be saved under it.
     importFailed(links, fileName, *read.problem);
     window.importStore = {};
+    forgetImport(window);
     window.importIncomplete = true;
     window.transformVisible = false;
     labeledEdit1Change(window, proposedPolarName(fileName));
@@ -251,7 +292,7 @@ void importFile(EditorWindow &window, EditorLinks &links, ImportType type) {
     TableImport raw = parseTableImport(read.bytes, separator);
     if (raw.problem) {
       importFailed(links, fileName,
-                   withImportTypeHint(*raw.problem, read.bytes, type, fileName, settings));
+                   refusal(withImportTypeHint(*raw.problem, read.bytes, type, fileName, settings)));
       return;
     }
     window.importStore = std::move(raw.store);
@@ -273,7 +314,7 @@ void importFile(EditorWindow &window, EditorLinks &links, ImportType type) {
             : parseOcpnImport(read.bytes, separator, settings, table, placement);
     if (problem) {
       importFailed(links, fileName,
-                   withImportTypeHint(*problem, read.bytes, type, fileName, settings));
+                   refusal(withImportTypeHint(*problem, read.bytes, type, fileName, settings)));
       return;
     }
     window.importStore = {};
@@ -286,6 +327,9 @@ void importFile(EditorWindow &window, EditorLinks &links, ImportType type) {
   window.separator = separator;
   window.oktypeVisible = false;
   window.importIncomplete = false;
+  window.importedType = type;
+  window.importedBytes = type == ImportType::Ocpn ? read.bytes : std::string();
+  window.importTypeNote = readAs.empty() ? std::string() : "The file was " + readAs + ".";
   labeledEdit1Change(window, proposedPolarName(fileName));
 }
 
@@ -338,6 +382,30 @@ SettingsFileResult interpolateClick(EditorLinks &links, bool checked) {
   SettingsStore &store = links.polarChoice.store;
   store.settings().interpolateImport = checked ? 1 : 0;
   return store.writeInterpolateImport();
+}
+
+bool placeImportAgain(EditorWindow &window, EditorLinks &links) {
+  if (!window.tableLayout || !window.importedType) return false;
+  const Settings &settings = settingsOf(links);
+  const bool table =
+      *window.importedType == ImportType::Maxsea || *window.importedType == ImportType::Qtvlm;
+  if (table && !window.importStore.shownLines.empty()) {
+    // Transforme again on the raw import it was given; the grid is read-only, so nothing
+    // typed is lost.
+    transformClick(window, links);
+    return true;
+  }
+  if (*window.importedType == ImportType::Ocpn && !window.importedBytes.empty()) {
+    PolarTable placed;
+    if (parseOcpnImport(window.importedBytes, window.separator, settings, placed,
+                        importPlacement(settings))) {
+      return false;  // it was read whole before; nothing else can refuse it now
+    }
+    setTableLayout(window);
+    putCells(window, placed);
+    return true;
+  }
+  return false;
 }
 
 void labeledEdit1Change(EditorWindow &window, std::string text) {

@@ -53,6 +53,12 @@ enum class EditorSource : std::uint8_t { AtHand = 0, ImportFile = 1 };
 inline constexpr const char *kImportDialogTitle = "Importer une polaire";
 inline constexpr const char *kTableFileFilter = "pol|*.pol|csv|*.csv|txt|*.txt";
 inline constexpr const char *kPolarFileFilter = "pl|*.pl";
+// The filter of the type "auto": every file a type reads, or one of them.
+inline constexpr const char *kAnyImportFileFilter =
+    "polar tables|*.pol *.csv *.txt *.pl|pol|*.pol|csv|*.csv|txt|*.txt|pl|*.pl";
+// The fifth item of RadioGrouptype after the four types: the type told from the file's content.
+inline constexpr const char *kAutoTypeItem = "auto";
+inline constexpr int kAutoTypeIndex = 4;
 
 struct EditorWindow {
   std::string caption;
@@ -67,7 +73,10 @@ struct EditorWindow {
   bool RadioGroup1Visible = true;
   std::optional<EditorSource> RadioGroup1;  // "At hand", "Import a file"; none at first
   bool RadioGrouptypeVisible = false;
-  ImportType RadioGrouptype = ImportType::Ocpn;
+  // The chosen type; none for "auto", the type told from the file's content (the first choice).
+  std::optional<ImportType> RadioGrouptype;
+  // After an import with "auto": the type its content was read as, in one line.
+  std::string importTypeNote;
   bool oktypeVisible = false;
   bool transformVisible = false;  // "Transforme"
   bool BitBtn1Visible = false;    // "Save"
@@ -87,6 +96,11 @@ struct EditorWindow {
   ImportStore importStore;
   std::string importFileName;
   char separator = '\0';
+  // What the grid's polar was imported from, so that "Interpolate onto the grid" changed
+  // afterwards places it again: the type read (none before a file has been read) and, for the
+  // pair lines of "Ocpn", the file's bytes.
+  std::optional<ImportType> importedType;
+  std::string importedBytes;
   // An import failed or a Transforme stopped: what the grid holds must not be saved.
   bool importIncomplete = false;
 
@@ -173,8 +187,17 @@ void editorInitCurrent(EditorWindow &window, EditorLinks &links);
 // choice shown with the configuration's export type chosen.
 void radioGroup1Click(EditorWindow &window, EditorSource source, const Settings &settings);
 
-// A type chosen: "OK" is shown.
-void radioGrouptypeClick(EditorWindow &window, ImportType type);
+// A type chosen (none: "auto"): "OK" is shown.
+void radioGrouptypeClick(EditorWindow &window, std::optional<ImportType> type);
+
+// What "auto" reads a file as: the type its content looks like (detectImportType), or the
+// problem that says it cannot be told (a file with nothing in it).
+struct RecognisedImport {
+  std::optional<ImportType> type;
+  std::string problem;
+};
+RecognisedImport recogniseImportType(std::string_view bytes, std::string_view fileName,
+                                     const Settings &settings);
 
 // "OK" of the type: the dialog's filter and start folder of that type, then importFile.
 void oktypeClick(EditorWindow &window, EditorLinks &links);
@@ -188,7 +211,10 @@ void oktypeClick(EditorWindow &window, EditorLinks &links);
 // and leaves the editor as it was (grid, name, "OK", Transforme, Save). A file that cannot
 // be read shows its message and proposes its name; nothing imported before may then be
 // saved.
-void importFile(EditorWindow &window, EditorLinks &links, ImportType type);
+// With "auto" (no type) the type is told from the file's content and said in
+// importTypeNote; a file refused as that type says which type it was read as, so that
+// another can be chosen.
+void importFile(EditorWindow &window, EditorLinks &links, std::optional<ImportType> type);
 
 // "Transforme": the raw import placed onto the polar grid (transformImport, snapped or
 // interpolated as "Interpolate onto the grid" says), GroupBox1 and Save shown, Transforme
@@ -198,6 +224,12 @@ TransformResult transformClick(EditorWindow &window, EditorLinks &links);
 // "Interpolate onto the grid" ticked or cleared: the setting takes it and its file is written
 // at once, so the choice is kept for the next import.
 SettingsFileResult interpolateClick(EditorLinks &links, bool checked);
+
+// After "Interpolate onto the grid" changed: a polar already placed on the grid from an
+// import (after Transforme, or the pair lines of "Ocpn") is placed again as the box now says;
+// the name typed stays. Nothing for a raw import before Transforme (Transforme reads the box)
+// nor for a grid that was not imported. True when the grid was placed again.
+bool placeImportAgain(EditorWindow &window, EditorLinks &links);
 
 // The name edited: Save is shown exactly when it is not empty and the grid holds a polar
 // table that can be saved.

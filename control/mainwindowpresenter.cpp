@@ -424,6 +424,8 @@ void MainWindowPresenter::editorInterpolateToggled(bool checked) {
   withEditorLinks([this, checked](EditorLinks &links) {
     const SettingsFileResult written = interpolateClick(links, checked);
     if (written.failed()) run_.reportSettingsFailures({written});
+    // A polar already placed from an import is placed again as the box now says.
+    placeImportAgain(editorWindow_, links);
   });
 }
 

@@ -245,6 +245,8 @@ bool isTableType(ImportType type) {
   return type == ImportType::Maxsea || type == ImportType::Qtvlm;
 }
 
+}  // namespace
+
 const char *typeItemName(ImportType type) {
   switch (type) {
     case ImportType::Ocpn:
@@ -255,8 +257,6 @@ const char *typeItemName(ImportType type) {
       return "Maxsea or qtvlm";
   }
 }
-
-}  // namespace
 
 char importSeparator(ImportType type, std::string_view fileName) {
   const std::size_t slash = fileName.find_last_of("\\/");

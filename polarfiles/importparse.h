@@ -70,6 +70,10 @@ inline constexpr int kMaxOcpnPairs = 361;
 // "Maxsea" and "qtvlm" and none ('\0') for "Ocpn" and "Halvane".
 char importSeparator(ImportType type, std::string_view fileName);
 
+// The editor's item of a type as messages name it; the two table types, read alike, are
+// "Maxsea or qtvlm".
+const char *typeItemName(ImportType type);
+
 // The name the editor proposes for an imported file: the file's name without its folder (the
 // part after the last '\' or '/'), cut before its first '.': "My boat.second.pol" gives
 // "My boat".

@@ -129,13 +129,20 @@ void Teditpol::buildControls() {
   RadioGrouptype = new QGroupBox("Type", GroupBox2);
   RadioGrouptype->setObjectName("RadioGrouptype");
   RadioGrouptype->setToolTip(".pl est l'extension des fichiers de polaires de Halvane");
-  typeButtons = fillRadioGroup(RadioGrouptype, {"Ocpn", "Maxsea", "qtvlm", "Halvane"}, 4,
-                               RadioSpacing::StyleDefault);
+  // The four types, then "auto" (the type told from the file's content) on a row of its own.
+  typeButtons =
+      fillRadioGroup(RadioGrouptype, {"Ocpn", "Maxsea", "qtvlm", "Halvane", kAutoTypeItem}, 4,
+                     RadioSpacing::StyleDefault);
   connect(typeButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (rendering_ || !checked) return;
-    radioGrouptypeClick(session_.editorWindow(), static_cast<ImportType>(id));
+    radioGrouptypeClick(session_.editorWindow(), id == kAutoTypeIndex
+                                                     ? std::nullopt
+                                                     : std::optional(static_cast<ImportType>(id)));
     render();
   });
+  importTypeNote = new QLabel(GroupBox2);
+  importTypeNote->setObjectName("importTypeNote");
+  importTypeNote->setWordWrap(true);
   oktype = makeButton(GroupBox2, "oktype", "OK");
   transform = makeButton(GroupBox2, "transform", "Transforme");
   interpolate = new QCheckBox("Interpolate onto the grid", GroupBox2);
@@ -149,6 +156,7 @@ void Teditpol::buildControls() {
   auto *publish = new QVBoxLayout(GroupBox2);
   publish->addWidget(RadioGroup1);
   publish->addWidget(RadioGrouptype);
+  publish->addWidget(importTypeNote);
   publish->addWidget(interpolate);
   auto *importButtons = new QHBoxLayout;
   importButtons->addWidget(oktype);
@@ -258,7 +266,10 @@ void Teditpol::render() {
   RadioGroup1->setVisible(window.RadioGroup1Visible);
   selectRadio(sourceButtons, window.RadioGroup1 ? static_cast<int>(*window.RadioGroup1) : -1);
   RadioGrouptype->setVisible(window.RadioGrouptypeVisible);
-  selectRadio(typeButtons, static_cast<int>(window.RadioGrouptype));
+  selectRadio(typeButtons,
+              window.RadioGrouptype ? static_cast<int>(*window.RadioGrouptype) : kAutoTypeIndex);
+  importTypeNote->setText(qtText(window.importTypeNote));
+  importTypeNote->setVisible(window.RadioGrouptypeVisible && !window.importTypeNote.empty());
   oktype->setVisible(window.oktypeVisible);
   interpolate->setVisible(window.interpolateVisible());
   interpolate->setChecked(session_.editorSettings().interpolateImport == 1);

@@ -67,7 +67,8 @@ class Teditpol : public QDialog {
   QGroupBox *GroupBox2 = nullptr;     // "Publish and change a polar"
   QGroupBox *RadioGroup1 = nullptr;   // "At hand", "Import a file"
   QButtonGroup *sourceButtons = nullptr;
-  QGroupBox *RadioGrouptype = nullptr;  // "Type": "Ocpn", "Maxsea", "qtvlm", "Halvane"
+  QGroupBox *RadioGrouptype = nullptr;  // "Type": "Ocpn", "Maxsea", "qtvlm", "Halvane", "auto"
+  QLabel *importTypeNote = nullptr;     // what "auto" read the file as
   QButtonGroup *typeButtons = nullptr;
   QPushButton *oktype = nullptr;     // "OK"
   QCheckBox *interpolate = nullptr;  // "Interpolate onto the grid"

@@ -91,7 +91,7 @@ class EditorTest : public ::testing::Test {
     host.chosenFile = path.string();
     return path;
   }
-  void importAs(ImportType type) {
+  void importAs(std::optional<ImportType> type) {
     radioGroup1Click(window, EditorSource::ImportFile, settings);
     radioGrouptypeClick(window, type);
     oktypeClick(window, links);
@@ -227,8 +227,9 @@ TEST_F(EditorTest, TabFileImportedTransformedAndSaved) {
   editorInitNew(window);
   settings.exportType = 1;
   radioGroup1Click(window, EditorSource::ImportFile, settings);
-  EXPECT_EQ(window.RadioGrouptype, ImportType::Maxsea);  // the configuration's export type
+  EXPECT_EQ(window.RadioGrouptype, std::nullopt);  // "auto", whatever the export type
   EXPECT_TRUE(window.oktypeVisible && window.RadioGrouptypeVisible && !window.gridEditable);
+  radioGrouptypeClick(window, ImportType::Maxsea);
   oktypeClick(window, links);
   ASSERT_EQ(host.dialogs.size(), 1u);
   EXPECT_EQ(host.dialogs[0], "Importer une polaire|pol|*.pol|csv|*.csv|txt|*.txt|");
@@ -330,13 +331,12 @@ TEST_F(EditorTest, BadFileShowsWhatIsWrongAndCannotBeSaved) {
 }
 
 TEST_F(EditorTest, RefusedFileLeavesTheEditorAsItWas) {
-  // A designer's table on its own grid, decimal angles: the default type (the configuration's
-  // Bluewater-OpenCpn) refuses it and says which type reads it.
+  // A designer's table on its own grid, decimal angles: the type "Ocpn" refuses it and says
+  // which type reads it.
   const std::string designer = "TWA\\TWS\t4.0\t6.0\r\n30.0\t2.2\t3.3\r\n40.8\t3.1\t4.4\r\n";
   const fs::path path = chooseFile("First_40.pol", designer);
   editorInitNew(window);
-  radioGroup1Click(window, EditorSource::ImportFile, settings);
-  oktypeClick(window, links);
+  importAs(ImportType::Ocpn);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_NE(host.messages[0].find(path.string()), std::string::npos) << host.messages[0];
   EXPECT_NE(host.messages[0].find("line 1"), std::string::npos) << host.messages[0];
@@ -408,6 +408,119 @@ TEST_F(EditorTest, InterpolationIsAnImportOptionKeptInTheSettings) {
   writeBytes(file, "\1");
   again.readInterpolateImport();
   EXPECT_EQ(read.interpolateImport, 1);
+}
+
+TEST_F(EditorTest, AutoTellsTheTypeFromTheContent) {
+  PolarTable ownPolar;
+  ownPolar.setCellText(col(20), row(90), "9.25");
+  struct Case {
+    const char *file;
+    std::string bytes;
+    const char *readAs;  // the type named in the note
+    bool transform;      // a table: raw first, then Transforme
+  };
+  const std::vector<Case> cases = {
+      {"Saved.pl", encodePolarText(ownPolar), "Halvane", false},
+      {"Saved.pol", bluewaterOpenCpnText(ownPolar), "Ocpn", false},
+      {"Saved.txt", "TWA\t20\r\n88\t9.25\r\n", "Maxsea or qtvlm", true},
+      {"Saved.csv", "TWA;20\r\n88;9.25\r\n", "Maxsea or qtvlm", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    host.dialogs.clear();
+    chooseFile(c.file, c.bytes);
+    editorInitNew(window);
+    radioGroup1Click(window, EditorSource::ImportFile, settings);
+    ASSERT_EQ(window.RadioGrouptype, std::nullopt);  // "auto" is the first choice
+    oktypeClick(window, links);
+    ASSERT_TRUE(host.messages.empty()) << host.messages.front();
+    EXPECT_EQ(host.dialogs.at(0), std::string("Importer une polaire|") + kAnyImportFileFilter +
+                                      "|" + copyFolderFor(polars, settings).string());
+    EXPECT_EQ(window.importTypeNote,
+              std::string("The file was read as ") + c.readAs + ", the type its content shows.");
+    EXPECT_EQ(window.transformVisible, c.transform);
+    if (c.transform) {
+      EXPECT_TRUE(transformClick(window, links).complete());
+    }
+    EXPECT_TRUE(window.tableLayout && window.GroupBox1Visible && window.BitBtn1Visible);
+    EXPECT_EQ(window.LabeledEdit1, "Saved");
+    EXPECT_EQ(window.StringGrid1.text(col(20), row(90)), "9.25");
+  }
+
+  // A file that holds nothing cannot be told; one that is refused as the type its content
+  // shows says which type that was, so that another can be chosen. Either leaves the editor
+  // as it was, "OK" shown.
+  const struct {
+    const char *file;
+    const char *bytes;
+    const char *says;
+  } refused[] = {
+      {"blank.pol", " \r\n\r\n", "its type cannot be told from its content: it is empty"},
+      {"broken.txt", "TWA\t6\n52\t5.1\nnot an angle\t6\n", "line 3, field 1"},
+  };
+  for (const auto &r : refused) {
+    SCOPED_TRACE(r.file);
+    host.messages.clear();
+    const fs::path path = chooseFile(r.file, r.bytes);
+    editorInitNew(window);
+    importAs(std::nullopt);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].rfind("Cannot import " + path.string() + ": ", 0), 0u)
+        << host.messages[0];
+    EXPECT_NE(host.messages[0].find(r.says), std::string::npos) << host.messages[0];
+    EXPECT_TRUE(window.oktypeVisible);
+    EXPECT_FALSE(window.transformVisible || window.GroupBox1Visible || window.BitBtn1Visible);
+    EXPECT_EQ(window.importTypeNote, "");
+  }
+  EXPECT_NE(host.messages[0].find("(read as Maxsea or qtvlm, the type its content shows)"),
+            std::string::npos)
+      << host.messages[0];
+}
+
+TEST_F(EditorTest, InterpolateChangedAfterTheImportPlacesItAgain) {
+  struct Case {
+    const char *legend;
+    ImportType type;
+    const char *bytes;
+  };
+  const Case cases[] = {
+      {"table, after Transforme", ImportType::Maxsea, "TWA\t4\t8\n40\t4\t6\n48\t5\t8\n"},
+      {"pair lines", ImportType::Ocpn, "4 40 4 48 5\n8 40 6 48 8\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    ASSERT_FALSE(interpolateClick(links, false).failed());
+    chooseFile("table.pol", c.bytes);
+    editorInitNew(window);
+    importAs(c.type);
+    if (c.type == ImportType::Maxsea) {
+      // Before Transforme the raw fields stay: Transforme reads the box.
+      EXPECT_FALSE(placeImportAgain(window, links));
+      EXPECT_EQ(window.StringGrid1.text(0, 1), "40");
+      transformClick(window, links);
+    }
+    EXPECT_EQ(window.StringGrid1.text(col(6), row(44)), "");  // snapped: between the points
+    labeledEdit1Change(window, "Typed name");
+
+    ASSERT_FALSE(interpolateClick(links, true).failed());
+    EXPECT_TRUE(placeImportAgain(window, links));
+    EXPECT_EQ(window.StringGrid1.text(col(6), row(44)), "5.75");  // (4 + 6 + 5 + 8) / 4
+    EXPECT_EQ(window.StringGrid1.text(col(4), row(40)), "4");
+    EXPECT_EQ(window.LabeledEdit1, "Typed name");
+    EXPECT_TRUE(window.BitBtn1Visible);
+
+    ASSERT_FALSE(interpolateClick(links, false).failed());
+    EXPECT_TRUE(placeImportAgain(window, links));
+    EXPECT_EQ(window.StringGrid1.text(col(6), row(44)), "");
+    EXPECT_EQ(window.StringGrid1.text(col(8), row(48)), "8");
+  }
+  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+
+  // A polar typed at hand or the current polar is never replaced by the box.
+  editorInitCurrent(window, links);
+  ASSERT_FALSE(interpolateClick(links, true).failed());
+  EXPECT_FALSE(placeImportAgain(window, links));
+  EXPECT_EQ(window.StringGrid1.text(1, 1), "5.5");
 }
 
 TEST_F(EditorTest, EditingTheCurrentPolar) {

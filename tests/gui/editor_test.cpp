@@ -166,7 +166,7 @@ TEST_F(EditorTest, ImportedTabTableIsTransformedOntoTheGridAndSaved) {
 
   newPolar(EditorSource::ImportFile);
   ASSERT_TRUE(shown("RadioGrouptype"));
-  EXPECT_TRUE(child<QRadioButton>(editor(), "RadioGrouptype_0")->isChecked());  // the export type
+  EXPECT_TRUE(child<QRadioButton>(editor(), "RadioGrouptype_4")->isChecked());  // "auto"
   click("RadioGrouptype_1");                                                    // "Maxsea"
   click("oktype");
   EXPECT_EQ(files.title, "Importer une polaire");
@@ -224,8 +224,10 @@ TEST_F(EditorTest, DesignersTableAsANewUserTriesIt) {
   newPolar(EditorSource::ImportFile);
   ASSERT_TRUE(shown("interpolate"));
   EXPECT_FALSE(child<QCheckBox>(editor(), "interpolate")->isChecked());
+  EXPECT_FALSE(shown("importTypeNote"));
 
-  // The default type refuses it, names where and which type reads it, and keeps "OK".
+  // The type "Ocpn" refuses it, names where and which type reads it, and keeps "OK".
+  click("RadioGrouptype_0");
   click("oktype");
   ASSERT_EQ(windows.platform.messages.size(), 1U);
   EXPECT_NE(windows.platform.messages[0].find("line 1"), std::string::npos);
@@ -236,15 +238,25 @@ TEST_F(EditorTest, DesignersTableAsANewUserTriesIt) {
   EXPECT_FALSE(shown("GroupBox1"));
   EXPECT_EQ(grid()->item(1, 1)->text().toStdString(), "");
 
-  // As Maxsea, interpolated: the box is remembered at once.
-  click("RadioGrouptype_1");
-  child<QCheckBox>(editor(), "interpolate")->click();
-  EXPECT_EQ(readFile(home.path() / "config/confinterpol"), std::string("\1", 1));
+  // "auto" reads it as the table it is, and says so.
+  click("RadioGrouptype_4");
   click("oktype");
   ASSERT_EQ(windows.platform.messages.size(), 1U) << windows.platform.messages.back();
+  EXPECT_EQ(qtFileFilter(files.filter).toStdString(),
+            "polar tables (*.pol *.csv *.txt *.pl);;pol (*.pol);;csv (*.csv);;txt (*.txt);;"
+            "pl (*.pl)");
+  ASSERT_TRUE(shown("importTypeNote"));
+  EXPECT_EQ(child<QLabel>(editor(), "importTypeNote")->text().toStdString(),
+            "The file was read as Maxsea or qtvlm, the type its content shows.");
   EXPECT_EQ(grid()->item(2, 0)->text().toStdString(), "40.8");
   click("transform");
   const int row32 = (32 - 24) / 4 + 1;
+  EXPECT_EQ(grid()->item(row32, 2)->text().toStdString(), "2.2");  // snapped: the point at 30
+
+  // "Interpolate onto the grid" ticked after Transforme places the table again, and the box
+  // is remembered at once.
+  child<QCheckBox>(editor(), "interpolate")->click();
+  EXPECT_EQ(readFile(home.path() / "config/confinterpol"), std::string("\1", 1));
   EXPECT_EQ(grid()->item(row32, 2)->text().toStdString(), "2.37");  // 4 knots, 32 degrees
   EXPECT_EQ(grid()->item(row32, 1)->text().toStdString(), "");      // 2 knots: outside
   typeName("First");
