@@ -125,14 +125,26 @@ ConfigActivationReport ConfigWindow::activate() {
   ConfigActivationReport report;
   view_.caption = "Configure ";
   activation_ = &report;
-  report.failures = readAtConfigurationActivation(links_.store);
+  if (open_ && readSinceOpened_) {
+    checkSpeedSentences(links_.store);
+    checkWindSentences(links_.store);
+  } else {
+    report.failures = readAtConfigurationActivation(links_.store);
+    readSinceOpened_ = open_;
+  }
   activation_ = nullptr;
   writeSummaryLabels();
   return report;
 }
 
+void ConfigWindow::opened() {
+  open_ = true;
+  readSinceOpened_ = false;
+}
+
 ConfigCloseReport ConfigWindow::close() {
   ConfigCloseReport report;
+  open_ = false;
   const ChosenSource chosen = chosenSourceName(links_.store.controls());
   if (!chosen.error.empty()) {
     // The stored source stays in use, and the choice shows it again.

@@ -147,7 +147,16 @@ class ConfigWindow : public SettingsListener {
   // FormActivate, also run by every activation of the main window (after its own liretypepol
   // and lirelenom): caption "Configure ", the activation reads with the two sentence checks,
   // then writeSummaryLabels.
+  //
+  // While the window stays open (opened() to close()), only its first activation reads: the
+  // later ones, coming back from its own message boxes, file choosers and runs ("Record from
+  // logs...", "Calibrate from logs..."), run the two sentence checks and the summary but read
+  // nothing, since nothing else writes the settings while it is open and a read would undo the
+  // choices shown, which the close has not yet stored.
   ConfigActivationReport activate();
+
+  // The window is shown: its next activation reads the settings.
+  void opened();
 
   // FormClose: every write, then the port takes the chosen source name (an open port on
   // another name is closed first, so the new name is used from now on) and is opened when
@@ -245,6 +254,8 @@ class ConfigWindow : public SettingsListener {
   bool noSpeedShown_ = false;  // the condition held at the previous speed check
   bool noWindShown_ = false;
   ConfigActivationReport *activation_ = nullptr;  // while activate() runs
+  bool open_ = false;                             // shown, not yet closed
+  bool readSinceOpened_ = false;  // an activation has read since the window was shown
 };
 
 }  // namespace halvane

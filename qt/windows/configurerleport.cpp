@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSerialPortInfo>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QString>
 #include <QStyle>
@@ -643,6 +644,12 @@ bool Tconfport::event(QEvent *event) {
     changed();
   }
   return QDialog::event(event);
+}
+
+void Tconfport::showEvent(QShowEvent *event) {
+  // Shown (not merely coming back from one of its own dialogs): the next activation reads.
+  if (!event->spontaneous()) links_.logic.opened();
+  QDialog::showEvent(event);
 }
 
 void Tconfport::showSourceProblem() {

@@ -67,6 +67,7 @@ class Tconfport : public QDialog {
 
  protected:
   bool event(QEvent *event) override;
+  void showEvent(QShowEvent *event) override;
   void done(int result) override;
 
  private:

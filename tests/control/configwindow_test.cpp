@@ -367,6 +367,34 @@ TEST_F(ConfigWindowTest, FilterClicksWriteTheSummaryAndCloseRewritesIt) {
   EXPECT_EQ(recorder.measurement.boatSampleCount, 0);
 }
 
+TEST_F(ConfigWindowTest, WhileOpenOnlyTheFirstActivationReads) {
+  window.choose(SettingControl::RadioGroup6, 3);  // "15 s"
+  window.close();                                 // stored
+  ASSERT_EQ(settings.averageSeconds, 15);
+
+  window.opened();
+  window.activate();
+  window.choose(SettingControl::RadioGroup6, 1);  // "5 s", not yet stored
+  // Coming back from one of its own dialogs: the choice stays, and the sentence check still
+  // runs (no speed sentence is ticked in this home).
+  EXPECT_TRUE(window.activate().noSpeedSentence);
+  EXPECT_EQ(settings.averageSeconds, 5);
+  EXPECT_EQ(controls.RadioGroup6, 1);
+  EXPECT_EQ(labels.Label19, "Avg / 5");
+  window.close();
+  EXPECT_EQ(settings.averageSeconds, 5);
+
+  // Closed (the main window's activations) or opened again, an activation reads the files.
+  put("confmoyenne", get("confmoyenne"));
+  window.choose(SettingControl::RadioGroup6, 0);  // "1 s", never stored
+  window.activate();
+  EXPECT_EQ(settings.averageSeconds, 5);
+  window.choose(SettingControl::RadioGroup6, 0);
+  window.opened();
+  window.activate();
+  EXPECT_EQ(settings.averageSeconds, 5);
+}
+
 TEST_F(ConfigWindowTest, OnlyIfHigherRewritesTheRecordingCaption) {
   recorder.timer1Enabled = false;
   window.choose(SettingControl::CheckBox2, 0);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QListWidget>
@@ -25,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/support/eventloop.h"
 #include "gui/support/windows.h"
+#include "polarfiles/evidencefile.h"
 #include "polarfiles/polarfile.h"
 #include "support/runcli.h"
 
@@ -205,6 +208,57 @@ TEST_F(RecordLogsTest, CancelHalfwayKeepsACompletePolarAndTheSourcesResume) {
   for (int tick = 0; tick < 10; ++tick) windows.mainWindow.timerlecturenmeaTimeout();
   EXPECT_GT(windows.session.sources().sentenceList().insertions(), shownBefore)
       << "the slow replay goes on";
+}
+
+TEST_F(RecordLogsTest, TheEditsShownInTheConfigurationWindowStayThroughTheRun) {
+  // The window shown as the user opens it, then two choices the close has not yet stored
+  // (the files hold the former ones: a first close wrote every file).
+  Tconfport &configuration = windows.windows.configuration;
+  configuration.show();
+  ASSERT_TRUE(processEventsUntil([&] { return configuration.isActiveWindow(); }));
+  child<QPushButton>(configuration, "closeButton")->click();
+  ASSERT_FALSE(configuration.isVisible());
+  configuration.show();
+  ASSERT_TRUE(processEventsUntil([&] { return configuration.isActiveWindow(); }));
+  auto *keepPoints = child<QCheckBox>(configuration, "CheckBoxPoints");
+  auto *fiveSeconds = child<QRadioButton>(configuration, "RadioGroup6_1");  // "5 s"
+  ASSERT_FALSE(keepPoints->isChecked() || fiveSeconds->isChecked());
+  keepPoints->click();
+  fiveSeconds->click();
+  ASSERT_EQ(windows.session.settings().averageSeconds, 5);
+
+  windows.platform.logFiles = {kLog.string()};
+  button()->click();
+  ASSERT_TRUE(windows.session.logRecordingRuns());
+  waitForTheEnd();
+  // The run used them: the points behind the cells were kept.
+  const fs::path points = home.path() / "polaires" / ("Aria" + std::string(kEvidenceFileExtension));
+  EXPECT_TRUE(fs::exists(points));
+
+  // Back in the window (its activation, as when the progress dialog goes), the boxes still
+  // show what the user chose.
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_TRUE(processEventsUntil([&] { return !configuration.isActiveWindow(); }));
+  configuration.activateWindow();
+  ASSERT_TRUE(processEventsUntil([&] { return configuration.isActiveWindow(); }));
+  QApplication::processEvents();
+  EXPECT_TRUE(keepPoints->isChecked());
+  EXPECT_TRUE(fiveSeconds->isChecked());
+  EXPECT_EQ(windows.session.settings().averageSeconds, 5);
+
+  // The close stores them: the main window's activation reads them back from the files.
+  child<QPushButton>(configuration, "closeButton")->click();
+  ASSERT_FALSE(configuration.isVisible());
+  windows.mainWindow.activated();
+  EXPECT_EQ(windows.session.settings().averageSeconds, 5);
+  EXPECT_EQ(windows.session.settings().evidence.keepPoints, 1);
+
+  // Opened again, its first activation reads the files as before.
+  configuration.show();
+  ASSERT_TRUE(processEventsUntil([&] { return configuration.isActiveWindow(); }));
+  QApplication::processEvents();
+  EXPECT_TRUE(fiveSeconds->isChecked());
+  configuration.hide();
 }
 
 }  // namespace
