@@ -293,6 +293,7 @@ void findFactor(const std::vector<CalibrationSample> &s, const std::vector<bool>
 struct AnglePoint {
   bool starboard = true;
   bool upwind = true;
+  int stretch = 0;  // points of one stretch of steady sailing on one side share it
   double aws = 0, stw = 0, folded = 0, awa = 0;
 };
 
@@ -301,6 +302,8 @@ std::vector<AnglePoint> anglePoints(const std::vector<CalibrationSample> &s,
                                     const std::vector<bool> &steady, const Fewest &fewest) {
   std::vector<AnglePoint> points;
   std::size_t i = 0;
+  std::size_t lastEnd = 0;
+  int stretch = 0;
   while (i < s.size()) {
     const auto usable = [&](std::size_t k) {
       return steady[k] && known(s[k].awa) && known(s[k].aws) && known(s[k].stw) &&
@@ -326,23 +329,31 @@ std::vector<AnglePoint> anglePoints(const std::vector<CalibrationSample> &s,
     if (n >= fewest.inPoint) {
       AnglePoint p;
       p.starboard = starboard;
+      // A point that does not follow straight on from the one before, on the same side,
+      // starts a stretch of its own.
+      if (points.empty() || i != lastEnd || points.back().starboard != starboard) ++stretch;
+      p.stretch = stretch;
       p.aws = aws / n;
       p.stw = stw / n;
       p.awa = awa / n;
       p.folded = std::fabs(p.awa);
       p.upwind = p.folded < 90;
       points.push_back(p);
+      lastEnd = j;
     }
     i = std::max(j, i + 1);
   }
   return points;
 }
 
-struct PairingFit {
+enum class Course { Upwind, Downwind };
+
+// What is left of the rotation once the correction is taken off, by one way of pairing the
+// tacks on one course.
+struct SideFit {
   std::optional<double> rotation;
   double uncertainty = 0;
-  int upwind = 0, downwind = 0;  // points matched on the other tack
-  std::optional<double> upwindRotation, downwindRotation;
+  int matched = 0;  // points matched on the other tack
 };
 
 // Solves the symmetric system a x = b in place (Gaussian elimination with pivoting); false
@@ -370,66 +381,64 @@ bool solve(std::array<std::array<double, N>, N> &a, std::array<double, N> &b) {
   return true;
 }
 
-// The bands' rotations combined by their uncertainties, down-weighting a band far from the
-// others; the uncertainty from the bands' own, or from their spread when there are several and
-// it is larger (the stretches of one band are not independent of each other).
-std::pair<double, double> combineBands(const std::vector<double> &estimates,
-                                       const std::vector<double> &variances) {
+// Estimates of one quantity combined by their variances, starting from their median and
+// down-weighting one far from the others; the value and the uncertainty of the combination.
+std::pair<double, double> combineRobustly(const std::vector<double> &estimates,
+                                          const std::vector<double> &variances) {
   double r = median(estimates);
   double total = 0;
-  std::vector<double> w(estimates.size());
   for (int iteration = 0; iteration < 8; ++iteration) {
     double sum = 0;
     total = 0;
     for (std::size_t k = 0; k < estimates.size(); ++k) {
-      w[k] = huberWeight((estimates[k] - r) / std::sqrt(variances[k]), 1) / variances[k];
-      sum += w[k] * estimates[k];
-      total += w[k];
+      const double w = huberWeight((estimates[k] - r) / std::sqrt(variances[k]), 1) / variances[k];
+      sum += w * estimates[k];
+      total += w;
     }
     r = sum / total;
   }
-  double uncertainty = std::sqrt(1 / total);
-  if (estimates.size() >= 3) {
-    double squares = 0;
-    for (std::size_t k = 0; k < estimates.size(); ++k) {
-      squares += w[k] * (estimates[k] - r) * (estimates[k] - r);
-    }
-    const double m = static_cast<double>(estimates.size());
-    uncertainty = std::max(uncertainty, std::sqrt(squares / total / (m - 1)));
-  }
-  return {r, uncertainty};
+  return {r, std::sqrt(1 / total)};
 }
 
-// Within a band of apparent wind speed (2 knots) upwind or downwind, the folded angle is
-// fitted as a smooth function of the apparent wind speed and the boat speed (a quadratic
-// surface) plus the rotation times the side (+1 starboard, -1 port): at like wind and boat
-// speed the two tacks differ by twice the rotation. The bands' rotations are combined by
-// their uncertainties, down-weighting a band far from the others.
-PairingFit pairFoldedAngles(const std::vector<AnglePoint> &points,
-                            const InstrumentCorrection &correction, bool upwindOnly = false) {
-  struct Point {
-    double aws, stw, folded, side;
-  };
-  using Key = std::pair<bool, long>;
-  std::map<Key, std::vector<Point>> bands;
+// The points of one course as the correction sees them: the range is judged on the angle as
+// corrected, so that its bounds cut both tacks alike.
+struct CoursePoint {
+  double aws, stw, folded, side;
+  int stretch;
+};
+
+std::vector<CoursePoint> coursePoints(const std::vector<AnglePoint> &points,
+                                      const InstrumentCorrection &correction, Course course) {
+  std::vector<CoursePoint> out;
   for (const AnglePoint &p : points) {
-    // Which points count is judged on the angle as corrected, so that the bounds of the
-    // ranges cut both tacks alike.
     const double turned = wrap180(p.awa - correction.rotation);
     const double folded = std::fabs(turned);
-    const bool upwind = folded > 15 && folded < 70;
-    const bool downwind = folded > 110 && folded < 165;
-    if (!upwind && !(downwind && !upwindOnly)) continue;
-    bands[{upwind, std::lround(p.aws / 2)}].push_back(
-        {p.aws, p.stw * correction.factor, folded, turned > 0 ? 1.0 : -1.0});
+    const bool inRange =
+        course == Course::Upwind ? folded > 15 && folded < 70 : folded > 110 && folded < 165;
+    if (!inRange) continue;
+    out.push_back({p.aws, p.stw * correction.factor, folded, turned > 0 ? 1.0 : -1.0, p.stretch});
+  }
+  return out;
+}
+
+// Within a band of apparent wind speed (2 knots), the folded angle is fitted as a smooth
+// function of the apparent wind speed and the boat speed (a quadratic surface) plus the
+// rotation times the side (+1 starboard, -1 port): at like wind and boat speed the two tacks
+// differ by twice the rotation. The bands' rotations are combined by their uncertainties,
+// down-weighting a band far from the others; the uncertainty from the bands' own, or from
+// their spread when there are several and it is larger.
+SideFit bandFit(const std::vector<AnglePoint> &points, const InstrumentCorrection &correction,
+                Course course) {
+  std::map<long, std::vector<CoursePoint>> bands;
+  for (const CoursePoint &p : coursePoints(points, correction, course)) {
+    bands[std::lround(p.aws / 2)].push_back(p);
   }
   std::vector<double> estimates, variances;
-  std::vector<bool> upwindBand;
-  PairingFit fit;
+  SideFit fit;
   for (const auto &[key, band] : bands) {
     int starboard = 0, port = 0;
     double ma = 0, ms = 0;
-    for (const Point &p : band) {
+    for (const CoursePoint &p : band) {
       (p.side > 0 ? starboard : port) += 1;
       ma += p.aws;
       ms += p.stw;
@@ -439,13 +448,13 @@ PairingFit pairFoldedAngles(const std::vector<AnglePoint> &points,
     ma /= n;
     ms /= n;
     constexpr std::size_t kTerms = 6;
-    const auto terms = [&](const Point &p) {
+    const auto terms = [&](const CoursePoint &p) {
       const double a = p.aws - ma, v = p.stw - ms;
       return std::array<double, kTerms>{1, a, v, v * v, a * v, p.side};
     };
     std::array<std::array<double, kTerms>, kTerms> normal{};
     std::array<double, kTerms> right{};
-    for (const Point &p : band) {
+    for (const CoursePoint &p : band) {
       const auto t = terms(p);
       for (std::size_t i = 0; i < kTerms; ++i) {
         for (std::size_t j = 0; j < kTerms; ++j) normal[i][j] += t[i] * t[j];
@@ -463,43 +472,272 @@ PairingFit pairFoldedAngles(const std::vector<AnglePoint> &points,
     unit[kTerms - 1] = 1;
     if (!solve(inverseRow, unit)) continue;
     double squares = 0;
-    for (const Point &p : band) {
+    for (const CoursePoint &p : band) {
       const auto t = terms(p);
       double predicted = 0;
       for (std::size_t i = 0; i < kTerms; ++i) predicted += coefficients[i] * t[i];
       squares += (p.folded - predicted) * (p.folded - predicted);
     }
     const double dof = std::max(1.0, n - static_cast<double>(kTerms));
-    const double variance = std::max(unit[kTerms - 1] * squares / dof, 1e-6);
     estimates.push_back(coefficients[kTerms - 1]);
-    variances.push_back(variance);
-    upwindBand.push_back(key.first);
-    (key.first ? fit.upwind : fit.downwind) += std::min(starboard, port);
+    variances.push_back(std::max(unit[kTerms - 1] * squares / dof, 1e-6));
+    fit.matched += std::min(starboard, port);
   }
-  if (fit.upwind + fit.downwind < 3) return fit;
-  // Upwind and downwind apart, then together by their uncertainties.
-  double sum = 0, information = 0;
-  for (const bool up : {true, false}) {
-    std::vector<double> e, v;
+  if (estimates.empty()) return fit;
+  auto [value, uncertainty] = combineRobustly(estimates, variances);
+  if (estimates.size() >= 3) {
+    // The stretches of one band are not independent of each other: the bands' spread.
+    double squares = 0, total = 0;
     for (std::size_t k = 0; k < estimates.size(); ++k) {
-      if (upwindBand[k] == up) {
-        e.push_back(estimates[k]);
-        v.push_back(variances[k]);
-      }
+      const double w =
+          huberWeight((estimates[k] - value) / std::sqrt(variances[k]), 1) / variances[k];
+      squares += w * (estimates[k] - value) * (estimates[k] - value);
+      total += w;
     }
-    if (e.empty()) continue;
-    const auto [value, uncertainty] = combineBands(e, v);
-    (up ? fit.upwindRotation : fit.downwindRotation) = value;
-    sum += value / (uncertainty * uncertainty);
-    information += 1 / (uncertainty * uncertainty);
+    const double m = static_cast<double>(estimates.size());
+    uncertainty = std::max(uncertainty, std::sqrt(squares / total / (m - 1)));
   }
-  fit.rotation = sum / information;
-  fit.uncertainty = std::sqrt(1 / information);
+  fit.rotation = value;
+  fit.uncertainty = uncertainty;
   return fit;
 }
 
+// The same comparison made locally: the points fall into cells of 1 knot of apparent wind by
+// half a knot of boat speed, and within each cell that holds two stretches or more on each
+// tack the folded angle is fitted as a plane in the two speeds plus the rotation times the
+// side. A cell's uncertainty counts each stretch as one piece of evidence (the points of one
+// stretch share its wind and its helming), and the cells are combined by it, down-weighting
+// a cell far from the others. The cells are laid four times, shifted by half a cell each way,
+// and the four results averaged, so that no edge of a cell decides. A smooth surface over a
+// whole band of wind misses how the angle sailed bends with the speeds, by a different amount
+// for every set of legs; a plane over a small cell does not, so this comparison holds steadier
+// from one day to the next once the logs are long enough to fill the cells.
+SideFit cellFitOnce(const std::vector<CoursePoint> &course, double shiftWind, double shiftSpeed) {
+  constexpr double kWindStep = 1, kSpeedStep = 0.5;  // knots
+  constexpr std::size_t kFewestStretches = 2;
+  std::vector<std::pair<std::pair<long, long>, std::size_t>> keyed;
+  keyed.reserve(course.size());
+  for (std::size_t k = 0; k < course.size(); ++k) {
+    keyed.push_back({{static_cast<long>(std::floor(course[k].aws / kWindStep + shiftWind)),
+                      static_cast<long>(std::floor(course[k].stw / kSpeedStep + shiftSpeed))},
+                     k});
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<double> estimates, variances;
+  SideFit fit;
+  std::size_t from = 0;
+  while (from < keyed.size()) {
+    std::size_t to = from;
+    while (to < keyed.size() && keyed[to].first == keyed[from].first) ++to;
+    std::vector<const CoursePoint *> cell;
+    for (std::size_t k = from; k < to; ++k) cell.push_back(&course[keyed[k].second]);
+    from = to;
+    std::vector<int> starboardStretches, portStretches;
+    for (const CoursePoint *p : cell) {
+      (p->side > 0 ? starboardStretches : portStretches).push_back(p->stretch);
+    }
+    for (auto *list : {&starboardStretches, &portStretches}) {
+      std::sort(list->begin(), list->end());
+      list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    if (starboardStretches.size() < kFewestStretches || portStretches.size() < kFewestStretches) {
+      continue;
+    }
+    double ma = 0, ms = 0;
+    for (const CoursePoint *p : cell) {
+      ma += p->aws;
+      ms += p->stw;
+    }
+    const double n = static_cast<double>(cell.size());
+    ma /= n;
+    ms /= n;
+    constexpr std::size_t kTerms = 4;
+    const auto terms = [&](const CoursePoint &p) {
+      return std::array<double, kTerms>{1, p.aws - ma, p.stw - ms, p.side};
+    };
+    std::array<std::array<double, kTerms>, kTerms> normal{};
+    std::array<double, kTerms> right{};
+    for (const CoursePoint *p : cell) {
+      const auto t = terms(*p);
+      for (std::size_t i = 0; i < kTerms; ++i) {
+        for (std::size_t j = 0; j < kTerms; ++j) normal[i][j] += t[i] * t[j];
+        right[i] += t[i] * p->folded;
+      }
+    }
+    // A little ridge on the slopes: a cell whose speeds hardly vary still gives its
+    // difference.
+    for (std::size_t i = 1; i + 1 < kTerms; ++i) normal[i][i] += 1e-6 * n + 1e-9;
+    auto inverse = normal;
+    std::array<double, kTerms> coefficients = right;
+    if (!solve(normal, coefficients)) continue;
+    std::array<double, kTerms> sideRow{};  // the side's row of the inverse
+    sideRow[kTerms - 1] = 1;
+    if (!solve(inverse, sideRow)) continue;
+    // Each point's share of the side's coefficient times its residual, summed by stretch.
+    std::map<int, double> byStretch;
+    for (const CoursePoint *p : cell) {
+      const auto t = terms(*p);
+      double predicted = 0, share = 0;
+      for (std::size_t i = 0; i < kTerms; ++i) {
+        predicted += coefficients[i] * t[i];
+        share += sideRow[i] * t[i];
+      }
+      byStretch[p->stretch] += share * (p->folded - predicted);
+    }
+    double variance = 0;
+    for (const auto &[stretch, sum] : byStretch) variance += sum * sum;
+    const double stretches = static_cast<double>(byStretch.size());
+    variance *= stretches / (stretches - 1);
+    estimates.push_back(coefficients[kTerms - 1]);
+    variances.push_back(std::max(variance, 0.01));
+    fit.matched += static_cast<int>(std::min(starboardStretches.size(), portStretches.size()));
+  }
+  if (estimates.empty()) return fit;
+  const auto [value, uncertainty] = combineRobustly(estimates, variances);
+  fit.rotation = value;
+  fit.uncertainty = uncertainty;
+  return fit;
+}
+
+SideFit cellFit(const std::vector<AnglePoint> &points, const InstrumentCorrection &correction,
+                Course course) {
+  const std::vector<CoursePoint> onCourse = coursePoints(points, correction, course);
+  SideFit fit;
+  double sum = 0, uncertainty = 0;
+  int grids = 0;
+  for (const double shiftWind : {0.0, 0.5}) {
+    for (const double shiftSpeed : {0.0, 0.5}) {
+      const SideFit one = cellFitOnce(onCourse, shiftWind, shiftSpeed);
+      if (!one.rotation) continue;
+      sum += *one.rotation;
+      uncertainty += one.uncertainty;
+      fit.matched = std::max(fit.matched, one.matched);
+      ++grids;
+    }
+  }
+  if (grids == 0) return fit;
+  fit.rotation = sum / grids;
+  fit.uncertainty = uncertainty / grids;
+  return fit;
+}
+
+using SideFitter = SideFit (*)(const std::vector<AnglePoint> &, const InstrumentCorrection &,
+                               Course);
+
+// The rotation one way of pairing finds: each fit gives what is left of the rotation once the
+// rotation so far is taken off (the range bounds move with it).
+std::optional<std::pair<double, SideFit>> iteratedRotation(const std::vector<AnglePoint> &points,
+                                                           SideFitter fitter, Course course,
+                                                           InstrumentCorrection c, int iterations) {
+  SideFit fit;
+  for (int iteration = 0; iteration < iterations; ++iteration) {
+    fit = fitter(points, c, course);
+    if (!fit.rotation) return std::nullopt;
+    c.rotation += *fit.rotation;
+    if (std::fabs(*fit.rotation) < 0.01) break;
+  }
+  return std::pair{c.rotation, fit};
+}
+
+struct RotationEstimate {
+  double value = 0;
+  double uncertainty = 0;
+  int matched = 0;
+};
+
+// One way of pairing on one course, its uncertainty also judged by leaving out each eighth of
+// the log in turn (a jackknife): the points of one stretch of sailing are not independent, and
+// how the angle sailed bends with the speeds differs from one set of legs to the next; the
+// larger uncertainty is kept. Nothing when the pairing finds nothing, or fails for more than
+// two of the eighths.
+std::optional<RotationEstimate> jackknifedRotation(const std::vector<AnglePoint> &points,
+                                                   SideFitter fitter, Course course,
+                                                   const InstrumentCorrection &start) {
+  const auto full = iteratedRotation(points, fitter, course, start, 4);
+  if (!full) return std::nullopt;
+  RotationEstimate e{full->first, full->second.uncertainty, full->second.matched};
+  constexpr std::size_t kParts = 8;
+  if (points.size() < 10 * kParts) return e;
+  std::vector<double> values;
+  InstrumentCorrection from = start;
+  from.rotation = e.value;
+  for (std::size_t part = 0; part < kParts; ++part) {
+    std::vector<AnglePoint> rest;
+    const std::size_t first = points.size() * part / kParts;
+    const std::size_t last = points.size() * (part + 1) / kParts;
+    rest.insert(rest.end(), points.begin(), points.begin() + static_cast<std::ptrdiff_t>(first));
+    rest.insert(rest.end(), points.begin() + static_cast<std::ptrdiff_t>(last), points.end());
+    if (const auto partial = iteratedRotation(rest, fitter, course, from, 2)) {
+      values.push_back(partial->first);
+    }
+  }
+  if (values.size() + 2 < kParts) return std::nullopt;
+  const double k = static_cast<double>(values.size());
+  double mean = 0;
+  for (const double v : values) mean += v / k;
+  double squares = 0;
+  for (const double v : values) squares += (v - mean) * (v - mean);
+  e.uncertainty = std::max(e.uncertainty, std::sqrt(squares * (k - 1) / k));
+  return e;
+}
+
+// The rotation upwind and downwind, each by the bands and by the cells; the estimates that
+// stand are combined by their uncertainties. They rest on the same points, so the combination
+// claims no smaller uncertainty than the best of them.
+struct RotationFit {
+  std::optional<double> rotation;
+  double uncertainty = 0;
+  int upwind = 0, downwind = 0;  // points matched on the other tack (by the bands)
+  // The weight each way of pairing upwind has, for the upwind difference between the tacks.
+  double upwindBandWeight = 0, upwindCellWeight = 0;
+};
+
+RotationFit fitRotation(const std::vector<AnglePoint> &points, const InstrumentCorrection &start) {
+  RotationFit fit;
+  double sum = 0, information = 0, best = 0;
+  for (const Course course : {Course::Upwind, Course::Downwind}) {
+    for (const SideFitter fitter : {&bandFit, &cellFit}) {
+      const auto e = jackknifedRotation(points, fitter, course, start);
+      if (!e) continue;
+      const double w = 1 / std::max(e->uncertainty * e->uncertainty, 1e-6);
+      sum += w * e->value;
+      information += w;
+      best = std::max(best, w);
+      if (fitter == &bandFit) (course == Course::Upwind ? fit.upwind : fit.downwind) = e->matched;
+      if (course == Course::Upwind) {
+        (fitter == &bandFit ? fit.upwindBandWeight : fit.upwindCellWeight) = w;
+      }
+    }
+  }
+  if (information == 0 || fit.upwind + fit.downwind < 3) return fit;
+  fit.rotation = sum / information;
+  fit.uncertainty = std::sqrt(1 / best);
+  return fit;
+}
+
+// The upwind folded angle, starboard minus port at like wind and boat speed, under a
+// correction: twice the rotation left, by the bands and the cells as the fit weighed them.
+std::optional<double> upwindDifference(const std::vector<AnglePoint> &points,
+                                       const InstrumentCorrection &correction,
+                                       const RotationFit &fit) {
+  double sum = 0, weights = 0;
+  if (const auto band = bandFit(points, correction, Course::Upwind).rotation) {
+    const double w = fit.upwindBandWeight > 0 ? fit.upwindBandWeight : 1;
+    sum += w * *band;
+    weights += w;
+  }
+  if (fit.upwindCellWeight > 0) {
+    if (const auto cell = cellFit(points, correction, Course::Upwind).rotation) {
+      sum += fit.upwindCellWeight * *cell;
+      weights += fit.upwindCellWeight;
+    }
+  }
+  if (weights == 0) return std::nullopt;
+  return 2 * sum / weights;
+}
+
 void findRotation(const std::vector<AnglePoint> &points, const CalibrationLogContents &contents,
-                  const Fewest &fewest, CalibrationResult &result) {
+                  const Fewest &fewest, CalibrationResult &result, RotationFit &fit) {
   Estimate &e = result.rotation;
   if (contents.apparentWind == 0) {
     e.why = "the logs hold no apparent wind (MWV with reference R, or VWR)";
@@ -513,50 +751,18 @@ void findRotation(const std::vector<AnglePoint> &points, const CalibrationLogCon
     e.why = "the boat is at rest in the logs: not a minute of sailing faster than 1 knot";
     return;
   }
-  // Each fit gives what is left of the rotation once the rotation so far is taken off.
   InstrumentCorrection c;
   c.factor = result.factor.value.value_or(1);
-  PairingFit fit;
-  for (int iteration = 0; iteration < 4; ++iteration) {
-    fit = pairFoldedAngles(points, c);
-    if (!fit.rotation) break;
-    c.rotation += *fit.rotation;
-    if (std::fabs(*fit.rotation) < 0.01) break;
-  }
+  fit = fitRotation(points, c);
   result.upwindPairs = fit.upwind;
   result.downwindPairs = fit.downwind;
   if (!fit.rotation) {
     e.why = "the logs hold no steady sailing on both tacks at like wind and boat speed";
     return;
   }
-  e.value = c.rotation;
+  e.value = fit.rotation;
   e.uncertainty = fit.uncertainty;
   e.used = fit.upwind + fit.downwind;
-  // The points of one stretch of sailing are not independent: the uncertainty is also judged
-  // by leaving out each eighth of the log in turn (a jackknife), and the larger one kept.
-  constexpr std::size_t kParts = 8;
-  if (points.size() >= 10 * kParts) {
-    std::vector<double> values;
-    for (std::size_t part = 0; part < kParts; ++part) {
-      std::vector<AnglePoint> rest;
-      const std::size_t from = points.size() * part / kParts;
-      const std::size_t to = points.size() * (part + 1) / kParts;
-      rest.insert(rest.end(), points.begin(), points.begin() + static_cast<std::ptrdiff_t>(from));
-      rest.insert(rest.end(), points.begin() + static_cast<std::ptrdiff_t>(to), points.end());
-      InstrumentCorrection without = c;
-      for (int iteration = 0; iteration < 2; ++iteration) {
-        const PairingFit partial = pairFoldedAngles(rest, without);
-        if (!partial.rotation) break;
-        without.rotation += *partial.rotation;
-      }
-      values.push_back(without.rotation);
-    }
-    double mean = 0;
-    for (const double v : values) mean += v / kParts;
-    double squares = 0;
-    for (const double v : values) squares += (v - mean) * (v - mean);
-    e.uncertainty = std::max(e.uncertainty, std::sqrt(squares * (kParts - 1) / kParts));
-  }
 }
 
 // ---- The folded wind-angle error ----
@@ -751,17 +957,14 @@ CalibrationResult calibrate(const std::vector<CalibrationSample> &samples,
   const Fewest fewest = fewestFor(samples);
   findFactor(samples, steady, contents, fewest, result);
   const std::vector<AnglePoint> points = anglePoints(samples, steady, fewest);
-  findRotation(points, contents, fewest, result);
+  RotationFit rotation;
+  findRotation(points, contents, fewest, result, rotation);
   findFoldedError(samples, steady, contents, fewest, result);
   const InstrumentCorrection c = result.correction();
   InstrumentCorrection raw;
   raw.factor = c.factor;
-  if (const auto before = pairFoldedAngles(points, raw, true).rotation) {
-    result.upwindDifferenceBefore = 2 * *before;
-  }
-  if (const auto after = pairFoldedAngles(points, c, true).rotation) {
-    result.upwindDifferenceAfter = 2 * *after;
-  }
+  result.upwindDifferenceBefore = upwindDifference(points, raw, rotation);
+  result.upwindDifferenceAfter = upwindDifference(points, c, rotation);
   // The folded angles for the plot, raw and corrected.
   const std::size_t every = std::max<std::size_t>(1, points.size() / kPlotPoints);
   for (std::size_t k = 0; k < points.size(); k += every) {

@@ -89,6 +89,68 @@ TEST(CalibrateCli, RefusalsAndLogsThatCannotTell) {
   EXPECT_EQ(onInput.exitCode, 2) << onInput.err;
 }
 
+// A day of a speedo reading 5 % low, a unit turned 2 degrees to port and an angle read 3
+// degrees too close to the bow, whose log holds the instruments' own true wind (MWV T) worked
+// out from those readings: the polar recorded with steady sailing and estimated cells comes
+// back within 1.2 % (median) and 3 % (90th percentile) of the truth once the corrections are
+// applied, and not without them.
+TEST(CalibrateCli, ThePolarRecordedAfterApplyComesBackToTheTruth) {
+  TemporaryFolder folder;
+  const std::string log = (folder.path() / "day.txt").string();
+  ASSERT_EQ(runCli({"simulate", "--polar", kDemoPolar.string(), "--minutes", "1440", "--seed", "7",
+                    "--speedo-factor", "1.05", "--masthead-offset", "-2", "--wind-angle-error", "3",
+                    "--out", log})
+                .exitCode,
+            0);
+  const auto recorded = [&](const char *name, bool apply) {
+    const fs::path home = folder.path() / name;
+    fs::create_directories(home / "config");
+    fs::create_directories(home / "polaires");
+    std::ofstream(home / "config/confphases.por", std::ios::binary) << std::string("\1\1\1\0\1", 5);
+    if (apply) {
+      const CliRun applied = runCli({"calibrate", "--home", home.string(), "--apply", log});
+      EXPECT_EQ(applied.exitCode, 0) << applied.err;
+      // The rotation found makes the decoder mend the instruments' true wind: no note.
+      EXPECT_EQ(applied.out.find("note: "), std::string::npos) << applied.out;
+    }
+    const CliRun replay = runCli(
+        {"replay", "--home", home.string(), "--polar", "Day", "--steady", "--estimate", log});
+    EXPECT_EQ(replay.exitCode, 0) << replay.err;
+    const CliRun cells =
+        runCli({"cells", (home / "polaires/Day.pl").string(), "--truth", kDemoPolar.string()});
+    EXPECT_EQ(cells.exitCode, 0) << cells.err;
+    return std::pair{numberAfter(cells.out, "median="), numberAfter(cells.out, "p90=")};
+  };
+  const auto [median, p90] = recorded("applied", true);
+  EXPECT_LE(median, 1.2);
+  EXPECT_LE(p90, 3.0);
+  const auto [rawMedian, rawP90] = recorded("raw", false);
+  EXPECT_GT(rawMedian, 1.2);
+  EXPECT_GT(rawP90, 3.0);
+}
+
+// The rotation rests on the tacks' angles at like wind and boat speed; on simulated days whose
+// legs are sailed at angles drawn afresh, it must hold from one day to the next within half a
+// degree (two days on which a smooth surface over each band of wind was 0.6 degrees off).
+TEST(CalibrateCli, TheRotationHoldsFromOneDayToTheNext) {
+  TemporaryFolder folder;
+  fs::create_directories(folder.path() / "config");
+  for (const char *seed : {"6", "11"}) {
+    const std::string log = (folder.path() / (std::string(seed) + ".txt")).string();
+    ASSERT_EQ(runCli({"simulate", "--polar", kDemoPolar.string(), "--minutes", "1440", "--seed",
+                      seed, "--masthead-offset", "-1.5", "--out", log})
+                  .exitCode,
+              0);
+    const CliRun run = runCli({"calibrate", "--home", folder.path().string(), log});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NEAR(numberAfter(run.out, "masthead rotation: "), -1.5, 0.5) << seed << run.out;
+    // Starboard minus port, twice the rotation before and nothing left after.
+    EXPECT_NEAR(numberAfter(run.out, "starboard minus port: "), -3, 1) << seed << run.out;
+    const std::string difference = run.out.substr(run.out.find("starboard minus port: "));
+    EXPECT_NEAR(numberAfter(difference, " degrees before, "), 0, 0.5) << seed << run.out;
+  }
+}
+
 TEST(CalibrateCli, SimulateRefusesInstrumentErrorsOutOfBounds) {
   for (const auto &[option, value] :
        {std::pair{"--speedo-factor", "0.2"}, std::pair{"--masthead-offset", "31"},
