@@ -78,34 +78,59 @@ bool solveNormal(std::array<std::array<double, kTerms + 1>, kTerms> &m,
   return true;
 }
 
-// Weighted least squares of the speed on the terms in use, by Gaussian elimination with
-// partial pivoting; the coefficients of terms not in use are 0. When a side's slope is not in
-// use but the other side's is, that slope serves both sides. Returns false when the system is
-// singular.
-bool weightedFit(const std::vector<Scaled> &points, const std::vector<double> &weights,
-                 const std::array<bool, kTerms> &used, Terms &coefficients) {
-  // A side whose own slope is not in use shares the other side's: its offsets join that term.
-  const auto design = [&used](const Scaled &p) {
-    Terms z = termsOf(p);
+// The terms in use of one point for the weighted least squares: those that are not 0 (at most
+// three, since a point lies on one side of each axis), each with its place among the terms in
+// use. A term of 0 adds exactly nothing to the sums (weights, offsets and speeds are finite),
+// so the sums of the terms that are not 0 are the sums of all, bit for bit.
+struct DesignRow {
+  std::array<std::size_t, kTerms> place{};
+  std::array<double, kTerms> value{};
+  std::size_t count = 0;
+  double speed = 0;
+};
+
+// The design rows of the points for the terms in use (`terms`, n of them). When a side's slope
+// is not in use but the other side's is, that slope serves both sides: the side's offsets join
+// that term.
+void designRows(const std::vector<Scaled> &points, const std::array<bool, kTerms> &used,
+                const std::array<std::size_t, kTerms> &terms, std::size_t n,
+                std::vector<DesignRow> &rows) {
+  rows.resize(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    Terms z = termsOf(points[i]);
     if (!used[kAbove] && used[kBelow]) z[kBelow] += z[kAbove];
     if (!used[kBelow] && used[kAbove]) z[kAbove] += z[kBelow];
     if (!used[kWider] && used[kNarrower]) z[kNarrower] += z[kWider];
     if (!used[kNarrower] && used[kWider]) z[kWider] += z[kNarrower];
-    return z;
-  };
-  std::array<std::size_t, kTerms> terms{};
-  std::size_t n = 0;
-  for (std::size_t t = 0; t < kTerms; ++t) {
-    if (used[t]) terms[n++] = t;
+    DesignRow &row = rows[i];
+    row.count = 0;
+    row.speed = points[i].speed;
+    for (std::size_t a = 0; a < n; ++a) {
+      const double v = z[terms[a]];
+      if (v == 0) continue;
+      row.place[row.count] = a;
+      row.value[row.count] = v;
+      ++row.count;
+    }
   }
+}
+
+// Weighted least squares of the speed on the terms in use (`terms`, n of them, with their
+// design rows), by Gaussian elimination with partial pivoting; the coefficients of terms not
+// in use are 0. Returns false when the system is singular.
+bool weightedFit(const std::vector<DesignRow> &rows, const std::vector<double> &weights,
+                 const std::array<bool, kTerms> &used, const std::array<std::size_t, kTerms> &terms,
+                 std::size_t n, Terms &coefficients) {
   std::array<std::array<double, kTerms + 1>, kTerms> m{};
-  for (std::size_t i = 0; i < points.size(); ++i) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
     const double w = weights[i];
     if (w <= 0) continue;
-    const Terms z = design(points[i]);
-    for (std::size_t a = 0; a < n; ++a) {
-      for (std::size_t b = 0; b < n; ++b) m[a][b] += w * z[terms[a]] * z[terms[b]];
-      m[a][n] += w * z[terms[a]] * points[i].speed;
+    const DesignRow &row = rows[i];
+    for (std::size_t j = 0; j < row.count; ++j) {
+      std::array<double, kTerms + 1> &line = m[row.place[j]];
+      const double wz = w * row.value[j];
+      for (std::size_t k = 0; k < row.count; ++k) line[row.place[k]] += wz * row.value[k];
+      line[n] += wz * row.speed;
     }
   }
   return solveNormal(m, terms, n, used, coefficients);
@@ -173,14 +198,21 @@ std::optional<Terms> robustFit(const std::vector<Scaled> &scaled, std::uint64_t 
   thread_local std::vector<double> weights;
   thread_local std::vector<double> residuals;
   thread_local std::vector<double> magnitudes;
+  thread_local std::vector<DesignRow> rows;
   if (scaled.empty()) return std::nullopt;
 
   const std::array<bool, kTerms> used = termsInUse(scaled);
+  std::array<std::size_t, kTerms> terms{};
+  std::size_t n = 0;
+  for (std::size_t t = 0; t < kTerms; ++t) {
+    if (used[t]) terms[n++] = t;
+  }
+  designRows(scaled, used, terms, n, rows);
   weights.resize(scaled.size());
   for (std::size_t i = 0; i < scaled.size(); ++i) weights[i] = scaled[i].near;
   Terms b{};
   visited += 2 * scaled.size();
-  if (!weightedFit(scaled, weights, used, b)) return std::nullopt;
+  if (!weightedFit(rows, weights, used, terms, n, b)) return std::nullopt;
 
   residuals.resize(scaled.size());
   magnitudes.resize(scaled.size());
@@ -203,7 +235,7 @@ std::optional<Terms> robustFit(const std::vector<Scaled> &scaled, std::uint64_t 
       weights[i] = scaled[i].near * robust;
     }
     Terms next{};
-    if (!weightedFit(scaled, weights, used, next)) break;
+    if (!weightedFit(rows, weights, used, terms, n, next)) break;
     double change = 0;
     for (std::size_t t = 0; t < kTerms; ++t) change = std::max(change, std::fabs(next[t] - b[t]));
     b = next;
@@ -340,10 +372,18 @@ void account(CellFits::State &state, const Scaled &p, bool own, double sign) {
   if (!state.fitted) return;
   const double w = sign * p.near * biweightOf(p.speed - predicted(state.reference, p), state.scale);
   if (w == 0) return;
+  // Only the terms that are not 0 add anything (see DesignRow): at most three of the five.
   const Terms z = termsOf(p);
+  std::array<std::size_t, kTerms> live{};
+  std::size_t lives = 0;
   for (std::size_t a = 0; a < kTerms; ++a) {
-    for (std::size_t b = 0; b < kTerms; ++b) state.normal[a][b] += w * z[a] * z[b];
-    state.right[a] += w * z[a] * p.speed;
+    if (z[a] != 0) live[lives++] = a;
+  }
+  for (std::size_t i = 0; i < lives; ++i) {
+    const std::size_t a = live[i];
+    const double wz = w * z[a];
+    for (std::size_t j = 0; j < lives; ++j) state.normal[a][live[j]] += wz * z[live[j]];
+    state.right[a] += wz * p.speed;
   }
 }
 

@@ -52,6 +52,24 @@ TEST(ReplayCli, RecordsTheGoldenPolarAndItsExports) {
   }
 }
 
+// Steady sailing and the estimated cells on half a day of the demo boat: every estimate that
+// changes a cell's text shows in the trace, so a fit that gives other bits shows here.
+TEST(ReplayCli, SteadySailingAndEstimatedCellsRecordTheGoldenTrace) {
+  TemporaryFolder home;
+  writeBytes(home.path() / "config/confphases.por", std::string("\1\1\1\0\1", 5));
+  const std::string log = (home.path() / "half-day.txt").string();
+  ASSERT_EQ(runCli({"simulate", "--polar", (kData / "../../app/demo/demo-boat.pl").string(),
+                    "--minutes", "720", "--seed", "11", "--out", log})
+                .exitCode,
+            0);
+  const CliRun run = runCli({"replay", "--home", home.path().string(), "--polar", "G", "--steady",
+                             "--estimate", "--trace", log});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  expectMatchesGolden(run.out, kData / "cli/replay-steady-estimate.trace");
+  expectMatchesGolden(readFile(home.path() / "polaires/G.pl"),
+                      kData / "cli/replay-steady-estimate.pl");
+}
+
 TEST(ReplayCli, GpsOnlySentencesRecordTheGpsSpeedIntoANamedPolar) {
   TemporaryFolder home;
   writeBytes(home.path() / "config/confphases.por", std::string("\1\1\0\0\0", 5));
