@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process throughput of halvane-cli, side by side with md5sum of the same file, and the
-# peak memory of decode and replay on a 1 GB log. Builds nothing: it takes the built tool.
+# peak memory of decode and replay on a 1 GB log. Builds nothing: it takes the built tool
+# (with halvane-cli-live beside it, as the build leaves it, for the record rows).
 #
 #   bash bench/throughput.sh [path/to/halvane-cli]     (default build/release/halvane-cli)
 #

@@ -46,6 +46,27 @@ Terms termsOf(const Scaled &p) {
   return {1, std::max(p.x, 0.0), std::min(p.x, 0.0), std::max(p.y, 0.0), std::min(p.y, 0.0)};
 }
 
+// The elimination of solveNormal for n terms known when it is compiled, so that its loops
+// unroll; the steps and their order are the same for every n.
+template <std::size_t N>
+bool eliminate(std::array<std::array<double, kTerms + 1>, kTerms> &m, double scale) {
+  for (std::size_t c = 0; c < N; ++c) {
+    std::size_t pivot = c;
+    for (std::size_t r = c + 1; r < N; ++r) {
+      if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
+    }
+    if (pivot != c) std::swap(m[c], m[pivot]);
+    const double p = m[c][c];
+    if (std::fabs(p) <= 1e-12 * scale) return false;
+    for (std::size_t r = 0; r < N; ++r) {
+      if (r == c) continue;
+      const double f = m[r][c] / p;
+      for (std::size_t k = c; k <= N; ++k) m[r][k] -= f * m[c][k];
+    }
+  }
+  return true;
+}
+
 // Solves the normal equations m (n rows of the terms in use, `terms`, with the right-hand
 // side in column n) by Gaussian elimination with partial pivoting; the coefficients of terms
 // not in use are 0, or the other side's slope when a side shares it. Returns false when the
@@ -55,20 +76,27 @@ bool solveNormal(std::array<std::array<double, kTerms + 1>, kTerms> &m,
                  const std::array<bool, kTerms> &used, Terms &coefficients) {
   const double scale = m[0][0];
   if (!(scale > 0)) return false;
-  for (std::size_t c = 0; c < n; ++c) {
-    std::size_t pivot = c;
-    for (std::size_t r = c + 1; r < n; ++r) {
-      if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
-    }
-    std::swap(m[c], m[pivot]);
-    const double p = m[c][c];
-    if (std::fabs(p) <= 1e-12 * scale) return false;
-    for (std::size_t r = 0; r < n; ++r) {
-      if (r == c) continue;
-      const double f = m[r][c] / p;
-      for (std::size_t k = c; k <= n; ++k) m[r][k] -= f * m[c][k];
-    }
+  bool solved = false;
+  switch (n) {
+    case 1:
+      solved = eliminate<1>(m, scale);
+      break;
+    case 2:
+      solved = eliminate<2>(m, scale);
+      break;
+    case 3:
+      solved = eliminate<3>(m, scale);
+      break;
+    case 4:
+      solved = eliminate<4>(m, scale);
+      break;
+    case 5:
+      solved = eliminate<5>(m, scale);
+      break;
+    default:
+      return false;
   }
+  if (!solved) return false;
   coefficients = {};
   for (std::size_t a = 0; a < n; ++a) coefficients[terms[a]] = m[a][n] / m[a][a];
   if (!used[kAbove] && used[kBelow]) coefficients[kAbove] = coefficients[kBelow];

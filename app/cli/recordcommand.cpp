@@ -76,7 +76,8 @@ std::optional<std::filesystem::path> livePartPath(std::string &error) {
     const std::filesystem::path path = folder / place;
     if (::access(path.c_str(), X_OK) == 0) return path;
   }
-  error = "cannot find " + (folder / kLivePartPlaces.front()).lexically_normal().string();
+  error = "cannot find " + (folder / kLivePartPlaces[0]).lexically_normal().string() + " nor " +
+          (folder / kLivePartPlaces[1]).string();
   return std::nullopt;
 }
 
