@@ -37,7 +37,7 @@ TEST(CalibrateCli, FindsTheSimulatedErrorsAndWritesThemOnlyWithApply) {
   const CliRun looked = runCli({"calibrate", "--home", home.string(), log});
   ASSERT_EQ(looked.exitCode, 0) << looked.err;
   EXPECT_NEAR(numberAfter(looked.out, "speedo factor: "), 0.94, 0.0094) << looked.out;
-  EXPECT_NEAR(numberAfter(looked.out, "masthead rotation: "), 3, 0.7) << looked.out;
+  EXPECT_NEAR(numberAfter(looked.out, "masthead rotation: "), 3, 0.5) << looked.out;
   EXPECT_NEAR(numberAfter(looked.out, "wind-angle offset: "), 2, 1) << looked.out;
   EXPECT_NE(looked.out.find("\nwritten: nothing"), std::string::npos) << looked.out;
   EXPECT_TRUE(fs::is_empty(home / "config"));
