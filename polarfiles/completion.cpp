@@ -1,8 +1,11 @@
 #include "polarfiles/completion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -14,14 +17,15 @@ namespace halvane {
 
 namespace {
 
-// The distance between two cells counts one column (2 knots of wind) as two rows (8 degrees):
-// the ratio between two boats changes faster with the wind than with the angle. A recorded
-// cell's ratio weighs 1 / distance^4, so the nearest cells decide.
-constexpr double kReachColumns = 1.0;
-constexpr double kReachRows = 2.0;
+// The reach of a ratio: within a column of wind (2 knots) and 8 rows of angle (32 degrees) a
+// recorded cell weighs about as much as the hole's neighbour; beyond, its weight falls with
+// the fourth power of the distance. The ratio of a boat to its base changes faster with the
+// wind than with the angle.
+constexpr double kReachKnots = 2.0;
+constexpr double kReachDegrees = 32.0;
 // The weight of the boat's overall ratio beside the ratios around a hole: next to recorded
 // cells it counts for little, far from all of them it is what is left.
-constexpr double kOverallWeight = 1.0 / 256;  // a recorded cell 4 columns away
+constexpr double kOverallWeight = 1.0 / 256;  // a cell 6 knots (or 96 degrees) away
 // A single cell's ratio beyond these is an error of the recording or of the base, not a
 // difference between the boats.
 constexpr double kLowestRatio = 0.5;
@@ -41,20 +45,113 @@ std::string completedText(double value) {
   return text;
 }
 
+// What one cell tells of the boat against its base: the ratio, and the wind speed and angle
+// it was measured at.
 struct Ratio {
-  int column = 0;
-  int row = 0;
+  double windSpeed = 0;
+  double windAngle = 0;
   double value = 0;
 };
 
+// The base's speeds, column by column (0 for no value), read once from its texts.
+class BaseSpeeds {
+ public:
+  explicit BaseSpeeds(const PolarTable &base) {
+    for (int c = 1; c <= kPolarColumns; ++c) {
+      for (int r = 1; r <= kPolarRows; ++r)
+        speeds_[index(c, r)] = std::max(valueOf(base, c, r), 0.0);
+    }
+  }
+  double at(int column, int row) const { return speeds_[index(column, row)]; }
+
+  // The value at any wind, bilinear between the four cells around it; the grid's edges hold
+  // beyond it (the 36-knot column for stronger winds, 24 and 180 degrees for the angles past
+  // them), and below 2 knots the value falls in proportion to the wind, to nothing at 0. 0
+  // where a cell it leans on has no value.
+  double at(double windSpeed, double windAngle) const {
+    if (!std::isfinite(windSpeed) || !std::isfinite(windAngle)) return 0;
+    double scale = 1;
+    if (windSpeed < columnTws(1)) {
+      scale = std::max(windSpeed, 0.0) / columnTws(1);
+      windSpeed = columnTws(1);
+    }
+    windSpeed = std::min(windSpeed, static_cast<double>(columnTws(kPolarColumns)));
+    windAngle = std::clamp(windAngle, static_cast<double>(rowAngle(1)),
+                           static_cast<double>(rowAngle(kPolarRows)));
+    const double x = windSpeed / kWindSpeedStep - 1;  // 0 at column 1
+    const double y = (windAngle - kFirstRowAngle) / kAngleStep;
+    const int c = std::min(static_cast<int>(x), kPolarColumns - 2) + 1;
+    const int r = std::min(static_cast<int>(y), kPolarRows - 2) + 1;
+    const double fx = x - (c - 1);
+    const double fy = y - (r - 1);
+    double value = 0;
+    for (const auto &[dc, dr, weight] :
+         {std::tuple{0, 0, (1 - fx) * (1 - fy)}, std::tuple{1, 0, fx * (1 - fy)},
+          std::tuple{0, 1, (1 - fx) * fy}, std::tuple{1, 1, fx * fy}}) {
+      if (weight <= 0) continue;
+      const double v = at(c + dc, r + dr);
+      if (!(v > 0)) return 0;
+      value += weight * v;
+    }
+    return scale * value;
+  }
+
+ private:
+  static std::size_t index(int column, int row) {
+    return static_cast<std::size_t>((column - 1) * kPolarRows + (row - 1));
+  }
+  std::array<double, kPolarCells> speeds_{};
+};
+
+// The best the base gives within a cell's recording ranges: what a boat sailing the base
+// would have kept in the cell from averages snapped onto it. Bilinear values take their
+// highest at the corners of the cells they lie between, so the span's corners, middles and
+// grid point are enough.
+double bestOfSpan(const BaseSpeeds &base, int column, int row, const RecordingEvidence &evidence) {
+  double best = 0;
+  for (const double dw : {-1.0, 0.0, 1.0}) {
+    for (const double da : {-1.0, 0.0, 1.0}) {
+      best = std::max(best, base.at(columnTws(column) + dw * evidence.windSpeedRange,
+                                    rowAngle(row) + da * evidence.windAngleRange));
+    }
+  }
+  return best > 0 ? best : base.at(column, row);
+}
+
+// The ratio a cell tells, when it tells one: from its points (the median of each one's boat
+// speed over the base at its own wind, at the points' median wind), else from its recorded
+// value over the best of the base within its span, at its grid point.
+std::optional<Ratio> ratioOf(const PolarTable &recorded, const BaseSpeeds &base, int column,
+                             int row, const RecordingEvidence &evidence) {
+  if (!(base.at(column, row) > 0)) return std::nullopt;
+  if (evidence.points != nullptr) {
+    std::vector<double> ratios, speeds, angles;
+    for (const EvidencePoint &point : evidence.points->pointsOf(column, row)) {
+      const double reference = base.at(point.windSpeed, static_cast<double>(point.windAngle));
+      if (!(reference > 0) || !(point.boatSpeed > 0)) continue;
+      ratios.push_back(point.boatSpeed / reference);
+      speeds.push_back(point.windSpeed);
+      angles.push_back(point.windAngle);
+    }
+    if (!ratios.empty()) {
+      return Ratio{medianOf(speeds), medianOf(angles),
+                   std::clamp(medianOf(ratios), kLowestRatio, kHighestRatio)};
+    }
+  }
+  if (!holds(recorded, column, row)) return std::nullopt;
+  const double ratio = valueOf(recorded, column, row) / bestOfSpan(base, column, row, evidence);
+  return Ratio{static_cast<double>(columnTws(column)), static_cast<double>(rowAngle(row)),
+               std::clamp(ratio, kLowestRatio, kHighestRatio)};
+}
+
 // The holes the base has a value for: its value times the local correction factor.
-int fromBase(const PolarTable &recorded, const PolarTable &base, PolarTable &result) {
+int fromBase(const PolarTable &recorded, const PolarTable &base, const RecordingEvidence &evidence,
+             PolarTable &result) {
+  const BaseSpeeds speeds(base);
   std::vector<Ratio> ratios;
   for (int c = 1; c <= kPolarColumns; ++c) {
     for (int r = 1; r <= kPolarRows; ++r) {
-      if (!holds(recorded, c, r) || !holds(base, c, r)) continue;
-      const double ratio = valueOf(recorded, c, r) / valueOf(base, c, r);
-      ratios.push_back({c, r, std::clamp(ratio, kLowestRatio, kHighestRatio)});
+      if (auto ratio = ratioOf(recorded, speeds, c, r, evidence)) ratios.push_back(*ratio);
     }
   }
   std::vector<double> values;
@@ -70,10 +167,10 @@ int fromBase(const PolarTable &recorded, const PolarTable &base, PolarTable &res
       double sum = kOverallWeight * overall;
       double weight = kOverallWeight;
       for (const Ratio &ratio : ratios) {
-        const double dc = (ratio.column - c) / kReachColumns;
-        const double dr = (ratio.row - r) / kReachRows;
-        const double d2 = dc * dc + dr * dr;
-        const double w = 1 / (d2 * d2);
+        const double dw = (ratio.windSpeed - columnTws(c)) / kReachKnots;
+        const double da = (ratio.windAngle - rowAngle(r)) / kReachDegrees;
+        const double near = 1 + dw * dw + da * da;
+        const double w = 1 / (near * near);
         sum += w * ratio.value;
         weight += w;
       }
@@ -129,13 +226,14 @@ bool hasAnyValue(const PolarTable &table) {
   return false;
 }
 
-CompletedPolar completedPolar(const PolarTable &recorded, const PolarTable *base) {
+CompletedPolar completedPolar(const PolarTable &recorded, const PolarTable *base,
+                              const RecordingEvidence &evidence) {
   CompletedPolar completed;
   completed.table = recorded;
   for (int c = 1; c <= kPolarColumns; ++c) {
     for (int r = 1; r <= kPolarRows; ++r) completed.recorded += holds(recorded, c, r) ? 1 : 0;
   }
-  if (base != nullptr) completed.fromBase = fromBase(recorded, *base, completed.table);
+  if (base != nullptr) completed.fromBase = fromBase(recorded, *base, evidence, completed.table);
   completed.table = filledForRouting(completed.table, &completed.filled);
   if (base == nullptr) completed.fromEdges = fromEdges(completed.table);
   for (int c = 1; c <= kPolarColumns; ++c) {
@@ -195,10 +293,12 @@ std::string completedExportText(const PolarTable &completed, std::uint8_t export
   return result;
 }
 
-std::string exportTextFor(const PolarTable &table, const Settings &settings) {
+std::string exportTextFor(const PolarTable &table, const Settings &settings,
+                          const CellEvidence *points) {
   if (settings.completeExports == 1) {
     const std::optional<PolarTable> base = baseTableOf(settings.baseCells);
-    return completedExportText(completedPolar(table, base ? &*base : nullptr).table,
+    const RecordingEvidence evidence{points, settings.windSpeedRange, settings.windAngleRange};
+    return completedExportText(completedPolar(table, base ? &*base : nullptr, evidence).table,
                                settings.exportType);
   }
   if (settings.fillExports == 1) return exportText(filledForRouting(table), settings.exportType);

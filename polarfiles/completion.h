@@ -8,12 +8,21 @@
 //
 // - From a base polar (the designer's table, a sister ship's, one derived from a rating
 //   certificate), when there is one: a hole takes the base's value at the cell times a local
-//   correction factor, the ratio recorded / base of the recorded cells around it weighted by
-//   their distance in wind speed and angle (inverse fourth power, a column of wind counting as
-//   two rows of angle), which falls back smoothly to the boat's overall ratio (the median of
-//   all its cells' ratios) far from every recorded cell, and is held within
-//   kLowestFactor..kHighestFactor. Holes the base has no value for either are filled
-//   between recorded cells as filledForRouting fills them, or left as the base leaves them.
+//   correction factor, the ratio boat / base around it. Each cell tells its own ratio: from the
+//   points behind it when the points file is at hand (the median, over its points, of each
+//   point's boat speed over the base at that point's own wind), else from its recorded value
+//   over the best the base gives within the cell's recording ranges (a cell keeps the best
+//   average that snapped onto it, from winds up to those ranges off its grid point: against
+//   the base at the grid point alone, a light-wind cell whose winds were mostly above its grid
+//   speed reads as a faster boat than it is). A hole's factor is the mean of those ratios
+//   weighted by their distance, 1 / (1 + d^2)^2 with d^2 = (wind speed apart / kReachKnots)^2
+//   + (angle apart / kReachDegrees)^2: a wide neighbourhood, so that no single cell or its
+//   handful of noisy points decides, and one wider in angle than in wind speed, as a base's
+//   error changes more with the wind than with the angle. The boat's overall ratio (the median
+//   of all the ratios) joins with a small weight, so that far from every cell the factor falls
+//   back to it; the factor is held within kLowestFactor..kHighestFactor. Holes the base has no
+//   value for either are filled between recorded cells as filledForRouting fills them, or left
+//   as the base leaves them.
 // - Without a base: filledForRouting, then the holes at the ends of each angle's wind speeds
 //   from the nearest cell of that angle that holds a value, conservatively: above the
 //   highest wind speed of the angle its value (never a speed above the highest of the
@@ -31,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#include "polar/cellevidence.h"
 #include "polar/polartable.h"
 #include "types/settings.h"
 
@@ -49,8 +59,18 @@ struct CompletedPolar {
   int unfilled = 0;   // cells still without a value
 };
 
+// How the recorded cells were found, for the ratios to the base: the points behind them, when
+// there are, and the recording ranges (Settings::windSpeedRange, windAngleRange) within which
+// an average snapped onto a cell.
+struct RecordingEvidence {
+  const CellEvidence *points = nullptr;
+  double windSpeedRange = 1;  // knots
+  double windAngleRange = 2;  // degrees
+};
+
 // The completion of `recorded`, from `base` when it is not null.
-CompletedPolar completedPolar(const PolarTable &recorded, const PolarTable *base);
+CompletedPolar completedPolar(const PolarTable &recorded, const PolarTable *base,
+                              const RecordingEvidence &evidence = {});
 
 // Whether a table holds any value (a base without one is no use).
 bool hasAnyValue(const PolarTable &table);
@@ -66,8 +86,10 @@ std::optional<PolarTable> baseTableOf(const std::vector<std::string> &cells);
 std::string completedExportText(const PolarTable &completed, std::uint8_t exportType);
 
 // The export a save writes: exportText of the table, its holes filled first when
-// settings.fillExports is 1; completed (completion.h, from the base polar of settings when
-// there is one) when settings.completeExports is 1.
-std::string exportTextFor(const PolarTable &table, const Settings &settings);
+// settings.fillExports is 1; completed (from the base polar of settings when there is one, with
+// the points behind the cells when `points` is not null and the settings' recording ranges)
+// when settings.completeExports is 1.
+std::string exportTextFor(const PolarTable &table, const Settings &settings,
+                          const CellEvidence *points = nullptr);
 
 }  // namespace halvane

@@ -376,8 +376,14 @@ SaveResult enregistrer1(const PolarStore &store, PolarTable &table, const Settin
   // Each file on its own: a polar that cannot be saved still gets its export, an export
   // that cannot be written still gets its copy.
   const bool polarWritten = save(polarPath, encodePolarText(merged));
-  // The .pl keeps what was recorded; only the export may be filled for routing.
-  const std::string exported = exportTextFor(merged, settings);
+  // The .pl keeps what was recorded; only the export may be filled for routing. A completion
+  // from the base takes its ratios from the points behind the cells when they are kept; a
+  // points file that cannot be read leaves it to the cells' values.
+  PolarEvidence points;
+  if (settings.completeExports == 1 && !settings.baseCells.empty()) {
+    if (points.open(evidenceFilePath(store, store.polarName))) points.close();
+  }
+  const std::string exported = exportTextFor(merged, settings, &points.cells());
   if (polarWritten) {
     // The table now holds what its file holds.
     merged.setBase(polarPath.native());

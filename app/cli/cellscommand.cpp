@@ -45,7 +45,8 @@ constexpr const char *kUsage =
     "                   completed=N of=N median=X% p90=Y% high=N low=N holes=N\n"
     "                   holes-median=X% holes-p90=Y% unfilled=N (holes: the cells of TRUE.pl\n"
     "                   that FILE.pl leaves empty and the completion fills; unfilled: cells of\n"
-    "                   TRUE.pl it leaves empty)\n"
+    "                   TRUE.pl it leaves empty); the completion uses the points of\n"
+    "                   FILE.samples as the export does\n"
     "  --base FILE      the base polar of the completion (see halvane-cli export --complete)\n";
 
 // A speed as the cells show them, 3 significant digits; "0" rather than nothing.
@@ -71,8 +72,8 @@ std::string percentiles(std::vector<double> errors, const std::string &prefix) {
 // How close the completed export of a recorded polar comes to the polar it was recorded from,
 // over all its cells and over the holes the completion filled.
 std::string completedLine(const PolarTable &recorded, const PolarTable &truth,
-                          const PolarTable *base) {
-  const CompletedPolar completed = completedPolar(recorded, base);
+                          const PolarTable *base, const CellEvidence &points) {
+  const CompletedPolar completed = completedPolar(recorded, base, RecordingEvidence{&points});
   std::vector<double> errors;
   std::vector<double> holes;
   std::size_t cells = 0, high = 0, low = 0, unfilled = 0;
@@ -203,7 +204,7 @@ int runCells(int argc, char **argv) {
          " ignored=" + std::to_string(evidence.readStats().ignored) + "\n";
   if (truth) {
     out += closenessLine(table, *truth);
-    out += completedLine(table, *truth, base ? &*base : nullptr);
+    out += completedLine(table, *truth, base ? &*base : nullptr, evidence.cells());
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
   return kExitOk;

@@ -17,6 +17,7 @@
 #include "polar/polartable.h"
 #include "polarfiles/basepolar.h"
 #include "polarfiles/completion.h"
+#include "polarfiles/evidencefile.h"
 #include "polarfiles/exports.h"
 #include "polarfiles/importparse.h"
 #include "polarfiles/polarfile.h"
@@ -39,12 +40,15 @@ constexpr const char *kUsage =
     "                  written as they are, holes outside what was recorded stay holes.\n"
     "                  FILE.pl itself is never changed\n"
     "  --complete      a value wherever one can be given: recorded cells as they are, each\n"
-    "                  hole the base polar's value times the ratio recorded / base of the\n"
-    "                  recorded cells around it (falling back to the boat's overall ratio far\n"
-    "                  from them, held within 0.8..1.25), holes the base lacks filled as\n"
-    "                  --fill fills them; without a base, --fill and then each angle's ends\n"
-    "                  from its nearest value (never above the angle's highest speed, nothing\n"
-    "                  at 0 knots); the qtvlm column for 60 knots gets the value at 36\n"
+    "                  hole the base polar's value times the ratio boat / base of the cells\n"
+    "                  around it (from the points of FILE.samples beside FILE.pl when there\n"
+    "                  are, each against the base at its own wind; else a cell's value against\n"
+    "                  the best of the base within 1 knot and 2 degrees), falling back to the\n"
+    "                  boat's overall ratio far from them, held within 0.8..1.25; holes the\n"
+    "                  base lacks filled as --fill fills them; without a base, --fill and\n"
+    "                  then each angle's ends from its nearest value (never above the angle's\n"
+    "                  highest speed, nothing at 0 knots); the qtvlm column for 60 knots gets\n"
+    "                  the value at 36\n"
     "  --base FILE     the base polar for --complete: a .pl, or a table any import reads\n"
     "                  (interpolated onto the grid)\n"
     "Prints one line: cells=N filled=M (cells holding a value in FILE.pl, holes filled), and\n"
@@ -149,13 +153,24 @@ int runExport(int argc, char **argv) {
     base = std::move(imported.table);
   }
 
+  // The points behind the cells, when they are kept beside the polar, give the ratios to the
+  // base.
+  PolarEvidence points;
+  if (complete && base) {
+    if (auto problem = points.open(evidenceFileBeside(pathFromUtf8(polarName)))) {
+      printError("export: cannot read " + problem->path.string() + ": " + problem->reason);
+      return kExitUsage;
+    }
+  }
+
   PolarTable table;
   decodePolarText(read.bytes, table);
   int filled = 0;
   std::string text;
   std::string summary = "cells=" + std::to_string(cellsHoldingValue(table));
   if (complete) {
-    const CompletedPolar completed = completedPolar(table, base ? &*base : nullptr);
+    const CompletedPolar completed =
+        completedPolar(table, base ? &*base : nullptr, RecordingEvidence{&points.cells()});
     text = completedExportText(completed.table, static_cast<std::uint8_t>(*type));
     filled = completed.fromBase + completed.filled + completed.fromEdges;
     summary += " filled=" + std::to_string(filled) +

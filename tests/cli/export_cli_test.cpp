@@ -92,6 +92,22 @@ TEST(ExportCli, CompletesFromABaseOrWithoutOne) {
   EXPECT_EQ(text.find("\t\t"), std::string::npos);  // no hole
   EXPECT_NE(text.find("\r\n52\t0\t"), std::string::npos);
   EXPECT_EQ(readFile(polar), encodePolarText(sparsePolar()));  // the .pl never changes
+  // The points beside the polar give the ratios: each of them 1.2 times the base of 5 knots at
+  // its own wind, so every hole is 6 knots.
+  const fs::path points = folder.path() / "Aria.samples";
+  writeBytes(points,
+             "1\t6.4\t41\t6\t6\t40\t1\r\n2\t6.2\t52\t6\t6\t52\t1\r\n"
+             "3\t9.8\t45\t6\t10\t44\t1\r\n");
+  ASSERT_EQ(runCli(args).exitCode, 0);
+  std::string row = "\r\n100\t0";
+  for (int column = 0; column <= 18; ++column) row += "\t6";  // 2 to 36 knots, and 60
+  EXPECT_NE(readFile(out).find(row + "\r\n"), std::string::npos);
+  fs::remove(points);
+  fs::create_directory(points);
+  const CliRun unreadable = runCli(args);
+  EXPECT_EQ(unreadable.exitCode, 2);
+  EXPECT_NE(unreadable.err.find("cannot read"), std::string::npos) << unreadable.err;
+  fs::remove(points);
 
   const CliRun alone =
       runCli({"export", "--type", "maxsea", polar.string(), "--out", out.string(), "--complete"});

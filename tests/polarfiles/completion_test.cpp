@@ -36,6 +36,16 @@ PolarTable flatBase(const std::vector<std::pair<int, int>> &missing = {}) {
   return base;
 }
 
+// A base as fast as half the wind at every angle: 1 knot at 2 knots of wind, ... 18 at 36.
+PolarTable rampBase() {
+  PolarTable base;
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) base.setCellText(c, r, std::to_string(c));
+  }
+  base.refreshMirror();
+  return base;
+}
+
 TEST(Completion, CasesKnownByHand) {
   const struct {
     const char *legend;
@@ -43,39 +53,83 @@ TEST(Completion, CasesKnownByHand) {
     std::vector<std::pair<int, int>> baseMissing;
     std::vector<Cell> expected;  // cells of the completed table
     int unfilled;
+    bool ramp = false;                  // the base rampBase instead of flatBase
+    std::vector<EvidencePoint> points;  // the points behind the cells
   } cases[] = {
       {"one recorded cell above the base: every hole 10 % above it",
        {{6, 20, "5.5"}},
        {},
        {{6, 20, "5.5"}, {7, 20, "5.5"}, {1, 1, "5.5"}, {18, 40, "5.5"}},
-       0},
+       0,
+       false,
+       {}},
       {"one below: every hole 10 % below it",
        {{6, 20, "4.5"}},
        {},
        {{5, 21, "4.5"}, {18, 1, "4.5"}},
-       0},
-      {"recorded texts kept as they are", {{6, 20, "4.50"}}, {}, {{6, 20, "4.50"}}, 0},
-      {"next to a cell its ratio, far from all the overall one (the median, 1)",
-       {{2, 2, "5.5"}, {17, 39, "4.5"}, {10, 20, "5"}},
+       0,
+       false,
+       {}},
+      {"recorded texts kept as they are", {{6, 20, "4.50"}}, {}, {{6, 20, "4.50"}}, 0, false, {}},
+      {"between two cells as far from it, the mean of their ratios",
+       {{9, 20, "5.5"}, {11, 20, "4.5"}},
        {},
-       {{3, 2, "5.5"}, {16, 39, "4.5"}, {18, 1, "5"}},
-       0},
-      {"a ratio beyond the bounds held to them", {{6, 20, "10"}}, {}, {{7, 20, "6.25"}}, 0},
+       {{10, 20, "5"}},
+       0,
+       false,
+       {}},
+      {"far from every cell the overall ratio (the median, 1.1), whatever the cells say",
+       {{1, 1, "5.5"}, {1, 2, "5.5"}, {1, 3, "4.5"}},
+       {},
+       {{18, 20, "5.5"}},
+       0,
+       false,
+       {}},
+      {"a ratio beyond the bounds held to them",
+       {{6, 20, "10"}},
+       {},
+       {{7, 20, "6.25"}},
+       0,
+       false,
+       {}},
+      {"a cell against the best of the base within its ranges: 3.5 at 6 knots is the base's "
+       "value at 7 knots, so the boat is the base",
+       {{3, 20, "3.5"}},
+       {},
+       {{10, 20, "10"}, {1, 1, "1"}},
+       0,
+       true,
+       {}},
+      {"with points, each against the base at its own wind: 3.9 knots at 6.5 knots of wind, "
+       "where the base gives 3.25, is 1.2 times the base whatever the cell holds",
+       {{3, 20, "4.5"}},
+       {},
+       {{3, 20, "4.5"}, {10, 20, "12"}, {1, 1, "1.2"}},
+       0,
+       true,
+       {EvidencePoint{1, 6.5, 100, 3.9, 3, 20, true}}},
       {"a hole the base lacks, between two cells, filled along the angle",
        {{6, 20, "5.5"}, {6, 22, "6.5"}},
        {{6, 21}},
        {{6, 21, "6"}},
-       0},
+       0,
+       false,
+       {}},
       {"a hole the base lacks with no cell around stays one",
        {{6, 20, "5.5"}},
        {{1, 1}, {2, 1}},
        {{1, 1, ""}, {2, 1, ""}, {3, 1, "5.5"}},
-       2},
+       2,
+       false,
+       {}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.legend);
-    const PolarTable base = flatBase(c.baseMissing);
-    const CompletedPolar completed = completedPolar(tableOf(c.recorded), &base);
+    const PolarTable base = c.ramp ? rampBase() : flatBase(c.baseMissing);
+    CellEvidence points;
+    for (const EvidencePoint &point : c.points) ASSERT_TRUE(points.add(point));
+    const CompletedPolar completed =
+        completedPolar(tableOf(c.recorded), &base, RecordingEvidence{&points});
     for (const Cell &cell : c.expected) {
       EXPECT_EQ(completed.table.cellText(cell.column, cell.row), cell.text)
           << columnTws(cell.column) << " knots, " << rowAngle(cell.row) << " degrees";

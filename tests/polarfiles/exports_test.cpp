@@ -234,6 +234,31 @@ TEST_F(ExportSaveTest, FilledExportsButNeverAFilledPolar) {
   EXPECT_EQ(readBytes(sendTo / "Aria.pol"), qtVlmText(filledForRouting(sparse)));
 }
 
+TEST_F(ExportSaveTest, CompletedExportsTakeTheirRatiosFromThePointsKeptBesideThePolar) {
+  // A base of 5 knots everywhere; the one recorded cell (12 knots, 52 degrees) holds 7.1, but
+  // its points say 6 at their own wind: 1.2 times the base, so every hole is 6.
+  PolarTable base;
+  for (int c = 1; c <= kPolarColumns; ++c) {
+    for (int r = 1; r <= kPolarRows; ++r) base.setCellText(c, r, "5");
+  }
+  settings.exportType = 1;
+  settings.completeExports = 1;
+  settings.baseCells = baseCellsOf(base);
+  ASSERT_FALSE(writeFileAtomically(polars() / "Aria.samples",
+                                   "1\t12.3\t53\t6\t12\t52\t1\r\n2\t11.8\t51\t6\t12\t52\t0\r\n"));
+  ASSERT_TRUE(enregistrer1(store, table, settings).ok());
+  const std::vector<std::string> lines = splitLines(readBytes(polars() / "maxs" / "Aria.pol"));
+  ASSERT_EQ(lines.size(), 41u);
+  std::string row = "52\t6\t6\t6\t6\t6\t7.1";
+  for (int c = 7; c <= kPolarColumns; ++c) row += "\t6";
+  EXPECT_EQ(lines[8], row);
+  EXPECT_EQ(readBytes(polars() / "Aria.pl"), encodePolarText(table));  // never completed
+  // Without the points, the cell's own value against the base: 7.1 / 5, held to 1.25.
+  std::filesystem::remove(polars() / "Aria.samples");
+  ASSERT_TRUE(enregistrer1(store, table, settings).ok());
+  EXPECT_TRUE(splitLines(readBytes(polars() / "maxs" / "Aria.pol"))[8].starts_with("52\t6.25\t"));
+}
+
 TEST_F(ExportSaveTest, CopyToTheSendToFolder) {
   const std::filesystem::path sendTo = home.path() / "send";
   std::filesystem::create_directory(sendTo);
