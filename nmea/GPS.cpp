@@ -19,7 +19,11 @@ bool sentenceChecksumOk(std::string_view sentence) {
 std::optional<CheckedSentence> checkSentence(std::string_view sentence) {
   scan::ChecksumScan scan;
   if (!scan::checkSentence(sentence, scan)) return std::nullopt;
-  return CheckedSentence{sentence, scan.star, scan.blankBeforeStar};
+  return CheckedSentence{sentence,
+                         scan.star,
+                         scan.blankBeforeStar,
+                         scan.commasKnown,
+                         {scan.commas[0], scan.commas[1]}};
 }
 
 namespace {
@@ -75,10 +79,11 @@ double foldAndOffset(std::string &angle, std::string_view angleField, const Sett
     return field.value();
   }
   if (field.value() > 180) {
-    const double folded = assignRealValue(angle, 360 - field.value(), 4);
+    const double folded = field.assignOtherSideTo(angle, 4);
     if (offset == 0) {
-      // A 4-digit text reads back to itself, except one in the E notation, which reads as 0.
-      if (angle.find('E') != std::string::npos) angle.clear();
+      // A 4-digit text reads back to itself, except one in the E notation, which reads as 0
+      // (any other text that reads as 0 is the empty one).
+      if (folded == 0) angle.clear();
       return field.value();
     }
     assignReal(angle, folded + offset, 4);
@@ -280,26 +285,26 @@ unsigned typeCodeOf(std::string_view sentence) {
 // Row `index` of kSentences for a sentence of its type; the handler is a constant here, so it
 // is called (and inlined) as directly as from a switch.
 template <std::size_t index>
-void decodeRow(std::string_view text, const char *star, bool blankBeforeStar,
-               const Settings &settings, InstrumentState &state) {
+void decodeRow(std::string_view text, const scan::ChecksumScan &scan, const Settings &settings,
+               InstrumentState &state) {
   constexpr SentenceRow row = kSentences[index];
   if (row.flag && !settings.sentenceEnabled[*row.flag]) return;
   // Each handler reads the fields only as far as the last one it needs.
-  scan::SentenceFields fields(text, blankBeforeStar ? text.data() : star);
+  scan::SentenceFields fields(text, scan);
   row.handler(fields, settings, state);
 }
 
 template <std::size_t... index>
-void decodeKnown(unsigned type, std::string_view text, const char *star, bool blankBeforeStar,
+void decodeKnown(unsigned type, std::string_view text, const scan::ChecksumScan &scan,
                  const Settings &settings, InstrumentState &state, std::index_sequence<index...>) {
   (void)((type == typeCode(kSentences[index].type) &&
-          (decodeRow<index>(text, star, blankBeforeStar, settings, state), true)) ||
+          (decodeRow<index>(text, scan, settings, state), true)) ||
          ...);
 }
 
-void decodeScanned(std::string_view text, const char *star, bool blankBeforeStar,
-                   const Settings &settings, InstrumentState &state) {
-  decodeKnown(typeCodeOf(text), text, star, blankBeforeStar, settings, state,
+void decodeScanned(std::string_view text, const scan::ChecksumScan &scan, const Settings &settings,
+                   InstrumentState &state) {
+  decodeKnown(typeCodeOf(text), text, scan, settings, state,
               std::make_index_sequence<std::size(kSentences)>());
   // One column full and every column at 10 or more.
   const auto &c = state.sampleCounts;
@@ -312,13 +317,19 @@ void decodeScanned(std::string_view text, const char *star, bool blankBeforeStar
 
 void decodeCheckedSentence(const CheckedSentence &sentence, const Settings &settings,
                            InstrumentState &state) {
-  decodeScanned(sentence.text, sentence.star, sentence.blankBeforeStar, settings, state);
+  scan::ChecksumScan scan;
+  scan.star = sentence.star;
+  scan.blankBeforeStar = sentence.blankBeforeStar;
+  scan.commasKnown = sentence.commasKnown;
+  scan.commas[0] = sentence.commas[0];
+  scan.commas[1] = sentence.commas[1];
+  decodeScanned(sentence.text, scan, settings, state);
 }
 
 bool decodeSentence(std::string_view sentence, const Settings &settings, InstrumentState &state) {
   scan::ChecksumScan scan;
   if (!scan::checkSentence(sentence, scan)) return false;
-  decodeScanned(sentence, scan.star, scan.blankBeforeStar, settings, state);
+  decodeScanned(sentence, scan, settings, state);
   return true;
 }
 

@@ -87,6 +87,9 @@ struct CheckedSentence {
   std::string_view text;
   const char *star = nullptr;   // its first '*', inside text
   bool blankBeforeStar = true;  // a byte of code 32 or below stands before the '*'
+  // When set, the commas before the '*': bit i of commas[i / 64] for byte i of text.
+  bool commasKnown = false;
+  std::array<std::uint64_t, 2> commas{};
 };
 
 // The rule of sentenceChecksumOk; nothing when the sentence fails it.

@@ -33,9 +33,10 @@ std::optional<std::int32_t> textToInt(std::string_view text);
 // target = realToText(value, precision, 1), without a temporary string.
 void assignReal(std::string &target, double value, int precision);
 
-// A number field read once: the value textToReal gives it, and beside it the significant
-// digits that let it be written back as realToText would write that value, without reading
-// the field again (the decoder reads each field this way).
+// A number field read once: the value textToReal gives it, and beside it where its significant
+// digits stand, so that it is written back as realToText would write that value without
+// reading the field again (the decoder reads each field this way). It keeps pointers into the
+// field, which must outlive it.
 class DecimalField {
  public:
   explicit DecimalField(std::string_view field);
@@ -47,13 +48,23 @@ class DecimalField {
   // the value of the text written.
   double assignTo(std::string &target, int precision) const;
 
+  // target = realToText(360 - value(), precision, 1) (precision 1..18), the angle of the other
+  // side of the bow; returns textToReal(target).
+  double assignOtherSideTo(std::string &target, int precision) const;
+
  private:
   double value_ = 0;
   bool wellFormed_ = false;  // what textToReal reads as a number, with a digit at least
   bool negative_ = false;
-  char kept_[20];     // the significant digits, trailing zeros left out, when 19 at most
-  int count_ = 0;     // how many (more than 19: too many to keep)
+  bool exactMantissa_ = false;  // mantissa_ over 10^fractionDigits_ is the field, exactly
+  std::uint64_t mantissa_ = 0;  // the digits as one integer, the point left out
+  int fractionDigits_ = 0;
+  int count_ = 0;     // significant digits, from the first one other than 0 to the last one
   int exponent_ = 0;  // the power of ten of the first one
+  // The text realToText writes, when it has count_ digits in the fixed notation: the sign,
+  // then "0" when the value is below 1, then the field's bytes from textBegin_ to textEnd_.
+  const char *textBegin_ = nullptr;
+  const char *textEnd_ = nullptr;
 };
 
 // target = realToText(value, precision, 1); returns textToReal(target), the value of the text

@@ -61,15 +61,21 @@ inline std::uint64_t commaBits(const char *from, const char *to, const char *end
   return bits;
 }
 
-// What the checksum pass learns on its way: where the '*' is, and whether a blank (a byte of
-// code 32 or below) comes before it.
+// Where the checksum pass can give the commas of a sentence at once: its first 128 bytes.
+constexpr std::ptrdiff_t kCommaBitsReach = 128;
+
+// What the checksum pass learns on its way: where the '*' is, whether a blank (a byte of
+// code 32 or below) comes before it, and, when none does and the '*' stands within the first
+// kCommaBitsReach bytes, every comma before it: bit i of commas[i / 64] for byte i.
 struct ChecksumScan {
   const char *star = nullptr;
   bool blankBeforeStar = true;
+  bool commasKnown = false;
+  std::uint64_t commas[2] = {0, 0};
 };
 
 // The checksum rule of sentenceChecksumOk; when it passes, scan tells where the '*'
-// stands and whether a blank comes before it.
+// stands, whether a blank comes before it and, where it can, where the commas are.
 bool checkSentence(std::string_view sentence, ChecksumScan &scan);
 
 inline bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
@@ -86,13 +92,21 @@ class SentenceFields {
   // once, as bits, before the first field is read.
   SentenceFields(std::string_view s, const char *commasOnlyUpTo)
       : p_(s.data()), end_(s.data() + s.size()), commasOnlyUpTo_(commasOnlyUpTo) {
-    skipBlanks();
-    if constexpr (kWordAtATime) {
-      if (p_ == s.data() && commasOnlyUpTo_ - p_ <= 64 && s.size() >= 8) {
-        commaBits_ = commaBits(p_, commasOnlyUpTo_, end_);
-        bitsFrom_ = p_;
-        haveBits_ = true;
-      }
+    findCommas();
+  }
+
+  // The fields of a sentence whose checksum pass found its commas already.
+  SentenceFields(std::string_view s, const ChecksumScan &scan)
+      : p_(s.data()), end_(s.data() + s.size()) {
+    if (scan.commasKnown) {
+      commasOnlyUpTo_ = scan.star;
+      commaBits_ = scan.commas[0];
+      moreBits_ = scan.commas[1];
+      bitsFrom_ = p_;
+      haveBits_ = true;
+    } else {
+      commasOnlyUpTo_ = scan.blankBeforeStar ? p_ : scan.star;
+      findCommas();
     }
   }
 
@@ -102,8 +116,13 @@ class SentenceFields {
     if (p_ < commasOnlyUpTo_) {
       const char *comma = nullptr;
       if (haveBits_) {
+        if (commaBits_ == 0 && moreBits_ != 0) {
+          commaBits_ = moreBits_;
+          moreBits_ = 0;
+          bitsFrom_ += 64;
+        }
         if (commaBits_ != 0) {
-          comma = bitsFrom_ + __builtin_ctzll(commaBits_);
+          comma = bitsFrom_ + std::countr_zero(commaBits_);
           commaBits_ &= commaBits_ - 1;
         }
       } else {
@@ -143,6 +162,19 @@ class SentenceFields {
   }
 
  private:
+  // Past the leading blanks; the commas up to commasOnlyUpTo_ as bits, when they are few.
+  void findCommas() {
+    const char *const start = p_;
+    skipBlanks();
+    if constexpr (kWordAtATime) {
+      if (p_ == start && commasOnlyUpTo_ - p_ <= 64 && end_ - p_ >= 8) {
+        commaBits_ = commaBits(p_, commasOnlyUpTo_, end_);
+        bitsFrom_ = p_;
+        haveBits_ = true;
+      }
+    }
+  }
+
   // The first comma from p on before commasOnlyUpTo_, or null.
   [[gnu::always_inline]] const char *findComma(const char *p) const {
     if constexpr (kWordAtATime) {
@@ -178,9 +210,11 @@ class SentenceFields {
 
   const char *p_;
   const char *end_;
-  const char *commasOnlyUpTo_;
-  // The commas from p_ up to commasOnlyUpTo_, as bits counted from bitsFrom_, once found.
+  const char *commasOnlyUpTo_ = nullptr;
+  // The commas from p_ up to commasOnlyUpTo_, as bits counted from bitsFrom_, once found;
+  // moreBits_ those of the 64 bytes after the first 64.
   std::uint64_t commaBits_ = 0;
+  std::uint64_t moreBits_ = 0;
   const char *bitsFrom_ = nullptr;
   bool haveBits_ = false;
   bool emptyLast_ = false;  // a comma ended the sentence: one empty field is still to come

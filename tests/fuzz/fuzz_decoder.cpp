@@ -23,17 +23,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   halvane::sentenceChecksumOk(text);
   halvane::decodeSentence(text, settings, state);
   // The conversions on whatever text came in; a field read once gives what reading it twice
-  // gives.
+  // gives, and so does the other side of the bow.
   const double value = halvane::textToReal(text);
   const std::string expected = halvane::realToText(value, 4, 1);
   halvane::textToInt(text);
   const halvane::DecimalField field(text);
   std::string written;
   const double writtenValue = field.assignTo(written, 4);
+  std::string otherSide;
+  const double otherSideValue = field.assignOtherSideTo(otherSide, 4);
   if (std::bit_cast<std::uint64_t>(field.value()) != std::bit_cast<std::uint64_t>(value) ||
       written != expected ||
       std::bit_cast<std::uint64_t>(writtenValue) !=
-          std::bit_cast<std::uint64_t>(halvane::textToReal(written))) {
+          std::bit_cast<std::uint64_t>(halvane::textToReal(written)) ||
+      otherSide != halvane::realToText(360 - value, 4, 1) ||
+      std::bit_cast<std::uint64_t>(otherSideValue) !=
+          std::bit_cast<std::uint64_t>(halvane::textToReal(otherSide))) {
     std::abort();
   }
   return 0;

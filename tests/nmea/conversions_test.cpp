@@ -216,6 +216,44 @@ TEST(DecimalField, ReadOnceGivesTheValueTheTextAndTheTextsValue) {
   }
 }
 
+// The other side of the bow, 360 minus the field, as realToText writes it: angles around 180
+// and 360 in the forms instruments send them, and any other field.
+TEST(DecimalField, TheOtherSideIsWhatRealToTextWritesOf360MinusTheValue) {
+  std::mt19937_64 random(19);
+  std::vector<std::string> fields = {"180",    "180.0",  "214.8",     "214.80",       "214.85",
+                                     "359.9",  "359.99", "359.999",   "359.9999",     "359.99999",
+                                     "360",    "360.0",  "360.00001", "0360.0",       "400",
+                                     "185.5",  "300.25", "270",       "350.00",       "179.9",
+                                     "-214.8", "",       "1E3",       "200.123456789"};
+  for (int i = 0; i < 50000; ++i) {
+    const auto decimals = static_cast<int>(random() % 7);
+    long scaled = 1;
+    for (int d = 0; d < decimals; ++d) scaled *= 10;
+    const long low = 170 * scaled;
+    const long value =
+        low + static_cast<long>(random() % static_cast<unsigned long>(200 * scaled + 1));
+    std::string text = std::to_string(value / scaled);
+    if (random() % 4 == 0) text.insert(0, "0");
+    if (decimals > 0) {
+      std::string fraction = std::to_string(value % scaled);
+      fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+      text += "." + fraction;
+    }
+    fields.push_back(text);
+  }
+  for (const std::string &text : fields) {
+    SCOPED_TRACE(text);
+    const DecimalField field(text);
+    for (const int precision : {3, 4, 7}) {
+      std::string written = "old";
+      const double writtenValue = field.assignOtherSideTo(written, precision);
+      ASSERT_EQ(written, realToText(360 - textToReal(text), precision, 1)) << precision;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(writtenValue),
+                std::bit_cast<std::uint64_t>(textToReal(written)));
+    }
+  }
+}
+
 TEST(TextToInt, ReadsSignedIntegersOrGivesNoValue) {
   EXPECT_EQ(textToInt(""), 0);
   EXPECT_EQ(textToInt("-10"), -10);
