@@ -33,6 +33,9 @@ bool keepsPoints(const EvidenceSettings &settings);
 // (3 written), median 6.21 kn, spread 0.08 kn, 6.18 kn at the grid point" (the last part only
 // when the cell has enough points for an estimate); empty when no point stands behind it.
 std::string cellEvidenceText(const CellEvidence &evidence, int column, int row);
+// The hover text of a cell that holds a value but no point (recorded before points were kept,
+// typed or imported).
+inline constexpr const char *kNoPointsKeptText = "no points kept for this cell";
 
 class EvidenceRecorder final : public TickOptions {
  public:

@@ -139,4 +139,26 @@ std::string logRecordingSummary(const LogRecording &recording, double seconds) {
   return "Recorded " + what;
 }
 
+void RemainingTime::add(double seconds, std::uint64_t bytesRead) {
+  samples_.push_back({seconds, bytesRead});
+  // The oldest kept is the newest of those at least a window old: the rate spans the window.
+  while (samples_.size() > 2 && samples_[1].seconds <= seconds - window_) samples_.pop_front();
+}
+
+bool RemainingTime::stalled() const {
+  return samples_.size() >= 2 && samples_.back().seconds - samples_.front().seconds >= window_ &&
+         samples_.back().bytes == samples_.front().bytes;
+}
+
+std::optional<double> RemainingTime::secondsLeft(std::uint64_t totalBytes) const {
+  if (samples_.size() < 2) return std::nullopt;
+  const Sample &first = samples_.front();
+  const Sample &last = samples_.back();
+  const double span = last.seconds - first.seconds;
+  if (span <= 0 || last.bytes <= first.bytes) return std::nullopt;
+  const double rate = static_cast<double>(last.bytes - first.bytes) / span;
+  const std::uint64_t left = totalBytes > last.bytes ? totalBytes - last.bytes : 0;
+  return static_cast<double>(left) / rate;
+}
+
 }  // namespace halvane

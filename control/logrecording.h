@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -78,6 +79,29 @@ class LogRecording {
   std::atomic<std::uint64_t> bytesRead_{0};
   std::atomic<std::uint64_t> lines_{0};
   std::atomic<std::uint64_t> points_{0};
+};
+
+// The time a run still needs, from its recent rate: the bytes read over the last few seconds,
+// so that a run that slows down (a slower disk, a log of short lines, a pipe that waits) says
+// so at once instead of once the average since the start has caught up. Fed by the window's
+// poll with the time since the start; it keeps only the samples of its window.
+class RemainingTime {
+ public:
+  explicit RemainingTime(double windowSeconds = 5) : window_(windowSeconds) {}
+  void add(double seconds, std::uint64_t bytesRead);
+  // Nothing before two samples, nor while no byte came over the window (the rate is then
+  // unknown, not zero: a pipe may start again at any moment).
+  std::optional<double> secondsLeft(std::uint64_t totalBytes) const;
+  // No byte came over a whole window.
+  bool stalled() const;
+
+ private:
+  struct Sample {
+    double seconds;
+    std::uint64_t bytes;
+  };
+  double window_;
+  std::deque<Sample> samples_;  // the oldest at least the window before the newest, if any
 };
 
 // The one line that tells what a run did, for instance "Recorded 163 points from 36000 lines

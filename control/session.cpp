@@ -301,7 +301,10 @@ void Session::followEvidence() {
 
 std::string Session::cellEvidenceText(int column, int row) {
   followEvidence();
-  return halvane::cellEvidenceText(evidence_.evidence().cells(), column, row);
+  std::string text = halvane::cellEvidenceText(evidence_.evidence().cells(), column, row);
+  // A value recorded (or typed, or imported) before points were kept has none behind it.
+  if (text.empty() && !table_.cellText(column, row).empty()) text = kNoPointsKeptText;
+  return text;
 }
 
 void Session::timer2Tick() {

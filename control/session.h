@@ -190,7 +190,8 @@ class Session {
   void setModeChange(std::function<void()> modeChange) { modeChange_ = std::move(modeChange); }
 
   // What stands behind a cell of the current polar (cellEvidenceText), for the diagram's hover
-  // and the table; the points file of the current polar is read first when it is another.
+  // and the table; the points file of the current polar is read first when it is another. A
+  // cell that holds a value with no point behind it says kNoPointsKeptText.
   std::string cellEvidenceText(int column, int row);
   // The recording options beyond the rule and the points of the polar they follow.
   EvidenceRecorder &evidenceRecorder() { return evidence_; }

@@ -80,7 +80,7 @@ SettingPaths buildSettingPaths(const std::filesystem::path &programFolder) {
 
 int baudRateFromText(const std::string &baudRate) {
   const auto rate = textToInt(baudRate);
-  return rate && isSerialRate(*rate) ? *rate : 9600;
+  return rate && isSerialRate(*rate) ? *rate : kDefaultBaudRate;
 }
 
 SettingsStore::SettingsStore(SettingPaths paths, Settings &settings, ConfigControls &controls)

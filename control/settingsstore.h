@@ -97,7 +97,8 @@ struct SettingPaths {
 SettingPaths buildSettingPaths(const std::filesystem::path &programFolder);
 
 // The serial component's rate for a baud rate text: one of the rates the baud selector
-// offers; an empty or unknown text gives 9600.
+// offers; an empty or unknown text gives kDefaultBaudRate, the rate of NMEA 0183.
+inline constexpr int kDefaultBaudRate = 4800;
 int baudRateFromText(const std::string &baudRate);
 
 // The reads and writes of every setting, on one Settings and the controls that show it.

@@ -74,7 +74,7 @@ struct MotoringSettings {
 
 struct Settings {
   std::string portName;
-  std::string baudRate;  // empty: the port runs at 9600 baud
+  std::string baudRate;  // empty: the port runs at 4800 baud, the rate of NMEA 0183
   // Where the sentences come from, as a source name (sources/sourcename.h); empty: the serial
   // port portName.
   std::string source;

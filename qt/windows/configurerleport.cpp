@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -510,7 +511,8 @@ QWidget *Tconfport::upDownEdit(QLineEdit *&edit, const char *name, UpDownControl
   edit = new QLineEdit(box);
   edit->setObjectName(name);
   edit->setReadOnly(true);
-  edit->setMaximumWidth(60);
+  // Wide enough for the longest text its up-down gives ("0.99", "-10"), whatever the font.
+  edit->setFixedWidth(std::max(60, edit->fontMetrics().horizontalAdvance("-0.999") + 16));
   layout->addWidget(edit);
   const QString upDownName = control == UpDownControl::OffsetUpDown
                                  ? QString("UpDown3")
@@ -588,7 +590,10 @@ void Tconfport::render() {
   setEditText(Edit4, controls.Edit4);
   if (calibrationPanel != nullptr) calibrationPanel->render();
   setComboText(ComComboBox1, controls.ComComboBox1);
-  setComboText(ComComboBox2, controls.ComComboBox2);
+  // No rate stored: the selector shows the rate the port then runs at (the empty text is
+  // kept, and stored, until the user chooses one).
+  setComboText(ComComboBox2, controls.ComComboBox2.empty() ? std::to_string(kDefaultBaudRate)
+                                                           : controls.ComComboBox2);
   if (sourceKind->currentIndex() != controls.sourceKind) {
     sourceKind->setCurrentIndex(controls.sourceKind);
   }

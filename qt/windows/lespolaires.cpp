@@ -215,6 +215,10 @@ void Tpolairedubateau::buildTopBar() {
   ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListBox1->setSelectionMode(QAbstractItemView::NoSelection);
   ListBox1->setFocusPolicy(Qt::NoFocus);
+  // One line, whole: each entry as high as the list (no half line of the next one below
+  // it), and a sentence longer than the line ends in "..." with the whole of it in the hint
+  // ("+" shows every sentence whole).
+  ListBox1->setTextElideMode(Qt::ElideRight);
   stopnmea = makeButton(Panel9, "stopnmea", "Stop");
   Button1 = makeButton(Panel9, "Button1", "+", "Cliquer pour agrandir");
 
@@ -702,8 +706,11 @@ void Tpolairedubateau::render() {
   for (const std::string &entry : view.ListBox1) {
     QString line = qtText(entry);
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    ListBox1->addItem(line);
+    auto *item = new QListWidgetItem(line, ListBox1);
+    item->setToolTip(line);
+    item->setSizeHint(ListBox1->viewport()->size());
   }
+  ListBox1->scrollToTop();
   setBackground(ListBox1, view.ListBox1Colour, QPalette::Base);
   stopnmea->setVisible(presenter_.replayActive());
 

@@ -64,6 +64,7 @@ bool LogRecordingRun::start(std::vector<std::filesystem::path> files) {
   worker_->setObjectName("recordLogsWorker");
   connect(worker_, &QThread::finished, this, &LogRecordingRun::end, Qt::QueuedConnection);
   clock_.start();
+  remaining_ = RemainingTime();
   showProgress();
   dialog_->show();
   poll_.start();
@@ -91,8 +92,11 @@ void LogRecordingRun::showProgress() {
         static_cast<double>(progress.bytesRead) / static_cast<double>(progress.totalBytes);
     value = static_cast<int>(std::min(1.0, share) * kBarSteps);
     text += QString("\n%1 % read").arg(static_cast<int>(share * 100));
-    if (progress.bytesRead > 0) {
-      text += QString(", about %1 left").arg(seconds(elapsed * (1 - share) / share));
+    remaining_.add(elapsed, progress.bytesRead);
+    if (const std::optional<double> left = remaining_.secondsLeft(progress.totalBytes)) {
+      text += QString(", about %1 left").arg(seconds(*left));
+    } else if (remaining_.stalled()) {
+      text += ", nothing read for a few seconds";
     }
   } else {
     dialog_->setRange(0, 0);  // no size known (a pipe): a busy bar

@@ -58,6 +58,7 @@ class LogRecordingRun : public QObject {
   QPointer<QProgressDialog> dialog_;
   QTimer poll_;
   QElapsedTimer clock_;
+  RemainingTime remaining_;  // the time left, from the rate of the last seconds
 };
 
 }  // namespace halvane

@@ -121,5 +121,40 @@ TEST(LogRecording, AFileThatCannotBeReadStopsTheRunWithNothingToSave) {
   EXPECT_EQ(logRecordingSummary(cancelled, 0).rfind("Cancelled: 0 points from 0 lines", 0), 0u);
 }
 
+TEST(LogRecordingTimeLeft, FollowsTheRecentRateAndSaysNothingWhileNothingComes) {
+  RemainingTime left;
+  constexpr std::uint64_t kTotal = 20000;
+  EXPECT_EQ(left.secondsLeft(kTotal), std::nullopt);
+  left.add(0, 0);
+  EXPECT_EQ(left.secondsLeft(kTotal), std::nullopt);  // one sample: no rate yet
+  // 1000 bytes a second for 10 s, polled ten times a second.
+  double now = 0;
+  std::uint64_t bytes = 0;
+  const auto run = [&](double seconds, std::uint64_t perSecond) {
+    for (int poll = 0; poll < static_cast<int>(seconds * 10); ++poll) {
+      now += 0.1;
+      bytes += perSecond / 10;
+      left.add(now, bytes);
+    }
+  };
+  run(10, 1000);
+  ASSERT_TRUE(left.secondsLeft(kTotal).has_value());
+  EXPECT_NEAR(*left.secondsLeft(kTotal), 10, 0.01);
+  // Ten times slower: within the window the time left is that of the new rate (94 s), not
+  // the average since the start (about 14 s).
+  run(6, 100);
+  ASSERT_TRUE(left.secondsLeft(kTotal).has_value());
+  EXPECT_NEAR(*left.secondsLeft(kTotal), static_cast<double>(kTotal - bytes) / 100.0, 0.5);
+  // Nothing for a whole window (a pipe waiting): unknown, then the rate as it comes again.
+  EXPECT_FALSE(left.stalled());
+  run(5, 0);
+  EXPECT_EQ(left.secondsLeft(kTotal), std::nullopt);
+  EXPECT_TRUE(left.stalled());
+  run(1, 1000);
+  EXPECT_TRUE(left.secondsLeft(kTotal).has_value());
+  EXPECT_FALSE(left.stalled());
+  EXPECT_EQ(left.secondsLeft(bytes), 0.0);  // all read
+}
+
 }  // namespace
 }  // namespace halvane

@@ -663,9 +663,10 @@ TEST(SessionEvidence, ThePointsBehindEachCellAreKeptBesideTheCurrentPolar) {
   EXPECT_EQ(f.s().cellEvidenceText(6, 8), "3 points (1 written), median 7.1 kn, spread 0 kn");
   EXPECT_EQ(f.s().cellEvidenceText(6, 9), "");
 
-  // Another polar: its own points, none yet; the first polar's file is left as it was.
+  // Another polar: its own points, none yet, so its value stands alone; the first polar's
+  // file is left as it was.
   f.s().polars().polarName = "Aria quiet sea";
-  EXPECT_EQ(f.s().cellEvidenceText(6, 8), "");
+  EXPECT_EQ(f.s().cellEvidenceText(6, 8), "no points kept for this cell");
   f.platform.now += 10;
   f.s().timer1Tick();
   EXPECT_TRUE(fs::exists(f.home.path() / "polaires/Aria quiet sea.samples"));

@@ -96,7 +96,7 @@ TEST_F(SettingsStoreTest, EmptyOrMissingConfigFolderGivesEveryDefault) {
   EXPECT_EQ(
       listener.events,
       (std::vector<std::string>{
-          "lescouleursenr", "serial  9600", selected(SettingControl::RadioGroup4),
+          "lescouleursenr", "serial  4800", selected(SettingControl::RadioGroup4),
           selected(SettingControl::RadioGroup4), "checkSpeedSentences", "checkWindSentences"}));
   EXPECT_FALSE(fs::exists(home_ / "nowhere"));
 }
@@ -470,12 +470,12 @@ TEST_F(SettingsStoreTest, TheSourceIsOneLineAndTheChoiceShowsIt) {
   EXPECT_EQ(get("confsource"), "/dev/ttyUSB1\r\n");
 }
 
-TEST(BaudRate, UnknownOrEmptyTextGives9600) {
-  EXPECT_EQ(baudRateFromText("4800"), 4800);
+TEST(BaudRate, UnknownOrEmptyTextGivesTheRateOfNmea0183) {
+  EXPECT_EQ(baudRateFromText("9600"), 9600);
   EXPECT_EQ(baudRateFromText("115200"), 115200);
-  EXPECT_EQ(baudRateFromText(""), 9600);
-  EXPECT_EQ(baudRateFromText("1234"), 9600);
-  EXPECT_EQ(baudRateFromText("fast"), 9600);
+  EXPECT_EQ(baudRateFromText(""), 4800);
+  EXPECT_EQ(baudRateFromText("1234"), 4800);
+  EXPECT_EQ(baudRateFromText("fast"), 4800);
 }
 
 TEST_F(SettingsStoreTest, BoatNameIsWindows1252OnDisk) {
@@ -672,7 +672,7 @@ TEST_F(SettingsStoreTest, ReadsRunInTheOrderOfEachWindowEvent) {
   readAtConfigurationCreation(store);
   EXPECT_EQ(listener.events,
             (std::vector<std::string>{
-                "serial  9600", selected(SettingControl::RadioGroup9), "applySentenceChoice",
+                "serial  4800", selected(SettingControl::RadioGroup9), "applySentenceChoice",
                 selected(SettingControl::RadioGroup2), selected(SettingControl::RadioGroup3),
                 selected(SettingControl::RadioGroup4), selected(SettingControl::RadioGroup5),
                 "restart", selected(SettingControl::CheckBox5)}));

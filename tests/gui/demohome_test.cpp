@@ -58,9 +58,11 @@ TEST(DemoHome, TheReadmeStepsWorkAsWritten) {
   main.findChild<QPushButton *>("BitBtn4")->click();  // "All"
   EXPECT_TRUE(windows.windows.diagram.isVisible());
 
-  // No rate stored: the baud selector shows none rather than its first item.
+  // No rate stored: the baud selector shows the rate the port then runs at, that of NMEA 0183,
+  // and the close keeps the setting empty.
   auto *rates = windows.windows.configuration.findChild<QComboBox *>("ComComboBox2");
-  EXPECT_EQ(rates->currentText().toStdString(), "");
+  EXPECT_EQ(rates->currentText().toStdString(), "4800");
+  EXPECT_EQ(windows.session.configControls().ComComboBox2, "");
 
   // "Read" opens in the home folder, where its first filter lists the demo log.
   auto *configuration = &windows.windows.configuration;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/support/windows.h"
+#include "polarfiles/polarfile.h"
 #include "support/runcli.h"
 
 namespace halvane {
@@ -78,6 +79,10 @@ TEST(TrustedPolarGroup, TheTableTellsWhatStandsBehindACell) {
               "\t12\t52\t" + (i == 7 ? "1" : "0") + "\r\n";
   }
   writeFile(home.path() / "polaires/Aria.samples", points);
+  // A value at 56 degrees, 12 knots, recorded before points were kept.
+  PolarTable polar;
+  polar.setCellText(6, 9, "6.5");
+  writeFile(home.path() / "polaires/Aria.pl", encodePolarText(polar));
   Windows windows(home.path());
   windows.start();
   windows.mainWindow.activated();
@@ -90,7 +95,11 @@ TEST(TrustedPolarGroup, TheTableTellsWhatStandsBehindACell) {
   // back at 12 knots, they give 7.
   EXPECT_EQ(cell->toolTip().toStdString(),
             "7 points (1 written), median 7.4 kn, spread 0.297 kn, 7 kn at the grid point");
-  QTableWidgetItem *empty = grid->item(9, 6);
+  QTableWidgetItem *alone = grid->item(9, 6);
+  ASSERT_EQ(alone->text().toStdString(), "6.5");
+  emit grid->itemEntered(alone);
+  EXPECT_EQ(alone->toolTip().toStdString(), "no points kept for this cell");
+  QTableWidgetItem *empty = grid->item(10, 6);
   emit grid->itemEntered(empty);
   EXPECT_EQ(empty->toolTip().toStdString(), "");
 }
