@@ -157,6 +157,29 @@ void setSteadyLimit(EvidenceSettings &settings, SteadyLimit limit, double value)
   settings.settleSeconds = limits.settleSeconds;
 }
 
+std::string steadyLimitRefusal(SteadyLimit limit, double value, std::string_view typed,
+                               double current) {
+  double lowest = 0;
+  double highest = kHighestSettleSeconds;
+  if (limit == SteadyLimit::TurnRate) {
+    lowest = kLowestTurnRateLimit;
+    highest = kHighestTurnRateLimit;
+  } else if (limit == SteadyLimit::SpeedSpread) {
+    lowest = kLowestSpeedSpreadLimit;
+    highest = kHighestSpeedSpreadLimit;
+  }
+  std::string bound;
+  if (!std::isfinite(value) || value > highest) {
+    bound = "at most " + steadyLimitText(highest);
+  } else if (value < lowest) {
+    bound = "at least " + steadyLimitText(lowest);
+  } else {
+    return {};
+  }
+  return std::string(typed) + " is refused: " + bound + "; the limit stays " +
+         steadyLimitText(current);
+}
+
 std::string steadyLimitText(double value) {
   const std::string text = realToText(value, 3, 1);
   return text.empty() ? "0" : text;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "control/settingsfiles.h"
 #include "types/settings.h"
@@ -57,5 +58,11 @@ EvidenceControls evidenceControlsOf(const EvidenceSettings &settings);
 void setEvidenceOption(EvidenceSettings &settings, EvidenceOption option, bool on);
 // A limit changed in its edit, brought within its bounds (the settle time to whole seconds).
 void setSteadyLimit(EvidenceSettings &settings, SteadyLimit limit, double value);
+
+// A number typed into a limit's edit outside its bounds is refused in words rather than read
+// as another value: "999 is refused: at most 20; the limit stays 3". Empty within the bounds.
+// `typed` is the number as the user typed it, `current` the limit kept.
+std::string steadyLimitRefusal(SteadyLimit limit, double value, std::string_view typed,
+                               double current);
 
 }  // namespace halvane

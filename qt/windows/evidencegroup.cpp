@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -12,6 +13,31 @@
 namespace halvane {
 
 namespace {
+
+// A spin box that keeps a number typed beyond its bounds as typed (the plain one drops the
+// key that takes it out, so "999" reads as 9), to be refused in words; leaving the box then
+// brings back the value it had.
+template <typename Base>
+class RefusingSpinBox : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  QValidator::State validate(QString &text, int &pos) const override {
+    const QValidator::State state = Base::validate(text, pos);
+    if (state != QValidator::Invalid) return state;
+    bool number = false;
+    const double value = this->locale().toDouble(text.trimmed(), &number);
+    const bool outside = number && (value > this->maximum() || value < this->minimum());
+    return outside ? QValidator::Intermediate : state;
+  }
+};
+
+double highest(const QAbstractSpinBox *box) {
+  if (const auto *real = qobject_cast<const QDoubleSpinBox *>(box)) return real->maximum();
+  if (const auto *whole = qobject_cast<const QSpinBox *>(box)) return whole->maximum();
+  return 0;
+}
 
 QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption,
                      const QString &hint) {
@@ -37,18 +63,25 @@ EvidenceGroup::EvidenceGroup(EvidenceSettings &evidence, std::function<void()> c
                                "A cell takes the speed that the points around it give at its "
                                "wind speed and angle, instead of the single best point");
 
-  EditTurnRate = new QDoubleSpinBox(this);
+  EditTurnRate = new RefusingSpinBox<QDoubleSpinBox>(this);
   EditTurnRate->setObjectName("EditTurnRate");
   EditTurnRate->setRange(kLowestTurnRateLimit, kHighestTurnRateLimit);
   EditTurnRate->setSingleStep(0.5);
   EditTurnRate->setDecimals(1);
-  EditSpeedSpread = new QSpinBox(this);
+  EditSpeedSpread = new RefusingSpinBox<QSpinBox>(this);
   EditSpeedSpread->setObjectName("EditSpeedSpread");
   EditSpeedSpread->setRange(static_cast<int>(kLowestSpeedSpreadLimit),
                             static_cast<int>(kHighestSpeedSpreadLimit));
-  EditSettle = new QSpinBox(this);
+  EditSettle = new RefusingSpinBox<QSpinBox>(this);
   EditSettle->setObjectName("EditSettle");
   EditSettle->setRange(0, kHighestSettleSeconds);
+
+  // A limit is taken once typed whole (Enter or leaving the box), not at each key: "25" is
+  // never taken as 2 on the way.
+  for (QAbstractSpinBox *box :
+       std::initializer_list<QAbstractSpinBox *>{EditTurnRate, EditSpeedSpread, EditSettle}) {
+    box->setKeyboardTracking(false);
+  }
 
   auto *limits = new QGridLayout;
   limits->setContentsMargins(20, 0, 0, 0);
@@ -66,6 +99,12 @@ EvidenceGroup::EvidenceGroup(EvidenceSettings &evidence, std::function<void()> c
   layout->addWidget(CheckBoxPoints);
   layout->addWidget(CheckBoxSteady);
   layout->addLayout(limits);
+  limitRefusal = new QLabel(this);
+  limitRefusal->setObjectName("limitRefusal");
+  limitRefusal->setWordWrap(true);
+  limitRefusal->setStyleSheet("color: #c00000");
+  limitRefusal->hide();
+  layout->addWidget(limitRefusal);
   layout->addWidget(CheckBoxEstimate);
 
   EvidenceSettings &settings = settings_;
@@ -83,8 +122,38 @@ EvidenceGroup::EvidenceGroup(EvidenceSettings &evidence, std::function<void()> c
   const auto limitChanged = [this, &settings](SteadyLimit which, double value) {
     if (rendering_) return;
     setSteadyLimit(settings, which, value);
+    limitRefusal->hide();
     if (changed_) changed_();
   };
+  // While a number beyond the bounds stands in the box, and after the box took its value
+  // back, the line under the limits says so.
+  const auto limitTyped = [this](QAbstractSpinBox *box, SteadyLimit which, const QString &text,
+                                 double current) {
+    if (rendering_) return;
+    bool number = false;
+    const double value = box->locale().toDouble(text.trimmed(), &number);
+    // Only a number above the bounds: one below them may still be a beginning ("0" of "0.7").
+    if (!number || value <= highest(box)) return;
+    const std::string refusal =
+        steadyLimitRefusal(which, value, text.trimmed().toStdString(), current);
+    if (refusal.empty()) return;
+    limitRefusal->setText(QString::fromStdString(refusal));
+    limitRefusal->show();
+  };
+  // The text as typed, key by key (the boxes take their value only once it is typed whole).
+  const auto watch = [this, limitTyped](QAbstractSpinBox *box, SteadyLimit which,
+                                        std::function<double()> current) {
+    auto *edit = box->findChild<QLineEdit *>();
+    if (edit == nullptr) return;
+    connect(edit, &QLineEdit::textEdited, this,
+            [box, which, current, limitTyped](const QString &text) {
+              limitTyped(box, which, text, current());
+            });
+  };
+  watch(EditTurnRate, SteadyLimit::TurnRate, [this] { return settings_.maxTurnRate; });
+  watch(EditSpeedSpread, SteadyLimit::SpeedSpread, [this] { return settings_.maxSpeedSpread; });
+  watch(EditSettle, SteadyLimit::SettleSeconds,
+        [this] { return static_cast<double>(settings_.settleSeconds); });
   connect(EditTurnRate, &QDoubleSpinBox::valueChanged, this,
           [limitChanged](double value) { limitChanged(SteadyLimit::TurnRate, value); });
   connect(EditSpeedSpread, &QSpinBox::valueChanged, this,

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QSpinBox>
 
 #include <functional>
@@ -37,6 +38,7 @@ class EvidenceGroup : public QGroupBox {
   QSpinBox *EditSpeedSpread = nullptr;
   QSpinBox *EditSettle = nullptr;
   QCheckBox *CheckBoxEstimate = nullptr;  // "Cells estimated at their grid point"
+  QLabel *limitRefusal = nullptr;         // a limit typed outside its bounds, refused
 };
 
 }  // namespace halvane

@@ -7,6 +7,7 @@
 
 #include "control/boatpolars.h"
 #include "control/editpolairelogic.h"
+#include "control/evidencesettings.h"
 #include "control/virtualreplay.h"
 #include "polarfiles/polarfile.h"
 #include "polarfiles/tempfolder.h"
@@ -76,6 +77,26 @@ struct OneManoeuvre {
     }
   }
 };
+
+TEST(SteadyLimits, ANumberBeyondTheBoundsIsRefusedInWords) {
+  const struct {
+    SteadyLimit limit;
+    double value;
+    const char *typed;
+    const char *refusal;
+  } cases[] = {
+      {SteadyLimit::TurnRate, 999, "999", "999 is refused: at most 20; the limit stays 3"},
+      {SteadyLimit::TurnRate, 0.2, "0.2", "0.2 is refused: at least 0.5; the limit stays 3"},
+      {SteadyLimit::TurnRate, 20, "20", ""},
+      {SteadyLimit::SpeedSpread, 51, "51", "51 is refused: at most 50; the limit stays 3"},
+      {SteadyLimit::SettleSeconds, 61, "61", "61 is refused: at most 60; the limit stays 3"},
+      {SteadyLimit::SettleSeconds, 0, "0", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(steadyLimitRefusal(c.limit, c.value, c.typed, 3), c.refusal);
+  }
+}
 
 TEST(EvidenceRecorder, SteadySailingLeavesOutTheAveragesTakenInAManoeuvre) {
   const OneManoeuvre day;

@@ -1,7 +1,10 @@
 // The configuration window's "Trusted polar" group and the table's hover text, as real
 // widgets on the offscreen platform.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -53,6 +56,40 @@ TEST(TrustedPolarGroup, TheOptionsAndTheirLimitsAreKeptAtTheClose) {
   settle->setValue(99);  // beyond its bounds: kept at the highest
   EXPECT_EQ(windows.session.settings().evidence.maxTurnRate, 4.5);
   EXPECT_EQ(windows.session.settings().evidence.settleSeconds, 60);
+  // Typed beyond its bounds, a limit is refused in words, not read as another number; leaving
+  // the box brings its value back.
+  auto *refusal = configuration.findChild<QLabel *>("limitRefusal");
+  ASSERT_NE(refusal, nullptr);
+  const struct {
+    QAbstractSpinBox *box;
+    const char *typed;
+    const char *says;
+  } typedCases[] = {
+      {turn, "999", "999 is refused: at most 20; the limit stays 4.5"},
+      {spread, "75", "75 is refused: at most 50; the limit stays 10"},
+  };
+  for (const auto &c : typedCases) {
+    SCOPED_TRACE(c.typed);
+    const QString before = c.box->text();
+    c.box->selectAll();
+    for (const char key : std::string(c.typed)) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (key - '0'), Qt::NoModifier,
+                      QString(QChar(key)));
+      QApplication::sendEvent(c.box, &press);
+    }
+    EXPECT_EQ(c.box->text().toStdString(), c.typed);
+    EXPECT_TRUE(refusal->isVisibleTo(&configuration));
+    EXPECT_EQ(refusal->text().toStdString(), c.says);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(c.box, &enter);
+    EXPECT_EQ(c.box->text(), before);
+    EXPECT_TRUE(refusal->isVisibleTo(&configuration));  // still saying why
+  }
+  EXPECT_EQ(windows.session.settings().evidence.maxTurnRate, 4.5);
+  EXPECT_EQ(windows.session.settings().evidence.maxSpeedSpread, 10);
+  turn->setValue(5);  // a value taken: the refusal goes
+  EXPECT_FALSE(refusal->isVisibleTo(&configuration));
+  turn->setValue(4.5);
   points->click();
   EXPECT_EQ(windows.session.settings().evidence.keepPoints, 1);
   points->click();
