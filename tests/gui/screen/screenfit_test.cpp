@@ -85,6 +85,19 @@ void expectInsideScreen(QWidget &window, const char *name) {
   saveShot(window, name);
 }
 
+// The editor's file dialog answered with one file.
+class OneFileHost : public EditorHost {
+ public:
+  explicit OneFileHost(std::string file) : file_(std::move(file)) {}
+  std::optional<std::string> chooseImportFile(std::string_view, std::string_view,
+                                              std::string_view) override {
+    return file_;
+  }
+
+ private:
+  std::string file_;
+};
+
 class ScreenFitTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -153,6 +166,18 @@ TEST_F(ScreenFitTest, EveryWindowAndItsControlsLieInsideTheScreen) {
   child<QPushButton>("BitBtn8")->click();
   w.editor.show();
   expectInsideScreen(w.editor, "editor-new");
+  // A designer's table imported with the type "auto", then put onto the grid: the type's five
+  // choices, the line that says what the file was read as, and Save with its line.
+  const std::filesystem::path table = home.path() / "First_40.txt";
+  writeFile(table, "TWA\\TWS\t6\t8\t10\r\n52\t5.1\t6.0\t6.9\r\n90\t6.2\t7.1\t7.6\r\n");
+  OneFileHost files{table.string()};
+  windows.presenter.setEditorHost(&files);
+  w.editor.findChild<QRadioButton *>("RadioGroup1_1")->click();  // "Import a file"
+  w.editor.findChild<QPushButton *>("oktype")->click();
+  w.editor.findChild<QPushButton *>("transform")->click();
+  ASSERT_TRUE(w.editor.findChild<QWidget *>("importTypeNote")->isVisible());
+  expectInsideScreen(w.editor, "editor-import");
+  windows.presenter.setEditorHost(nullptr);
   w.editor.hide();
 }
 
