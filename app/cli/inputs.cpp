@@ -42,17 +42,25 @@ FdByteSource::~FdByteSource() {
   if (owned_) ::close(fd_);
 }
 
+FdByteSource::FdByteSource(int fd, bool owned) : fd_(fd), owned_(owned) {
+  struct stat status {};
+  regularFile_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 std::size_t FdByteSource::read(char *buffer, std::size_t size) {
-  if (beforeRead) beforeRead();
+  // A regular file's read never waits: what the lines gave goes out once its input ends (or
+  // breaks off), before anything is said about that end, and not before every read.
+  if (beforeRead && !regularFile_) beforeRead();
   for (;;) {
     const ssize_t count = ::read(fd_, buffer, size);
-    if (count >= 0) {
-      if (tally != nullptr) *tally += static_cast<std::uint64_t>(count);
-      return static_cast<std::size_t>(count);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) error_ = std::strerror(errno);
+    if (count <= 0) {
+      if (beforeRead && regularFile_) beforeRead();
+      return 0;
     }
-    if (errno == EINTR) continue;
-    error_ = std::strerror(errno);
-    return 0;
+    if (tally != nullptr) *tally += static_cast<std::uint64_t>(count);
+    return static_cast<std::size_t>(count);
   }
 }
 

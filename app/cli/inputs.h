@@ -14,12 +14,13 @@
 namespace halvane::cli {
 
 // A file descriptor read with read(2): a file, a pipe, a terminal. Each read returns what has
-// arrived, so a live feed is handed on line by line. Before each read that would wait for more,
+// arrived, so a live feed is handed on line by line. Before each read that may wait for more,
 // `beforeRead` runs (the commands flush their output there, so what a line gave is seen before
-// the tool waits for the next).
+// the tool waits for the next); a regular file never makes a read wait, so for one it runs
+// once the input has ended or broken off instead.
 class FdByteSource final : public ByteSource {
  public:
-  FdByteSource(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  FdByteSource(int fd, bool owned);
   ~FdByteSource() override;
   FdByteSource(const FdByteSource &) = delete;
   FdByteSource &operator=(const FdByteSource &) = delete;
@@ -34,6 +35,7 @@ class FdByteSource final : public ByteSource {
  private:
   int fd_;
   bool owned_;
+  bool regularFile_ = false;
   std::string error_;
 };
 
