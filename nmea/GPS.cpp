@@ -41,7 +41,7 @@ void addSogCogSamples(InstrumentState &state) {
 }
 
 void assign(std::string &target, std::string_view value) {
-  target.assign(value.data(), value.size());
+  numbertext::assignText(target, value.data(), value.size());
 }
 
 void assignCourse(InstrumentState &state, std::string_view field) {
@@ -70,21 +70,23 @@ double turnedAndFolded(double angle, std::int32_t rotationTenths) {
 
 // angle = realToText(textToReal(angle) + windAngleOffset, 4, 1), once an angle above 180 has
 // become 360 minus it: port and starboard are not told apart. The offset is added after the
-// fold, so the result may fall outside 0..180. The field is read once; its value is returned.
-double foldAndOffset(std::string &angle, std::string_view angleField, const Settings &settings) {
+// fold, so the result may fall outside 0..180. The field is read once; returns whether it
+// stood above 180, on the port side.
+bool foldAndOffset(std::string &angle, std::string_view angleField, const Settings &settings) {
   const double offset = settingNumber(settings.windAngleOffset);
   const DecimalField field(angleField);
+  const bool port = field.above(180);
   if (settings.mastheadRotation != 0 && !angleField.empty()) {
     assignReal(angle, turnedAndFolded(field.value(), settings.mastheadRotation) + offset, 4);
-    return field.value();
+    return port;
   }
-  if (field.value() > 180) {
+  if (port) {
     const double folded = field.assignOtherSideTo(angle, 4);
     if (offset == 0) {
       // A 4-digit text reads back to itself, except one in the E notation, which reads as 0
       // (any other text that reads as 0 is the empty one).
       if (folded == 0) angle.clear();
-      return field.value();
+      return port;
     }
     assignReal(angle, folded + offset, 4);
   } else if (offset == 0) {
@@ -92,7 +94,7 @@ double foldAndOffset(std::string &angle, std::string_view angleField, const Sett
   } else {
     assignReal(angle, field.value() + offset, 4);
   }
-  return field.value();
+  return port;
 }
 
 // The instruments' own true wind, worked out aboard from their readings as they were: once a
@@ -171,7 +173,7 @@ void decodeMwv(scan::SentenceFields &f, const Settings &settings, InstrumentStat
   std::string &speed = relative ? state.awsText : state.twsText;
   std::string &angle = relative ? state.awaText : state.twaText;
   assign(speed, speedField);
-  (relative ? state.awaPort : state.twaPort) = foldAndOffset(angle, angleField, settings) > 180;
+  (relative ? state.awaPort : state.twaPort) = foldAndOffset(angle, angleField, settings);
 }
 
 // $--VWR,x.x,a,x.x,N,x.x,M,x.x,K*hh<CR><LF>   angle, L or R, speed in knots, ...

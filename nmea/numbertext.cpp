@@ -35,11 +35,8 @@ DecimalDigits splitScientific(char *begin, char *end) {
   return {begin, static_cast<int>(out - begin), exponent};
 }
 
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int kLargestExactPower = 22;
+using numbertext::kExactPowersOfTen;
+using numbertext::kLargestExactPower;
 
 // The digits of a positive double rounded to `precision` significant digits (1..15), a half
 // going away from zero, on the exact value of the double, without its decimal expansion:
@@ -199,155 +196,22 @@ void assignReal(std::string &target, double value, int precision) {
   target.assign(text, static_cast<std::size_t>(end - text));
 }
 
-DecimalField::DecimalField(std::string_view field) {
-  // One pass, with textToReal's grammar: the mantissa of the digits for the value, and where the
-  // significant ones stand for the text. Locals throughout, stored once at the end.
-  const char *p = field.data();
-  const char *const end = p + field.size();
-  const bool negative = p != end && *p == '-';
-  if (negative) ++p;
-  std::uint64_t mantissa = 0;  // of the first 19 digits at most; wraps, unused, beyond
-  const char *const wholeStart = p;
-  for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
-    mantissa = mantissa * 10 + digit;
-  }
-  const char *const wholeEnd = p;
-  const char *fractionStart = p;
-  if (p != end && *p == '.') {
-    fractionStart = ++p;
-    for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
-      mantissa = mantissa * 10 + digit;
-    }
-  }
-  const auto wholeDigits = static_cast<int>(wholeEnd - wholeStart);
-  const auto fractionDigits = static_cast<int>(p - fractionStart);
-  // A blank, a comma, a second '.' or '-', an exponent...; or no digit at all ("-", "."):
-  // not a number, the value 0 as textToReal reads it.
-  if (p != end || wholeDigits + fractionDigits == 0) return;
-  wellFormed_ = true;
-  negative_ = negative;
-  if (wholeDigits + fractionDigits <= 19 && mantissa <= (std::uint64_t{1} << 53) &&
-      fractionDigits <= kLargestExactPower) {
-    const double value = static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
-    value_ = negative ? -value : value;
-    exactMantissa_ = true;
-    mantissa_ = mantissa;
-    fractionDigits_ = fractionDigits;
-  } else {
-    value_ = textToReal(field);
-  }
-
-  // The text ends after the last fraction digit other than 0, or with the whole digits.
-  const char *textEnd = p;
-  while (textEnd != fractionStart && textEnd[-1] == '0') --textEnd;
-  if (textEnd == fractionStart) textEnd = wholeEnd;
-  const char *first = wholeStart;
-  while (first != wholeEnd && *first == '0') ++first;
-  if (first != wholeEnd) {
-    // 1 or more: the whole digits from the first significant one, the point and the fraction.
-    const auto significantWhole = static_cast<int>(wholeEnd - first);
-    count_ = significantWhole + static_cast<int>(textEnd > wholeEnd ? textEnd - fractionStart : 0);
-    exponent_ = significantWhole - 1;
-    textBegin_ = first;
-  } else {
-    // Below 1: "0", the point and the fraction.
-    if (textEnd == wholeEnd) return;  // all zeros: count_ 0
-    first = fractionStart;
-    while (*first == '0') ++first;
-    count_ = static_cast<int>(textEnd - first);
-    exponent_ = -static_cast<int>(first - fractionStart) - 1;
-    textBegin_ = fractionStart - 1;
-  }
-  textEnd_ = textEnd;
+double DecimalField::assignRounded(std::string &target, int precision) const {
+  return assignRealValue(target, value(), precision);
 }
 
-namespace {
+double DecimalField::assignOtherSideRounded(std::string &target, int precision) const {
+  return assignRealValue(target, 360 - value(), precision);
+}
 
-// Writes `text` into target with a '-' before it when negative and a "0" when zero is set.
-void assignParts(std::string &target, bool negative, bool zero, const char *begin,
-                 const char *end) {
-  const auto size = static_cast<std::size_t>(end - begin);
-  if (!negative && !zero) {
-    target.assign(begin, size);
-    return;
-  }
+void DecimalField::assignWithSignOrZero(std::string &target) const {
   char text[kRealTextRoom];
   char *out = text;
-  if (negative) *out++ = '-';
-  if (zero) *out++ = '0';
-  std::memcpy(out, begin, size);
+  if (negative_) *out++ = '-';
+  if (exponent_ < 0) *out++ = '0';
+  const auto size = static_cast<std::size_t>(textEnd_ - textBegin_);
+  std::memcpy(out, textBegin_, size);
   target.assign(text, static_cast<std::size_t>(out - text) + size);
-}
-
-}  // namespace
-
-double DecimalField::assignTo(std::string &target, int precision) const {
-  // A field of at most `precision` significant digits is its own text: the double read from
-  // it has them as its shortest form and lies far closer to them than to any rounding half,
-  // so realToText gives them back unchanged, with the zeros before and after them left out.
-  if (!wellFormed_ || count_ > precision || exponent_ >= precision || exponent_ < -5) {
-    return assignRealValue(target, value_, precision);
-  }
-  if (count_ == 0) {
-    target.clear();  // the value 0 is the empty text
-    return 0;
-  }
-  assignParts(target, negative_, exponent_ < 0, textBegin_, textEnd_);
-  // The text holds the field's own digits, so it reads back as the field's value.
-  return value_;
-}
-
-double DecimalField::assignOtherSideTo(std::string &target, int precision) const {
-  // For an angle of 180 to 360 written with at most 4 decimals, 360 minus it is worked out
-  // exactly in integers. 360 - value() is exact in doubles too (the two lie within a factor of
-  // two of each other), so it differs from that exact difference only by the rounding of the
-  // field's value, far less than half a unit of the 4th decimal: when the exact difference has
-  // at most `precision` significant digits, realToText writes exactly those.
-  constexpr std::uint64_t kWholeCircle[] = {360, 3600, 36000, 360000, 3600000};
-  if (!wellFormed_ || negative_ || !exactMantissa_ || fractionDigits_ > 4 || value_ < 180 ||
-      mantissa_ > kWholeCircle[fractionDigits_]) {
-    return assignRealValue(target, 360 - value_, precision);
-  }
-  std::uint64_t difference = kWholeCircle[fractionDigits_] - mantissa_;
-  int decimals = fractionDigits_;
-  if (difference == 0) {
-    target.clear();
-    return 0;
-  }
-  while (decimals > 0 && difference % 10 == 0) {
-    difference /= 10;
-    --decimals;
-  }
-  // The digits of the difference, the last one first.
-  char digits[8];
-  int digitCount = 0;
-  for (std::uint64_t rest = difference; rest != 0; rest /= 10) {
-    digits[digitCount++] = static_cast<char>('0' + rest % 10);
-  }
-  const int wholeDigits = digitCount - decimals;  // 0 or less below 1
-  // With decimals the last digit is not 0; a whole number's zeros at its end are not
-  // significant.
-  int significant = digitCount;
-  if (decimals == 0) {
-    for (int i = 0; i < digitCount - 1 && digits[i] == '0'; ++i) --significant;
-  }
-  const int exponent = wholeDigits - 1;
-  if (significant > precision || exponent >= precision || exponent < -5) {
-    return assignRealValue(target, 360 - value_, precision);
-  }
-  char text[kRealTextRoom];
-  char *out = text;
-  if (wholeDigits <= 0) {
-    *out++ = '0';
-    *out++ = '.';
-    for (int i = wholeDigits; i < 0; ++i) *out++ = '0';
-  }
-  for (int i = digitCount - 1; i >= 0; --i) {
-    if (i == decimals - 1 && wholeDigits > 0) *out++ = '.';
-    *out++ = digits[i];
-  }
-  target.assign(text, static_cast<std::size_t>(out - text));
-  return static_cast<double>(difference) / kExactPowersOfTen[decimals];
 }
 
 double assignRealValue(std::string &target, double value, int precision) {
