@@ -227,8 +227,7 @@ RecognisedImport recogniseImportType(std::string_view bytes, std::string_view fi
   recognised.type = detectImportType(bytes, fileName, settings);
   if (!recognised.type) {
     recognised.problem =
-        "its type cannot be told from its content: " + std::string(kEmptyImportProblem) +
-        "; choose its type if it is one";
+        "its type cannot be told from its content: " + std::string(kEmptyImportProblem);
   }
   return recognised;
 }
