@@ -44,11 +44,11 @@ std::optional<double> withinPoints(const CellEvidence &evidence, int column, int
   if (!estimate || !std::isfinite(*estimate)) return std::nullopt;
   double lowest = std::numeric_limits<double>::infinity();
   double highest = -lowest;
+  // The range of each cell, taken in turn as over all their points in turn.
   const auto widen = [&](int c, int r) {
-    for (const EvidencePoint &point : evidence.pointsOf(c, r)) {
-      lowest = std::min(lowest, point.boatSpeed);
-      highest = std::max(highest, point.boatSpeed);
-    }
+    const CellEvidence::SpeedRange range = evidence.speedRange(c, r);
+    lowest = std::min(lowest, range.lowest);
+    highest = std::max(highest, range.highest);
   };
   widen(column, row);
   if (*estimate >= lowest && *estimate <= highest) return estimate;

@@ -33,9 +33,17 @@ bool CellEvidence::add(const EvidencePoint &point) {
     if (sameMeasurement(kept, point)) return false;
   }
   if (cell.points.size() >= kPointsKeptPerCell) {
+    // A speed strictly inside the range leaves it as it is; an end leaving it (or a speed
+    // equal to one, which may be the one std::min or std::max kept) makes it be found again.
+    const double leaving = cell.points.front().boatSpeed;
+    if (leaving <= cell.range.lowest || leaving >= cell.range.highest) cell.rangeKnown = false;
     cell.points.pop_front();
     cell.order.pop_front();
     --size_;
+  }
+  if (cell.rangeKnown) {
+    cell.range.lowest = std::min(cell.range.lowest, point.boatSpeed);
+    cell.range.highest = std::max(cell.range.highest, point.boatSpeed);
   }
   cell.points.push_back(point);
   cell.order.push_back(sequence_++);
@@ -48,6 +56,21 @@ const std::deque<EvidencePoint> &CellEvidence::pointsOf(int column, int row) con
   static const std::deque<EvidencePoint> kNone;
   if (!inTable(column, row)) return kNone;
   return cells_[indexOf(column, row)].points;
+}
+
+CellEvidence::SpeedRange CellEvidence::speedRange(int column, int row) const {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  if (!inTable(column, row)) return {kInfinity, -kInfinity};
+  const Kept &cell = cells_[indexOf(column, row)];
+  if (!cell.rangeKnown) {
+    cell.range = {kInfinity, -kInfinity};
+    for (const EvidencePoint &point : cell.points) {
+      cell.range.lowest = std::min(cell.range.lowest, point.boatSpeed);
+      cell.range.highest = std::max(cell.range.highest, point.boatSpeed);
+    }
+    cell.rangeKnown = true;
+  }
+  return cell.range;
 }
 
 EvidencePoint *CellEvidence::newestOf(int column, int row) {
@@ -89,10 +112,7 @@ std::vector<EvidencePoint> CellEvidence::inOrder() const {
 }
 
 void CellEvidence::clear() {
-  for (Kept &cell : cells_) {
-    cell.points.clear();
-    cell.order.clear();
-  }
+  for (Kept &cell : cells_) cell = Kept{};
   size_ = 0;
   sequence_ = 0;
   ++revision_;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "polar/polartable.h"
@@ -58,6 +59,16 @@ class CellEvidence {
 
   CellSummary summary(int column, int row) const;
 
+  // The lowest and the highest boat speed of a cell's points, as std::min and std::max give
+  // them taken over the points oldest first from +infinity and -infinity (so a NaN speed
+  // counts for neither); +infinity and -infinity for a cell without points. Kept as points
+  // come, and found again from the points only when one of its ends leaves.
+  struct SpeedRange {
+    double lowest = 0;
+    double highest = 0;
+  };
+  SpeedRange speedRange(int column, int row) const;
+
   // Points kept in all cells.
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -77,6 +88,10 @@ class CellEvidence {
   struct Kept {
     std::deque<EvidencePoint> points;  // oldest first
     std::deque<std::uint64_t> order;   // the sequence number of each point
+    // The speed range of the points, while rangeKnown.
+    mutable SpeedRange range{std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    mutable bool rangeKnown = true;
   };
   static bool inTable(int column, int row);
   static std::size_t indexOf(int column, int row);

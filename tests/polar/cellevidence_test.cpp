@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <iterator>
+#include <limits>
+
 #include "polar/cellevidence.h"
 
 namespace halvane {
@@ -25,6 +31,42 @@ TEST(CellEvidence, ACellKeepsItsNewestPointsInTheirOrder) {
   ASSERT_EQ(all.size(), evidence.size());
   EXPECT_EQ(all.front().time, 10);
   EXPECT_EQ(all.back().time, 1000);
+}
+
+// The range kept as points come and go is, bit for bit, what std::min and std::max give over
+// the points kept: speeds drawn from a few values (so that ends tie and leave often), signed
+// zeros and a NaN among them, through many turns of a full cell and a clear.
+TEST(CellEvidence, TheSpeedRangeIsTheFoldOfThePointsKept) {
+  const auto fold = [](const std::deque<EvidencePoint> &points) {
+    CellEvidence::SpeedRange range{std::numeric_limits<double>::infinity(),
+                                   -std::numeric_limits<double>::infinity()};
+    for (const EvidencePoint &p : points) {
+      range.lowest = std::min(range.lowest, p.boatSpeed);
+      range.highest = std::max(range.highest, p.boatSpeed);
+    }
+    return range;
+  };
+  const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const double speeds[] = {6.0, 5.5, 7.25, 0.0, -0.0, 6.0, std::nan(""), 7.25, 5.5, 4.0, 8.5};
+  CellEvidence evidence;
+  std::uint64_t state = 12345;
+  for (int round = 0; round < 2; ++round) {
+    for (std::int64_t i = 0; i < 3 * static_cast<std::int64_t>(kPointsKeptPerCell); ++i) {
+      state = state * 6364136223846793005u + 1442695040888963407u;
+      const double speed = speeds[(state >> 33) % std::size(speeds)];
+      const int column = 6 + static_cast<int>((state >> 20) % 2);
+      evidence.add(pointAt(i, speed, column));
+      for (int c = 5; c <= 8; ++c) {
+        const CellEvidence::SpeedRange kept = evidence.speedRange(c, 8);
+        const CellEvidence::SpeedRange folded = fold(evidence.pointsOf(c, 8));
+        ASSERT_TRUE(same(kept.lowest, folded.lowest)) << i << " " << c;
+        ASSERT_TRUE(same(kept.highest, folded.highest)) << i << " " << c;
+      }
+    }
+    evidence.clear();
+    EXPECT_TRUE(std::isinf(evidence.speedRange(6, 8).lowest));
+  }
+  EXPECT_TRUE(std::isinf(evidence.speedRange(0, 8).highest));  // outside the table
 }
 
 TEST(CellEvidence, RefusesPointsOutsideTheTableAndTheSameMeasurementTwice) {
