@@ -435,7 +435,7 @@ TEST(DecodeSentence, TheInstrumentsTrueWindIsWorkedOutAgainFromTheCorrectedReadi
     InstrumentState state;
     ASSERT_TRUE(decodeSentence(withChecksum(vhw), settings, state));
     ASSERT_TRUE(decodeSentence(withChecksum(mwv), settings, state));
-    // Without a rotation, the spec's rule: the angle folded and offset, the speed as sent.
+    // Without a rotation, as before: the angle folded and offset, the speed as sent.
     const double folded = angle > 180 ? 360 - angle : angle;
     EXPECT_NEAR(textToReal(state.twaText), folded + kFoldedError, 0.01) << mwv;
 
