@@ -20,10 +20,6 @@ bool windInputsPresent(const Settings &settings, const InstrumentState &instrume
 }
 
 void computeWindUsed(const Settings &settings, const InstrumentState &instruments, WindUsed &wind) {
-  const double aws = textToReal(instruments.awsText);
-  const double awa = textToReal(instruments.awaText);
-  const double b = instruments.sog;
-
   if (settings.windData == kApparentWind) {
     wind.label12Text = "Apparent";
     wind.windSpeedUsedText = instruments.awsText;
@@ -39,6 +35,9 @@ void computeWindUsed(const Settings &settings, const InstrumentState &instrument
   }
 
   // The law of cosines, in this order of operations so every result agrees to the last bit.
+  const double aws = textToReal(instruments.awsText);
+  const double awa = textToReal(instruments.awaText);
+  const double b = instruments.sog;
   const double r = degreesToRadians(awa);
   const double tws = std::sqrt(aws * aws + b * b - std::cos(r) * 2 * b * aws);
   wind.trueWindSource = "Calcul\u00e9";
