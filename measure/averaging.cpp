@@ -117,8 +117,8 @@ bool sampleMeasurements(const Settings &settings, const InstrumentState &instrum
   int angle = 0;
   if (windInputsPresent(settings, instruments)) {
     computeWindUsed(settings, instruments, wind);
-    speed = textToReal(wind.windSpeedUsedText);
-    angle = roundHalfEven(textToReal(wind.windAngleUsedText));
+    speed = numbertext::readReal(wind.windSpeedUsedText);
+    angle = roundHalfEven(numbertext::readReal(wind.windAngleUsedText));
   }
   if (speed == 0 || angle == 0) {
     labels.label17Text = kNoWindData;
@@ -147,7 +147,7 @@ bool sampleMeasurements(const Settings &settings, const InstrumentState &instrum
 
   if (!state.boatSpeedText.empty()) {
     if (state.boatSampleCount < kMeasurementSlots) ++state.boatSampleCount;
-    state.boatSpeedSamples[state.boatSampleCount - 1u] = textToReal(state.boatSpeedText);
+    state.boatSpeedSamples[state.boatSampleCount - 1u] = numbertext::readReal(state.boatSpeedText);
   }
   return true;
 }

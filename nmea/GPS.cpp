@@ -37,7 +37,7 @@ std::size_t nextSlot(InstrumentState &state, SampleColumn column) {
 
 void addSogCogSamples(InstrumentState &state) {
   state.courseSpeedSamples[nextSlot(state, kSogColumn)].sog = state.sog;
-  state.courseSpeedSamples[nextSlot(state, kCogColumn)].cog = textToReal(state.cogText);
+  state.courseSpeedSamples[nextSlot(state, kCogColumn)].cog = numbertext::readReal(state.cogText);
 }
 
 void assign(std::string &target, std::string_view value) {
@@ -50,7 +50,7 @@ void assignCourse(InstrumentState &state, std::string_view field) {
 
 void assignSpeedOverGround(InstrumentState &state, std::string_view field) {
   assign(state.sogText, field);
-  state.sog = textToReal(state.sogText);
+  state.sog = numbertext::readReal(field);
 }
 
 // A number setting read afresh for each sentence, so a change applies from the next one; the
@@ -239,7 +239,7 @@ void decodeHdg(scan::SentenceFields &f, const Settings &, InstrumentState &state
   auto &count = state.sampleCounts[kHeadingColumn];
   if (!field.empty() && count < kSampleSlots) {
     ++count;
-    state.courseSpeedSamples[count - 1u].heading = textToReal(field);
+    state.courseSpeedSamples[count - 1u].heading = numbertext::readReal(field);
   }
 }
 

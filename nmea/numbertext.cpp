@@ -228,36 +228,11 @@ std::string realToText(double value, int precision, int exponentDigits) {
   return std::string(text, static_cast<std::size_t>(end - text));
 }
 
-double textToReal(std::string_view text) {
-  // One pass over the text: an optional '-', digits, an optional '.' and digits, nothing else.
-  const char *p = text.data();
-  const char *const end = p + text.size();
-  const bool negative = p != end && *p == '-';
-  if (negative) ++p;
-  std::uint64_t mantissa = 0;  // of the first 19 digits at most; wraps, unused, beyond
-  const char *const wholeStart = p;
-  for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
-    mantissa = mantissa * 10 + digit;
-  }
-  const auto wholeDigits = static_cast<int>(p - wholeStart);
-  int fractionDigits = 0;
-  if (p != end && *p == '.') {
-    const char *const fractionStart = ++p;
-    for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
-      mantissa = mantissa * 10 + digit;
-    }
-    fractionDigits = static_cast<int>(p - fractionStart);
-  }
-  // A blank, a comma, a second '.' or '-', an exponent...; or no digit at all ("-", ".").
-  if (p != end || wholeDigits + fractionDigits == 0) return 0;
-  // A mantissa and a power of ten that are both exact give, through one correctly rounded
-  // division, the correctly rounded value of the text, the same double a full parse gives.
-  if (wholeDigits + fractionDigits <= 19 && mantissa <= (std::uint64_t{1} << 53) &&
-      fractionDigits <= kLargestExactPower) {
-    const double value = static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
-    return negative ? -value : value;
-  }
+double textToReal(std::string_view text) { return numbertext::readReal(text); }
+
+double numbertext::readRealFully(std::string_view text) {
   double value = 0;
+  const char *const end = text.data() + text.size();
   auto [stop, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
   if (ec != std::errc() || stop != end) return 0;
   return value;

@@ -43,6 +43,43 @@ inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5
                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 inline constexpr int kLargestExactPower = 22;
 
+// The text of a number read by a full parse: for readReal's rare texts.
+double readRealFully(std::string_view text);
+
+// textToReal, inline, for the decoder and the recording tick, which read a number or more for
+// every sentence.
+[[gnu::always_inline]] inline double readReal(std::string_view text) {
+  // One pass over the text: an optional '-', digits, an optional '.' and digits, nothing else.
+  const char *p = text.data();
+  const char *const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t mantissa = 0;  // of the first 19 digits at most; wraps, unused, beyond
+  const char *const wholeStart = p;
+  for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
+    mantissa = mantissa * 10 + digit;
+  }
+  const auto wholeDigits = static_cast<int>(p - wholeStart);
+  int fractionDigits = 0;
+  if (p != end && *p == '.') {
+    const char *const fractionStart = ++p;
+    for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
+      mantissa = mantissa * 10 + digit;
+    }
+    fractionDigits = static_cast<int>(p - fractionStart);
+  }
+  // A blank, a comma, a second '.' or '-', an exponent...; or no digit at all ("-", ".").
+  if (p != end || wholeDigits + fractionDigits == 0) return 0;
+  // A mantissa and a power of ten that are both exact give, through one correctly rounded
+  // division, the correctly rounded value of the text, the same double a full parse gives.
+  if (wholeDigits + fractionDigits <= 19 && mantissa <= (std::uint64_t{1} << 53) &&
+      fractionDigits <= kLargestExactPower) {
+    const double value = static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
+    return negative ? -value : value;
+  }
+  return readRealFully(text);
+}
+
 // target = text. A text as long as the one it replaces (the usual case: an instrument's
 // readings keep their width) is copied over it in place, which costs far less than assign().
 [[gnu::always_inline]] inline void assignText(std::string &target, const char *text,

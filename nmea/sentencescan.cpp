@@ -122,13 +122,10 @@ bool checkSentenceSixteenAtATime(std::string_view sentence, ChecksumScan &scan) 
 
 #endif
 
-}  // namespace
-
-bool checkSentence(std::string_view sentence, ChecksumScan &scan) {
-  if (sentence.size() < 3) return false;
-#if defined(__SSE2__)
-  if (sentence.size() >= 16) return checkSentenceSixteenAtATime(sentence, scan);
-#endif
+// The checksum pass eight bytes at a time, for a sentence of any length (and the only one
+// where the machine has no 16-byte registers). Out of line, so that its registers do not
+// weigh on the usual pass.
+[[gnu::noinline]] bool checkSentenceWords(std::string_view sentence, ChecksumScan &scan) {
   const char *const begin = sentence.data();
   const char *const end = begin + sentence.size();
   // One pass finds the first '*' and xors every byte after the first one up to it.
@@ -188,6 +185,16 @@ bool checkSentence(std::string_view sentence, ChecksumScan &scan) {
     }
   }
   return checksumMatches(star, end, computed, blank, scan);
+}
+
+}  // namespace
+
+bool checkSentence(std::string_view sentence, ChecksumScan &scan) {
+  if (sentence.size() < 3) return false;
+#if defined(__SSE2__)
+  if (sentence.size() >= 16) return checkSentenceSixteenAtATime(sentence, scan);
+#endif
+  return checkSentenceWords(sentence, scan);
 }
 
 }  // namespace halvane::scan
