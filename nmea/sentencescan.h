@@ -113,27 +113,54 @@ class SentenceFields {
   // The next field, or false when the sentence has no more. Inlined into each handler: the
   // call would cost as much as reading a short field.
   [[gnu::always_inline]] bool next(std::string_view &field) {
-    if (p_ < commasOnlyUpTo_) {
-      const char *comma = nullptr;
-      if (haveBits_) {
-        if (commaBits_ == 0 && moreBits_ != 0) {
-          commaBits_ = moreBits_;
-          moreBits_ = 0;
-          bitsFrom_ += 64;
-        }
-        if (commaBits_ != 0) {
-          comma = bitsFrom_ + std::countr_zero(commaBits_);
-          commaBits_ &= commaBits_ - 1;
-        }
-      } else {
-        comma = findComma(p_);
+    if (haveBits_) {
+      // Every comma before the '*' is among the bits: the usual field ends at the next one.
+      if (commaBits_ != 0 || takeMoreBits()) {
+        const char *const comma = bitsFrom_ + std::countr_zero(commaBits_);
+        commaBits_ &= commaBits_ - 1;
+        field = std::string_view(p_, static_cast<std::size_t>(comma - p_));
+        p_ = comma + 1;
+        return true;
       }
-      if (comma != nullptr) {
+    } else if (p_ < commasOnlyUpTo_) {
+      if (const char *const comma = findComma(p_)) {
         field = std::string_view(p_, static_cast<std::size_t>(comma - p_));
         p_ = comma + 1;
         return true;
       }
     }
+    return nextAfterTheCommas(field);
+  }
+
+  // Skips `count` fields; false when the sentence ends first.
+  [[gnu::always_inline]] bool skip(int count) {
+    if (haveBits_ && count > 0 && std::popcount(commaBits_) >= count) {
+      // The fields end at the next `count` commas: the first count - 1 of them are passed over.
+      for (int i = 1; i < count; ++i) commaBits_ &= commaBits_ - 1;
+      p_ = bitsFrom_ + std::countr_zero(commaBits_) + 1;
+      commaBits_ &= commaBits_ - 1;
+      return true;
+    }
+    std::string_view ignored;
+    for (int i = 0; i < count; ++i) {
+      if (!next(ignored)) return false;
+    }
+    return true;
+  }
+
+ private:
+  // The bits of the commas of bytes 64 to 127, once those of the first 64 are used up.
+  bool takeMoreBits() {
+    if (moreBits_ == 0) return false;
+    commaBits_ = moreBits_;
+    moreBits_ = 0;
+    bitsFrom_ += 64;
+    return true;
+  }
+
+  // The next field once no comma before commasOnlyUpTo_ is left: the field up to the next
+  // comma or blank, the blanks after it passed over.
+  bool nextAfterTheCommas(std::string_view &field) {
     if (emptyLast_) {
       emptyLast_ = false;
       field = {};
@@ -152,16 +179,6 @@ class SentenceFields {
     return true;
   }
 
-  // Skips `count` fields; false when the sentence ends first.
-  [[gnu::always_inline]] bool skip(int count) {
-    std::string_view ignored;
-    for (int i = 0; i < count; ++i) {
-      if (!next(ignored)) return false;
-    }
-    return true;
-  }
-
- private:
   // Past the leading blanks; the commas up to commasOnlyUpTo_ as bits, when they are few.
   void findCommas() {
     const char *const start = p_;

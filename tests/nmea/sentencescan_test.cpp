@@ -98,6 +98,16 @@ TEST(SentenceScan, TheChecksumPassAndItsCommasAgreeWithTheByteByByteReading) {
     ASSERT_EQ(fieldsOf(SentenceFields(sentence, scan)), byComma);
     ASSERT_EQ(fieldsOf(SentenceFields(sentence, expected.blank ? sentence.data() : scan.star)),
               byComma);
+    // Fields skipped, then the one after them.
+    for (const std::size_t skipped : {1u, 2u, 5u}) {
+      SentenceFields fields(sentence, scan);
+      ASSERT_EQ(fields.skip(static_cast<int>(skipped)), byComma.size() >= skipped) << skipped;
+      std::string_view field;
+      if (byComma.size() > skipped) {
+        ASSERT_TRUE(fields.next(field));
+        ASSERT_EQ(field, byComma[skipped]) << skipped;
+      }
+    }
   }
   // Both ways were taken often.
   EXPECT_GT(passed, 20000);
