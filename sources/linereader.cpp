@@ -38,7 +38,9 @@ LineReader::Step LineReader::step(std::string_view &line, std::size_t dropBudget
     if (dropping_) {
       const auto *lf = static_cast<const char *>(std::memchr(buffer + begin_, '\n', end_ - begin_));
       if (lf != nullptr) {
+        // The search for line ends starts again after this one.
         begin_ = scanned_ = static_cast<std::size_t>(lf - buffer) + 1;
+        lineFeeds_ = 0;
         dropping_ = false;
         continue;
       }
@@ -80,7 +82,7 @@ void LineReader::fill() {
     // stays one read long.
     const std::size_t pending = end_ - begin_;
     std::memmove(buffer, buffer + begin_, pending);
-    scanned_ -= begin_;
+    scanned_ -= begin_;  // the LFs are all used up (lineFeeds_ is 0) whenever more is read
     end_ = pending;
     begin_ = 0;
   }

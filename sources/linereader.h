@@ -15,7 +15,9 @@
 // is left in the buffer, so each line is passed on as soon as its line end arrives.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,7 +25,55 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace halvane {
+
+namespace linebits {
+
+// The line ends of one block of 64 bytes as bits, bit i set when p[i] is an LF: one mask for
+// the next two lines or so, walked bit by bit, costs far less than a search for each line.
+inline std::uint64_t lineFeedsOf64(const char *p) {
+#if defined(__SSE2__)
+  const __m128i lineFeeds = _mm_set1_epi8('\n');
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeeds)));
+    bits |= std::uint64_t{found} << (16 * i);
+  }
+  return bits;
+#else
+  std::uint64_t bits = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time: the high bit of each byte that is 0 once xored with LFs, exact
+    // for every byte (no borrow crosses from one byte into the next), gathered into 8 bits.
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+    for (int i = 0; i < 8; ++i) {
+      std::uint64_t word;
+      std::memcpy(&word, p + 8 * i, 8);
+      const std::uint64_t x = word ^ (kOnes * '\n');
+      const std::uint64_t zero = ~(((x & kLows) + kLows) | x) & ~kLows;
+      bits |= (((zero >> 7) * 0x0102040810204080u) >> 56) << (8 * i);
+    }
+  } else {
+    for (int i = 0; i < 64; ++i) bits |= std::uint64_t{p[i] == '\n'} << i;
+  }
+  return bits;
+#endif
+}
+
+// The same for the `count` bytes (fewer than 64) at p; the bits above them are clear.
+inline std::uint64_t lineFeedsOfFew(const char *p, std::size_t count) {
+  char block[64] = {};
+  std::memcpy(block, p, count);
+  return lineFeedsOf64(block);
+}
+
+}  // namespace linebits
 
 // Where a LineReader takes its bytes from.
 class ByteSource {
@@ -101,6 +151,7 @@ class LineReader {
   // its batch on when this turns false, before it would wait on a live source.
   bool lineReady() {
     if (ended_ || dropping_) return ended_;
+    if (lineFeeds_ != 0) return true;
     if (std::memchr(buffer_.get() + scanned_, '\n', end_ - scanned_) != nullptr) return true;
     scanned_ = end_;
     return false;
@@ -112,19 +163,27 @@ class LineReader {
  private:
   // The next line among the bytes read, when a line end is among them: handed on (cut to
   // maxLineLength) and passed over. Otherwise false, the bytes read marked as holding no LF.
+  // The line ends are found 64 bytes at a time, as bits, and taken one by one from the bits.
   bool lineInBuffer(std::string_view &line) {
     char *const buffer = buffer_.get();
-    const auto *lf =
-        static_cast<const char *>(std::memchr(buffer + scanned_, '\n', end_ - scanned_));
-    if (lf == nullptr) {
-      scanned_ = end_;
-      return false;
+    while (lineFeeds_ == 0) {
+      if (scanned_ == end_) return false;
+      const std::size_t count = end_ - scanned_;
+      lineFeedsFrom_ = scanned_;
+      if (count >= 64) {
+        lineFeeds_ = linebits::lineFeedsOf64(buffer + scanned_);
+        scanned_ += 64;
+      } else {
+        lineFeeds_ = linebits::lineFeedsOfFew(buffer + scanned_, count);
+        scanned_ = end_;
+      }
     }
-    const auto at = static_cast<std::size_t>(lf - buffer);
+    const std::size_t at = lineFeedsFrom_ + static_cast<std::size_t>(std::countr_zero(lineFeeds_));
+    lineFeeds_ &= lineFeeds_ - 1;
     std::size_t length = at - begin_;
     if (length > 0 && buffer[at - 1] == '\r') --length;
     line = cut(begin_, length);
-    begin_ = scanned_ = at + 1;
+    begin_ = at + 1;
     return true;
   }
   // The line of `length` bytes at `begin`, cut to maxLineLength (and counted) when longer.
@@ -143,7 +202,11 @@ class LineReader {
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;    // first byte not yet handed on
-  std::size_t scanned_ = 0;  // bytes from begin_ up to here hold no LF
+  // The bytes from begin_ up to scanned_ were searched: their LFs are the bits of lineFeeds_,
+  // bit i for the byte at lineFeedsFrom_ + i (those of the lines handed on cleared).
+  std::size_t scanned_ = 0;
+  std::uint64_t lineFeeds_ = 0;
+  std::size_t lineFeedsFrom_ = 0;
   std::size_t end_ = 0;      // end of the bytes read
   bool ended_ = false;       // the source said its input is over
   bool dropping_ = false;    // inside the rest of a cut line, up to its LF
