@@ -134,12 +134,17 @@ class SentenceFields {
 
   // Skips `count` fields; false when the sentence ends first.
   [[gnu::always_inline]] bool skip(int count) {
-    if (haveBits_ && count > 0 && std::popcount(commaBits_) >= count) {
-      // The fields end at the next `count` commas: the first count - 1 of them are passed over.
-      for (int i = 1; i < count; ++i) commaBits_ &= commaBits_ - 1;
-      p_ = bitsFrom_ + std::countr_zero(commaBits_) + 1;
-      commaBits_ &= commaBits_ - 1;
-      return true;
+    if (haveBits_ && count > 0) {
+      // The fields end at the next `count` commas, when the bits hold that many: the first
+      // count - 1 of them are passed over. Walked bit by bit rather than counted first, since
+      // a machine without a popcount instruction counts the bits through a library call.
+      std::uint64_t bits = commaBits_;
+      for (int i = 1; i < count && bits != 0; ++i) bits &= bits - 1;
+      if (bits != 0) {
+        p_ = bitsFrom_ + std::countr_zero(bits) + 1;
+        commaBits_ = bits & (bits - 1);
+        return true;
+      }
     }
     std::string_view ignored;
     for (int i = 0; i < count; ++i) {
