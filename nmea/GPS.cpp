@@ -35,20 +35,22 @@ std::size_t nextSlot(InstrumentState &state, SampleColumn column) {
   return count - 1u;
 }
 
-void addSogCogSamples(InstrumentState &state) {
+[[gnu::always_inline]] inline void addSogCogSamples(InstrumentState &state) {
   state.courseSpeedSamples[nextSlot(state, kSogColumn)].sog = state.sog;
   state.courseSpeedSamples[nextSlot(state, kCogColumn)].cog = numbertext::readReal(state.cogText);
 }
 
-void assign(std::string &target, std::string_view value) {
+// Inline, as the copy itself is: a call would cost as much as copying a reading's few bytes.
+[[gnu::always_inline]] inline void assign(std::string &target, std::string_view value) {
   numbertext::assignText(target, value.data(), value.size());
 }
 
-void assignCourse(InstrumentState &state, std::string_view field) {
+[[gnu::always_inline]] inline void assignCourse(InstrumentState &state, std::string_view field) {
   assign(state.cogText, field.substr(0, 3));
 }
 
-void assignSpeedOverGround(InstrumentState &state, std::string_view field) {
+[[gnu::always_inline]] inline void assignSpeedOverGround(InstrumentState &state,
+                                                     std::string_view field) {
   assign(state.sogText, field);
   state.sog = numbertext::readReal(field);
 }
