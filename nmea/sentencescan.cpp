@@ -115,8 +115,11 @@ bool checkSentenceSixteenAtATime(std::string_view sentence, ChecksumScan &scan) 
   if (star != begin) computed ^= static_cast<unsigned char>(*begin);
   if (!checksumMatches(star, end, computed, blank, scan)) return false;
   scan.commasKnown = !blank && star - begin <= kCommaBitsReach;
-  scan.commas[0] = low;
-  scan.commas[1] = high;
+  // Both halves in one store: the decoder reads them back at once, a few steps later, as one
+  // 16-byte load, which two 8-byte stores still on their way to memory could not hand on
+  // (the load would wait for both to land).
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(scan.commas),
+                   _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low)));
   return true;
 }
 
