@@ -43,6 +43,13 @@ inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5
                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 inline constexpr int kLargestExactPower = 22;
 
+// x / 10, for any x of 32 bits, as a multiplication and a shift. Written out, since in code
+// that it takes as rarely run the compiler may keep a division instruction, which takes tens
+// of cycles, and half the wind angles a decoder reads (those to port) go through such code.
+constexpr std::uint32_t tenth(std::uint32_t x) {
+  return static_cast<std::uint32_t>((std::uint64_t{x} * 0xCCCCCCCDu) >> 35);
+}
+
 // The text of a number read by a full parse: for readReal's rare texts.
 double readRealFully(std::string_view text);
 
@@ -218,21 +225,24 @@ class DecimalField {
         mantissa_ < kHalfCircle[fractionDigits_] || mantissa_ > kWholeCircle[fractionDigits_]) {
       return assignOtherSideRounded(target, precision);
     }
-    std::uint64_t difference = kWholeCircle[fractionDigits_] - mantissa_;
+    // At most 3,600,000: the digits are taken with numbertext::tenth, never a division.
+    auto difference = static_cast<std::uint32_t>(kWholeCircle[fractionDigits_] - mantissa_);
     if (difference == 0) {
       target.clear();
       return 0;
     }
     int decimals = fractionDigits_;
-    while (decimals > 0 && difference % 10 == 0) {
-      difference /= 10;
+    while (decimals > 0 && difference == numbertext::tenth(difference) * 10) {
+      difference = numbertext::tenth(difference);
       --decimals;
     }
     // The digits of the difference (at most 7), the last one first.
     char digits[8];
     int digitCount = 0;
-    for (std::uint64_t rest = difference; rest != 0; rest /= 10) {
-      digits[digitCount++] = static_cast<char>('0' + rest % 10);
+    for (std::uint32_t rest = difference; rest != 0;) {
+      const std::uint32_t next = numbertext::tenth(rest);
+      digits[digitCount++] = static_cast<char>('0' + (rest - next * 10));
+      rest = next;
     }
     const int wholeDigits = digitCount - decimals;  // 0 or less below 1
     // With decimals the last digit is not 0; a whole number's zeros at its end are not
