@@ -1,6 +1,7 @@
 #include "measure/windcomputation.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace halvane {
 
@@ -62,10 +63,13 @@ void computeWindUsed(const Settings &settings, const InstrumentState &instrument
 int roundHalfEven(double value) {
   if (!(std::fabs(value) < 2147483647.0)) return 0;
   // Spelled out rather than left to the floating-point rounding mode, which a library may
-  // have changed.
-  double whole = std::floor(value);
-  const double fraction = value - whole;  // exact for every value in int range
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2) != 0)) whole += 1;
+  // have changed. The floor is the value cut towards zero, less one below zero when a
+  // fraction was cut: in int range that is exact, and needs no call to the library's floor
+  // on a machine without a rounding instruction.
+  auto whole = static_cast<std::int64_t>(value);
+  if (value < static_cast<double>(whole)) --whole;
+  const double fraction = value - static_cast<double>(whole);  // exact in int range
+  if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) ++whole;
   return static_cast<int>(whole);
 }
 
