@@ -184,7 +184,9 @@ class DecimalField {
 
   // value() > limit, for a limit of 0 to 1000, told from the digits where they are few.
   [[gnu::always_inline]] bool above(int limit) const {
-    constexpr std::uint64_t kScales[] = {1, 10, 100, 1000, 10000};
+    // Static, as the tables below: a local table indexed at run time is otherwise built on
+    // the stack anew for every field.
+    static constexpr std::uint64_t kScales[] = {1, 10, 100, 1000, 10000};
     if (!exactMantissa_ || negative_ || fractionDigits_ > 4) return value() > limit;
     return mantissa_ > static_cast<std::uint64_t>(limit) * kScales[fractionDigits_];
   }
@@ -219,8 +221,8 @@ class DecimalField {
     // of two of each other), so it differs from that exact difference only by the rounding of
     // the field's value, far less than half a unit of the 4th decimal: when the exact
     // difference has at most `precision` significant digits, realToText writes exactly those.
-    constexpr std::uint64_t kHalfCircle[] = {180, 1800, 18000, 180000, 1800000};
-    constexpr std::uint64_t kWholeCircle[] = {360, 3600, 36000, 360000, 3600000};
+    static constexpr std::uint64_t kHalfCircle[] = {180, 1800, 18000, 180000, 1800000};
+    static constexpr std::uint64_t kWholeCircle[] = {360, 3600, 36000, 360000, 3600000};
     if (!wellFormed_ || negative_ || !exactMantissa_ || fractionDigits_ > 4 ||
         mantissa_ < kHalfCircle[fractionDigits_] || mantissa_ > kWholeCircle[fractionDigits_]) {
       return assignOtherSideRounded(target, precision);
