@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "nmea/numbertext.h"
 
 namespace halvane {
 
@@ -20,18 +24,28 @@ bool windInputsPresent(const Settings &settings, const InstrumentState &instrume
   return false;
 }
 
+namespace {
+
+// target = text: in place when the length stays (as it does from one tick to the next), not
+// through a full string assignment.
+void assign(std::string &target, std::string_view text) {
+  numbertext::assignText(target, text.data(), text.size());
+}
+
+}  // namespace
+
 void computeWindUsed(const Settings &settings, const InstrumentState &instruments, WindUsed &wind) {
   if (settings.windData == kApparentWind) {
-    wind.label12Text = "Apparent";
-    wind.windSpeedUsedText = instruments.awsText;
-    wind.windAngleUsedText = instruments.awaText;
+    assign(wind.label12Text, "Apparent");
+    assign(wind.windSpeedUsedText, instruments.awsText);
+    assign(wind.windAngleUsedText, instruments.awaText);
     return;
   }
   if (!instruments.twsText.empty()) {
-    wind.label12Text = "Real";
-    wind.windSpeedUsedText = instruments.twsText;
-    wind.trueWindSource = "R\u00e9el";
-    wind.windAngleUsedText = instruments.twaText;
+    assign(wind.label12Text, "Real");
+    assign(wind.windSpeedUsedText, instruments.twsText);
+    assign(wind.trueWindSource, "R\u00e9el");
+    assign(wind.windAngleUsedText, instruments.twaText);
     return;
   }
 
