@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "nmea/calchaine.h"
+#include "nmea/numbertext.h"
 
 namespace halvane {
 
@@ -137,7 +139,9 @@ bool sampleMeasurements(const Settings &settings, const InstrumentState &instrum
   }
 
   const bool gps = settings.speedSource == kGpsSpeed;
-  state.boatSpeedText = stripLeadingZeros(gps ? instruments.sogText : instruments.stwText);
+  const std::string_view boatSpeed =
+      withoutLeadingZeros(gps ? instruments.sogText : instruments.stwText);
+  numbertext::assignText(state.boatSpeedText, boatSpeed.data(), boatSpeed.size());
   if (labels.shown) {
     labels.label13Text = gps ? "GPS" : "Speedo";
     labels.label15Text = state.boatSpeedText;

@@ -65,12 +65,16 @@ std::string withoutFirstChar(std::string_view text) {
 }
 
 std::string stripLeadingZeros(std::string_view text) {
-  if (text == "0.00" || text == "0") return std::string(text);
+  return std::string(withoutLeadingZeros(text));
+}
+
+std::string_view withoutLeadingZeros(std::string_view text) {
+  if (text == "0.00" || text == "0") return text;
   const auto dot = text.find('.');
   // Position 3 or later, counted from 1, is index 2 or later.
-  if (dot == std::string_view::npos || dot < 2) return std::string(text);
+  if (dot == std::string_view::npos || dot < 2) return text;
   while (!text.empty() && text.front() == '0') text.remove_prefix(1);
-  return std::string(text);
+  return text;
 }
 
 bool holdsControlByte(std::string_view text) {

@@ -45,6 +45,10 @@ std::string withoutFirstChar(std::string_view text);
 // 3 or later; "0.00", "0", "0.5" and texts without '.' come back unchanged.
 std::string stripLeadingZeros(std::string_view text);
 
+// The same text as a view into `text`, of which it is always the end: for a caller that copies
+// it into a string it already has.
+std::string_view withoutLeadingZeros(std::string_view text);
+
 // A control byte: below 0x20, or 0x7F (DEL).
 inline bool isControlByte(char c) {
   const auto byte = static_cast<unsigned char>(c);
