@@ -31,6 +31,9 @@ VirtualReplay::VirtualReplay(const Settings &settings, PolarTable &table)
     : settings_(settings), table_(table) {
   // No window shows the labels of a replay in virtual time: they are not made.
   recorder_.labels.shown = false;
+  // The winds are read once a tick: of the MWV sentences between two ticks only the latest of
+  // each reference is worked out (settled at the start of the tick).
+  instruments_.waitingWinds = true;
 }
 
 bool VirtualReplay::feedLine(std::string_view line) {
@@ -54,6 +57,7 @@ void VirtualReplay::finish() {
 void VirtualReplay::runSecond() {
   linesThisSecond_ = 0;
   ++counts_.ticks;
+  settleWinds(settings_, instruments_);
   // The current follows the course and speed average, which changes only now and then; worked
   // out again on the same average it would come out the same.
   const CourseSpeedAverage &average = instruments_.courseSpeedAverage;

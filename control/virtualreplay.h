@@ -75,7 +75,11 @@ class VirtualReplay {
   void finish();
 
   const ReplayCounts &counts() const { return counts_; }
-  const InstrumentState &instruments() const { return instruments_; }
+  // The instruments, the winds of the sentences since the last tick written in.
+  const InstrumentState &instruments() {
+    settleWinds(settings_, instruments_);
+    return instruments_;
+  }
   const RecorderState &recorder() const { return recorder_; }
   const CurrentState &current() const { return current_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -73,8 +74,10 @@ double turnedAndFolded(double angle, std::int32_t rotationTenths) {
 // angle = realToText(textToReal(angle) + windAngleOffset, 4, 1), once an angle above 180 has
 // become 360 minus it: port and starboard are not told apart. The offset is added after the
 // fold, so the result may fall outside 0..180. The field is read once; returns whether it
-// stood above 180, on the port side.
-bool foldAndOffset(std::string &angle, std::string_view angleField, const Settings &settings) {
+// stood above 180, on the port side. Inline in each place that writes a wind: as a call it
+// costs the decoder a few percent.
+[[gnu::always_inline]] inline bool foldAndOffset(std::string &angle, std::string_view angleField,
+                                                 const Settings &settings) {
   const double offset = settingNumber(settings.windAngleOffset);
   const DecimalField field(angleField);
   const bool port = field.above(180);
@@ -153,6 +156,35 @@ void decodeVtg(scan::SentenceFields &f, const Settings &settings, InstrumentStat
   addSogCogSamples(state);
 }
 
+// The wind of a valid MWV sentence written into the state, as speed, folded angle and side
+// (a true wind mended from a masthead rotation is not written here). Inline, as it was in the
+// decoder before winds could wait: a call costs the decoder more than the work it saves.
+[[gnu::always_inline]] inline void writeMwvWind(bool relative, std::string_view angleField,
+                                                std::string_view speedField,
+                                                const Settings &settings, InstrumentState &state) {
+  std::string &speed = relative ? state.awsText : state.twsText;
+  std::string &angle = relative ? state.awaText : state.twaText;
+  assign(speed, speedField);
+  (relative ? state.awaPort : state.twaPort) = foldAndOffset(angle, angleField, settings);
+}
+
+// The bytes of a field of at most WaitingWind::kFieldBytes into `to`, without a call to
+// memcpy: two copies of a fixed size that overlap, or byte by byte for the shortest.
+[[gnu::always_inline]] inline void copyField(char (&to)[WaitingWind::kFieldBytes],
+                                             std::string_view field) {
+  const char *from = field.data();
+  const std::size_t size = field.size();
+  if (size >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+  }
+}
+
 // $--MWV,x.x,a,x.x,a,A*hh<CR><LF>   angle, R(elative) or T(rue), speed, unit, status
 // $IIMWV,214.8,R,12.5,N,A*04
 void decodeMwv(scan::SentenceFields &f, const Settings &settings, InstrumentState &state) {
@@ -167,20 +199,35 @@ void decodeMwv(scan::SentenceFields &f, const Settings &settings, InstrumentStat
   // The status field still carries the checksum ("A*04"): only its first character counts.
   if (status.empty() || status.front() != 'A') return;
   const bool relative = reference == "R";
+  WaitingWind &waiting = relative ? state.waitingApparent : state.waitingTrue;
   if (!relative && settings.mastheadRotation != 0 && !angleField.empty() && !speedField.empty()) {
+    // Worked out from the speedo speed of this moment: never kept waiting. It replaces the
+    // true wind that waits, as that wind would be replaced.
+    waiting.waiting = false;
     mendInstrumentTrueWind(DecimalField(angleField).value(), DecimalField(speedField).value(),
                            settings, state);
     return;
   }
-  std::string &speed = relative ? state.awsText : state.twsText;
-  std::string &angle = relative ? state.awaText : state.twaText;
-  assign(speed, speedField);
-  (relative ? state.awaPort : state.twaPort) = foldAndOffset(angle, angleField, settings);
+  if (state.waitingWinds && angleField.size() <= WaitingWind::kFieldBytes &&
+      speedField.size() <= WaitingWind::kFieldBytes) {
+    // The wind is written as a whole (speed, angle and side): this one replaces the one that
+    // waits, unread.
+    copyField(waiting.angle, angleField);
+    copyField(waiting.speed, speedField);
+    waiting.angleSize = static_cast<std::uint8_t>(angleField.size());
+    waiting.speedSize = static_cast<std::uint8_t>(speedField.size());
+    waiting.waiting = true;
+    return;
+  }
+  waiting.waiting = false;
+  writeMwvWind(relative, angleField, speedField, settings, state);
 }
 
 // $--VWR,x.x,a,x.x,N,x.x,M,x.x,K*hh<CR><LF>   angle, L or R, speed in knots, ...
 // $IIVWR,045.0,L,12.5,N,6.4,M,23.2,K*51
 void decodeVwr(scan::SentenceFields &f, const Settings &settings, InstrumentState &state) {
+  // It writes the apparent wind in part: a waiting one must be written first.
+  settleWinds(settings, state);
   std::string_view field;
   if (!f.skip(1) || !f.next(field)) return;
   const double offset = settingNumber(settings.windAngleOffset);
@@ -318,6 +365,16 @@ void decodeScanned(std::string_view text, const scan::ChecksumScan &scan, const 
 }
 
 }  // namespace
+
+void settleWinds(const Settings &settings, InstrumentState &state) {
+  for (const bool relative : {true, false}) {
+    WaitingWind &waiting = relative ? state.waitingApparent : state.waitingTrue;
+    if (!waiting.waiting) continue;
+    waiting.waiting = false;
+    writeMwvWind(relative, std::string_view(waiting.angle, waiting.angleSize),
+                 std::string_view(waiting.speed, waiting.speedSize), settings, state);
+  }
+}
 
 void decodeCheckedSentence(const CheckedSentence &sentence, const Settings &settings,
                            InstrumentState &state) {

@@ -46,6 +46,16 @@ enum SampleColumn : std::size_t {
   kHeadingColumn = 3
 };
 
+// An MWV wind that waits to be written into the state: the bytes of its angle and speed fields.
+struct WaitingWind {
+  static constexpr std::size_t kFieldBytes = 16;  // longer fields are written at once
+  bool waiting = false;
+  std::uint8_t angleSize = 0;
+  std::uint8_t speedSize = 0;
+  char angle[kFieldBytes];
+  char speed[kFieldBytes];
+};
+
 // The latest decoded instrument values. Values carry no time stamp: each stays until a later
 // sentence overwrites it or the configuration clears it.
 struct InstrumentState {
@@ -73,6 +83,14 @@ struct InstrumentState {
   // The latest speed of each engine (RPM and XDR sentences), read whatever sentences are
   // chosen: the recorder tells motoring from sailing with it.
   EngineReports engines;
+
+  // For a reader that looks at the winds only now and then (the replay in virtual time, once a
+  // tick), set by it: an MWV wind is then kept as its field texts, and only the latest one of
+  // each reference (apparent, true) is worked out, by settleWinds, before the winds are read.
+  // The readings between two looks are overwritten unread, so this changes nothing read.
+  bool waitingWinds = false;
+  WaitingWind waitingApparent;
+  WaitingWind waitingTrue;
 };
 
 // Checks the checksum: the exclusive-or of the characters after the first one up to the first
@@ -105,6 +123,10 @@ bool decodeSentence(std::string_view sentence, const Settings &settings, Instrum
 // decodeSentence for a sentence whose checksum has passed already.
 void decodeCheckedSentence(const CheckedSentence &sentence, const Settings &settings,
                            InstrumentState &state);
+
+// Writes the MWV winds that wait (InstrumentState::waitingWinds) into the state, with the
+// settings they were decoded under.
+void settleWinds(const Settings &settings, InstrumentState &state);
 
 // Averages and empties the course and speed samples. Course and heading are averaged with
 // angles above 180 taken as negative, so 350 and 10 give 0; angles that this spreads over more

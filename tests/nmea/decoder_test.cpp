@@ -448,6 +448,54 @@ TEST(DecodeSentence, TheInstrumentsTrueWindIsWorkedOutAgainFromTheCorrectedReadi
   }
 }
 
+// Winds kept waiting until they are read (the replay's way) must read as winds decoded at
+// once: whatever comes between, only the latest valid wind of each reference is written.
+TEST(DecodeSentence, WaitingWindsReadAsWindsDecodedAtOnce) {
+  const struct {
+    const char *name;
+    std::int32_t rotation;
+    std::vector<const char *> sentences;
+  } cases[] = {
+      {"a VWR angle alone after an MWV",
+       0,
+       {"IIMWV,214.8,R,12.5,N,A", "IIVWR,045.0", "IIMWV,010.0,T,9.5,N,A"}},
+      {"an invalid MWV after a valid one", 0, {"IIMWV,214.8,R,12.5,N,A", "IIMWV,045,R,9,N,V"}},
+      {"a field too long to wait",
+       0,
+       {"IIMWV,214.8,R,12.5,N,A", "IIMWV,045.00000000000000000001,R,9,N,A",
+        "IIMWV,050.7,T,8.1,N,A"}},
+      {"a long field, then a short one",
+       0,
+       {"IIMWV,045.00000000000000000001,R,9,N,A", "IIMWV,050.7,R,8.1,N,A"}},
+      {"a mended true wind after a waiting one",
+       -20,
+       {"IIVHW,,T,,M,5.18,N,,K", "IIMWV,,T,7.1,N,A", "IIMWV,092.5,T,6.3,N,A",
+        "IIVHW,,T,,M,6.00,N,,K"}},
+      {"a waiting true wind after a mended one",
+       -20,
+       {"IIMWV,092.5,T,6.3,N,A", "IIMWV,,T,6.3,N,A", "IIMWV,330.0,R,12.0,N,A"}},
+  };
+  for (const auto &c : cases) {
+    Settings settings = allSentences();
+    settings.mastheadRotation = c.rotation;
+    settings.windAngleOffset = "2";
+    InstrumentState atOnce;
+    InstrumentState waiting;
+    waiting.waitingWinds = true;
+    for (const char *sentence : c.sentences) {
+      decodeSentence(withChecksum(sentence), settings, atOnce);
+      decodeSentence(withChecksum(sentence), settings, waiting);
+    }
+    settleWinds(settings, waiting);
+    EXPECT_EQ(waiting.awsText, atOnce.awsText) << c.name;
+    EXPECT_EQ(waiting.awaText, atOnce.awaText) << c.name;
+    EXPECT_EQ(waiting.awaPort, atOnce.awaPort) << c.name;
+    EXPECT_EQ(waiting.twsText, atOnce.twsText) << c.name;
+    EXPECT_EQ(waiting.twaText, atOnce.twaText) << c.name;
+    EXPECT_EQ(waiting.twaPort, atOnce.twaPort) << c.name;
+  }
+}
+
 TEST(DecodeSentence, AllocatesNothingPerSentence) {
   const std::vector<std::string> log = {
       "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A",
