@@ -191,13 +191,13 @@ void decodeMwv(scan::SentenceFields &f, const Settings &settings, InstrumentStat
   std::string_view angleField;
   std::string_view reference;
   std::string_view speedField;
-  std::string_view status;
+  char status;
   if (!f.skip(1) || !f.next(angleField) || !f.next(reference) || !f.next(speedField) ||
-      !f.skip(1) || !f.next(status)) {
+      !f.skip(1) || !f.firstOfNext(status)) {
     return;
   }
   // The status field still carries the checksum ("A*04"): only its first character counts.
-  if (status.empty() || status.front() != 'A') return;
+  if (status != 'A') return;
   const bool relative = reference == "R";
   WaitingWind &waiting = relative ? state.waitingApparent : state.waitingTrue;
   if (!relative && settings.mastheadRotation != 0 && !angleField.empty() && !speedField.empty()) {
@@ -227,7 +227,7 @@ void decodeMwv(scan::SentenceFields &f, const Settings &settings, InstrumentStat
 // $IIVWR,045.0,L,12.5,N,6.4,M,23.2,K*51
 void decodeVwr(scan::SentenceFields &f, const Settings &settings, InstrumentState &state) {
   // It writes the apparent wind in part: a waiting one must be written first.
-  settleWinds(settings, state);
+  if (state.waitingApparent.waiting) settleWinds(settings, state);
   std::string_view field;
   if (!f.skip(1) || !f.next(field)) return;
   const double offset = settingNumber(settings.windAngleOffset);

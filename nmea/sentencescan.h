@@ -132,6 +132,22 @@ class SentenceFields {
     return nextAfterTheCommas(field);
   }
 
+  // The first character of the next field (0 when the field is empty), for a handler that
+  // needs no more of that field and reads none after it: the fields are left where they are.
+  // False when the sentence has no more fields.
+  [[gnu::always_inline]] bool firstOfNext(char &first) {
+    if (haveBits_ && commaBits_ == 0 && moreBits_ == 0 && !emptyLast_) {
+      // The usual last field, after the last comma before the '*': no need to find its end.
+      if (p_ == end_) return false;
+      first = isBlank(*p_) || *p_ == ',' ? '\0' : *p_;
+      return true;
+    }
+    std::string_view field;
+    if (!next(field)) return false;
+    first = field.empty() ? '\0' : field.front();
+    return true;
+  }
+
   // Skips `count` fields; false when the sentence ends first.
   [[gnu::always_inline]] bool skip(int count) {
     if (haveBits_ && count > 0) {
