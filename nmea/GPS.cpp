@@ -353,8 +353,10 @@ void decodeKnown(unsigned type, std::string_view text, const scan::ChecksumScan 
          ...);
 }
 
-void decodeScanned(std::string_view text, const scan::ChecksumScan &scan, const Settings &settings,
-                   InstrumentState &state) {
+// Inline in both callers, which only check the sentence first: one call fewer per sentence.
+[[gnu::always_inline]] inline void decodeScanned(std::string_view text,
+                                                 const scan::ChecksumScan &scan,
+                                                 const Settings &settings, InstrumentState &state) {
   decodeKnown(typeCodeOf(text), text, scan, settings, state,
               std::make_index_sequence<std::size(kSentences)>());
   // One column full and every column at 10 or more.
