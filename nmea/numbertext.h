@@ -81,7 +81,11 @@ double readRealFully(std::string_view text);
   // division, the correctly rounded value of the text, the same double a full parse gives.
   if (wholeDigits + fractionDigits <= 19 && mantissa <= (std::uint64_t{1} << 53) &&
       fractionDigits <= kLargestExactPower) {
-    const double value = static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
+    // A whole number is its mantissa: no division by 1, which takes as long as any other (the
+    // decoder reads a whole course for every RMC or VTG sentence).
+    const double value = fractionDigits == 0
+                             ? static_cast<double>(mantissa)
+                             : static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
     return negative ? -value : value;
   }
   return readRealFully(text);
