@@ -53,40 +53,74 @@ constexpr std::uint32_t tenth(std::uint32_t x) {
 // The text of a number read by a full parse: for readReal's rare texts.
 double readRealFully(std::string_view text);
 
-// textToReal, inline, for the decoder and the recording tick, which read a number or more for
-// every sentence.
-[[gnu::always_inline]] inline double readReal(std::string_view text) {
-  // One pass over the text: an optional '-', digits, an optional '.' and digits, nothing else.
+// x / 10^fractionDigits, negated when `negative`: a mantissa and a power of ten that are both
+// exact give, through one correctly rounded division, the correctly rounded value of the text,
+// the same double a full parse gives. A whole number is its mantissa: no division by 1, which
+// takes as long as any other (the decoder reads a whole course for every RMC or VTG sentence).
+[[gnu::always_inline]] inline double exactDecimalValue(std::uint64_t mantissa, int fractionDigits,
+                                                       bool negative) {
+  const double value = fractionDigits == 0
+                           ? static_cast<double>(mantissa)
+                           : static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
+  return negative ? -value : value;
+}
+
+// The digits of a text in textToReal's grammar (an optional '-', digits, an optional '.' and
+// digits, nothing else), found in one pass: where the whole and the fraction digits stand, and
+// their mantissa. readReal and DecimalField both read their texts through it, so that a field
+// has the same value whichever of them reads it.
+struct DecimalDigits {
+  const char *wholeStart = nullptr;
+  const char *wholeEnd = nullptr;
+  const char *fractionStart = nullptr;  // wholeEnd when there is no '.'
+  const char *fractionEnd = nullptr;
+  std::uint64_t mantissa = 0;  // of the first 19 digits at most; wraps, unused, beyond
+  bool negative = false;
+  // Nothing but the grammar, and a digit at least: a blank, a comma, a second '.' or '-', an
+  // exponent... or no digit at all ("-", ".") make a text that textToReal reads as 0.
+  bool wellFormed = false;
+  // The mantissa and 10^fractionDigits() are both exact: exactDecimalValue gives the value.
+  bool exact = false;
+
+  int fractionDigits() const { return static_cast<int>(fractionEnd - fractionStart); }
+};
+
+[[gnu::always_inline]] inline DecimalDigits scanDecimal(std::string_view text) {
+  DecimalDigits digits;
   const char *p = text.data();
   const char *const end = p + text.size();
-  const bool negative = p != end && *p == '-';
-  if (negative) ++p;
-  std::uint64_t mantissa = 0;  // of the first 19 digits at most; wraps, unused, beyond
-  const char *const wholeStart = p;
+  digits.negative = p != end && *p == '-';
+  if (digits.negative) ++p;
+  std::uint64_t mantissa = 0;
+  digits.wholeStart = p;
   for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
     mantissa = mantissa * 10 + digit;
   }
-  const auto wholeDigits = static_cast<int>(p - wholeStart);
-  int fractionDigits = 0;
+  digits.wholeEnd = p;
+  digits.fractionStart = p;
   if (p != end && *p == '.') {
-    const char *const fractionStart = ++p;
+    digits.fractionStart = ++p;
     for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
       mantissa = mantissa * 10 + digit;
     }
-    fractionDigits = static_cast<int>(p - fractionStart);
   }
-  // A blank, a comma, a second '.' or '-', an exponent...; or no digit at all ("-", ".").
-  if (p != end || wholeDigits + fractionDigits == 0) return 0;
-  // A mantissa and a power of ten that are both exact give, through one correctly rounded
-  // division, the correctly rounded value of the text, the same double a full parse gives.
-  if (wholeDigits + fractionDigits <= 19 && mantissa <= (std::uint64_t{1} << 53) &&
-      fractionDigits <= kLargestExactPower) {
-    // A whole number is its mantissa: no division by 1, which takes as long as any other (the
-    // decoder reads a whole course for every RMC or VTG sentence).
-    const double value = fractionDigits == 0
-                             ? static_cast<double>(mantissa)
-                             : static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
-    return negative ? -value : value;
+  digits.fractionEnd = p;
+  digits.mantissa = mantissa;
+  const auto wholeDigits = static_cast<int>(digits.wholeEnd - digits.wholeStart);
+  const int fractionDigits = digits.fractionDigits();
+  digits.wellFormed = p == end && wholeDigits + fractionDigits != 0;
+  digits.exact = wholeDigits + fractionDigits <= 19 && mantissa <= (std::uint64_t{1} << 53) &&
+                 fractionDigits <= kLargestExactPower;
+  return digits;
+}
+
+// textToReal, inline, for the decoder and the recording tick, which read a number or more for
+// every sentence.
+[[gnu::always_inline]] inline double readReal(std::string_view text) {
+  const DecimalDigits digits = scanDecimal(text);
+  if (!digits.wellFormed) return 0;
+  if (digits.exact) {
+    return exactDecimalValue(digits.mantissa, digits.fractionDigits(), digits.negative);
   }
   return readRealFully(text);
 }
@@ -121,40 +155,22 @@ class DecimalField {
   [[gnu::always_inline]] explicit DecimalField(std::string_view field) {
     // One pass, with textToReal's grammar: the mantissa of the digits for the value, and where
     // the significant ones stand for the text.
-    const char *p = field.data();
-    const char *const end = p + field.size();
-    const bool negative = p != end && *p == '-';
-    if (negative) ++p;
-    std::uint64_t mantissa = 0;  // of the first 19 digits at most; wraps, unused, beyond
-    const char *const wholeStart = p;
-    for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
-      mantissa = mantissa * 10 + digit;
-    }
-    const char *const wholeEnd = p;
-    const char *fractionStart = p;
-    if (p != end && *p == '.') {
-      fractionStart = ++p;
-      for (unsigned digit; p != end && (digit = static_cast<unsigned char>(*p) - 48u) < 10; ++p) {
-        mantissa = mantissa * 10 + digit;
-      }
-    }
-    const auto wholeDigits = static_cast<int>(wholeEnd - wholeStart);
-    const auto fractionDigits = static_cast<int>(p - fractionStart);
-    // A blank, a comma, a second '.' or '-', an exponent...; or no digit at all ("-", "."):
-    // not a number, the value 0 as textToReal reads it.
-    if (p != end || wholeDigits + fractionDigits == 0) return;
+    const numbertext::DecimalDigits digits = numbertext::scanDecimal(field);
+    // Not a number: the value 0 as textToReal reads it.
+    if (!digits.wellFormed) return;
     wellFormed_ = true;
-    negative_ = negative;
-    mantissa_ = mantissa;
-    fractionDigits_ = fractionDigits;
-    // A mantissa and a power of ten that are both exact give the value through one correctly
-    // rounded division, as textToReal does; other fields are read by textToReal itself.
-    exactMantissa_ = wholeDigits + fractionDigits <= 19 && mantissa <= (std::uint64_t{1} << 53) &&
-                     fractionDigits <= numbertext::kLargestExactPower;
+    negative_ = digits.negative;
+    mantissa_ = digits.mantissa;
+    fractionDigits_ = digits.fractionDigits();
+    // Other fields are read by textToReal itself.
+    exactMantissa_ = digits.exact;
     if (!exactMantissa_) otherValue_ = textToReal(field);
 
+    const char *const wholeStart = digits.wholeStart;
+    const char *const wholeEnd = digits.wholeEnd;
+    const char *const fractionStart = digits.fractionStart;
     // The text ends after the last fraction digit other than 0, or with the whole digits.
-    const char *textEnd = p;
+    const char *textEnd = digits.fractionEnd;
     while (textEnd != fractionStart && textEnd[-1] == '0') --textEnd;
     if (textEnd == fractionStart) textEnd = wholeEnd;
     const char *first = wholeStart;
@@ -181,9 +197,7 @@ class DecimalField {
   // textToReal(field).
   [[gnu::always_inline]] double value() const {
     if (!exactMantissa_) return otherValue_;
-    const double value =
-        static_cast<double>(mantissa_) / numbertext::kExactPowersOfTen[fractionDigits_];
-    return negative_ ? -value : value;
+    return numbertext::exactDecimalValue(mantissa_, fractionDigits_, negative_);
   }
 
   // value() > limit, for a limit of 0 to 1000, told from the digits where they are few.
