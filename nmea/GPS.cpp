@@ -51,7 +51,7 @@ std::size_t nextSlot(InstrumentState &state, SampleColumn column) {
 }
 
 [[gnu::always_inline]] inline void assignSpeedOverGround(InstrumentState &state,
-                                                     std::string_view field) {
+                                                         std::string_view field) {
   assign(state.sogText, field);
   state.sog = numbertext::readReal(field);
 }

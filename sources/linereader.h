@@ -201,15 +201,15 @@ class LineReader {
   Limits limits_;
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
-  std::size_t begin_ = 0;    // first byte not yet handed on
+  std::size_t begin_ = 0;  // first byte not yet handed on
   // The bytes from begin_ up to scanned_ were searched: their LFs are the bits of lineFeeds_,
   // bit i for the byte at lineFeedsFrom_ + i (those of the lines handed on cleared).
   std::size_t scanned_ = 0;
   std::uint64_t lineFeeds_ = 0;
   std::size_t lineFeedsFrom_ = 0;
-  std::size_t end_ = 0;      // end of the bytes read
-  bool ended_ = false;       // the source said its input is over
-  bool dropping_ = false;    // inside the rest of a cut line, up to its LF
+  std::size_t end_ = 0;    // end of the bytes read
+  bool ended_ = false;     // the source said its input is over
+  bool dropping_ = false;  // inside the rest of a cut line, up to its LF
   std::size_t cutLines_ = 0;
 };
 

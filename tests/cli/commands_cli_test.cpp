@@ -113,8 +113,9 @@ TEST(CommandTable, OnlyRecordLoadsTheQtLibraries) {
   TemporaryFolder folder;
   const std::string log = (folder.path() / "day.txt").string();
   const std::string home = (folder.path() / "home").string();
-  ASSERT_EQ(runCli({"simulate", "--polar", std::string(HALVANE_TEST_DATA) + "/../../app/demo/demo-boat.pl",
-                    "--minutes", "2", "--seed", "1", "--out", log})
+  ASSERT_EQ(runCli({"simulate", "--polar",
+                    std::string(HALVANE_TEST_DATA) + "/../../app/demo/demo-boat.pl", "--minutes",
+                    "2", "--seed", "1", "--out", log})
                 .exitCode,
             0);
   struct Case {
