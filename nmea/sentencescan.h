@@ -1,5 +1,6 @@
 // The byte scanning under the sentence decoder: the checksum pass and the fields of a sentence,
-// read eight bytes at a time where the machine allows it. Only the decoder uses this.
+// read eight bytes at a time where the machine allows it. The decoder uses this, and the line
+// reader its exact test of eight bytes where it has no 16-byte registers.
 #pragma once
 
 #include <bit>

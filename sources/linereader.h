@@ -25,6 +25,8 @@
 #include <string>
 #include <string_view>
 
+#include "nmea/sentencescan.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -47,17 +49,10 @@ inline std::uint64_t lineFeedsOf64(const char *p) {
   return bits;
 #else
   std::uint64_t bits = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight bytes at a time: the high bit of each byte that is 0 once xored with LFs, exact
-    // for every byte (no borrow crosses from one byte into the next), gathered into 8 bits.
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+  if constexpr (scan::kWordAtATime) {
+    // Eight bytes at a time, with the decoder's exact test of each byte.
     for (int i = 0; i < 8; ++i) {
-      std::uint64_t word;
-      std::memcpy(&word, p + 8 * i, 8);
-      const std::uint64_t x = word ^ (kOnes * '\n');
-      const std::uint64_t zero = ~(((x & kLows) + kLows) | x) & ~kLows;
-      bits |= (((zero >> 7) * 0x0102040810204080u) >> 56) << (8 * i);
+      bits |= std::uint64_t{scan::exactBytesEqual(scan::loadWord(p + 8 * i), '\n')} << (8 * i);
     }
   } else {
     for (int i = 0; i < 64; ++i) bits |= std::uint64_t{p[i] == '\n'} << i;
