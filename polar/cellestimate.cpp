@@ -492,11 +492,13 @@ std::optional<Terms> fitFromSums(const CellFits::State &state) {
 
 }  // namespace
 
-CellFits::CellFits() : states_(static_cast<std::size_t>(kPolarCells)) {}
+// The states are made with the first estimate asked for, as the points are.
+CellFits::CellFits() = default;
 CellFits::~CellFits() = default;
 
 CellFits::State *CellFits::stateOf(int column, int row) {
   if (column < 1 || column > kPolarColumns || row < 1 || row > kPolarRows) return nullptr;
+  if (states_.empty()) states_.resize(static_cast<std::size_t>(kPolarCells));
   return &states_[static_cast<std::size_t>((column - 1) * kPolarRows + (row - 1))];
 }
 
