@@ -103,12 +103,17 @@ std::optional<double> EvidenceRecorder::pointFound(const AveragedPoint &point,
   evidence.column = point.column;
   evidence.row = point.row;
   // The oldest point of a full cell leaves it as the new one joins.
-  const auto &kept = evidence_.cells().pointsOf(point.column, point.row);
   std::optional<EvidencePoint> left;
-  if (kept.size() >= kPointsKeptPerCell) left = kept.front();
+  if (const auto &kept = evidence_.cells().pointsOf(point.column, point.row);
+      kept.size() >= kPointsKeptPerCell) {
+    left = kept.front();
+  }
   pointAdded_ = evidence_.add(evidence);
   if (options.estimateCells == 0 || !pointAdded_) return std::nullopt;
-  fits_.changed(evidence_.cells(), kept.back(), left ? &*left : nullptr);
+  // The cell's points asked for again: before the first point is added there are no cells,
+  // and pointsOf gives a queue of none that never holds the new one.
+  fits_.changed(evidence_.cells(), evidence_.cells().pointsOf(point.column, point.row).back(),
+                left ? &*left : nullptr);
   // The point is evidence for the cells around its own too.
   for (int c = point.column - 1; c <= point.column + 1; ++c) {
     for (int r = point.row - 1; r <= point.row + 1; ++r) {
