@@ -16,9 +16,7 @@ bool sameMeasurement(const EvidencePoint &a, const EvidencePoint &b) {
 
 }  // namespace
 
-// The cells are made with the first point: a run that keeps no points (the recording options
-// off) never pays for 720 empty queues.
-CellEvidence::CellEvidence() = default;
+CellEvidence::CellEvidence() : cells_(static_cast<std::size_t>(kPolarCells)) {}
 
 bool CellEvidence::inTable(int column, int row) {
   return column >= 1 && column <= kPolarColumns && row >= 1 && row <= kPolarRows;
@@ -30,7 +28,6 @@ std::size_t CellEvidence::indexOf(int column, int row) {
 
 bool CellEvidence::add(const EvidencePoint &point) {
   if (!inTable(point.column, point.row)) return false;
-  if (cells_.empty()) cells_.resize(static_cast<std::size_t>(kPolarCells));
   Kept &cell = cells_[indexOf(point.column, point.row)];
   for (const EvidencePoint &kept : cell.points) {
     if (sameMeasurement(kept, point)) return false;
@@ -55,15 +52,15 @@ bool CellEvidence::add(const EvidencePoint &point) {
   return true;
 }
 
-const std::deque<EvidencePoint> &CellEvidence::pointsOf(int column, int row) const {
-  static const std::deque<EvidencePoint> kNone;
-  if (!inTable(column, row) || cells_.empty()) return kNone;
+const KeptRing<EvidencePoint> &CellEvidence::pointsOf(int column, int row) const {
+  static const KeptRing<EvidencePoint> kNone;
+  if (!inTable(column, row)) return kNone;
   return cells_[indexOf(column, row)].points;
 }
 
 CellEvidence::SpeedRange CellEvidence::speedRange(int column, int row) const {
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  if (!inTable(column, row) || cells_.empty()) return {kInfinity, -kInfinity};
+  if (!inTable(column, row)) return {kInfinity, -kInfinity};
   const Kept &cell = cells_[indexOf(column, row)];
   if (!cell.rangeKnown) {
     cell.range = {kInfinity, -kInfinity};
@@ -77,7 +74,7 @@ CellEvidence::SpeedRange CellEvidence::speedRange(int column, int row) const {
 }
 
 EvidencePoint *CellEvidence::newestOf(int column, int row) {
-  if (!inTable(column, row) || cells_.empty()) return nullptr;
+  if (!inTable(column, row)) return nullptr;
   auto &points = cells_[indexOf(column, row)].points;
   return points.empty() ? nullptr : &points.back();
 }

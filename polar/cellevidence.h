@@ -8,8 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "polar/polartable.h"
@@ -17,6 +17,67 @@
 namespace halvane {
 
 inline constexpr std::size_t kPointsKeptPerCell = 256;
+static_assert((kPointsKeptPerCell & (kPointsKeptPerCell - 1)) == 0, "a ring's room doubles up to it");
+
+// The newest values of one cell, oldest first, at most kPointsKeptPerCell of them: a ring, so
+// that the oldest leaves without moving the others. It takes no memory until its first value
+// and grows by doubling, so the 720 cells of a table that gets no point cost nothing to make.
+template <class T>
+class KeptRing {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // The room is a power of two: a position wraps with a mask.
+  const T &operator[](std::size_t i) const { return slots_[(first_ + i) & (slots_.size() - 1)]; }
+  T &operator[](std::size_t i) { return slots_[(first_ + i) & (slots_.size() - 1)]; }
+  const T &front() const { return (*this)[0]; }
+  const T &back() const { return (*this)[size_ - 1]; }
+  T &back() { return (*this)[size_ - 1]; }
+
+  // For a ring not yet full (kPointsKeptPerCell values).
+  void push_back(const T &value) {
+    if (size_ == slots_.size()) grow();
+    (*this)[size_++] = value;
+  }
+  void pop_front() {
+    first_ = (first_ + 1) & (slots_.size() - 1);
+    --size_;
+  }
+
+  class const_iterator {
+   public:
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    const_iterator(const KeptRing *ring, std::size_t at) : ring_(ring), at_(at) {}
+    const T &operator*() const { return (*ring_)[at_]; }
+    const T *operator->() const { return &(*ring_)[at_]; }
+    const_iterator &operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const const_iterator &other) const { return at_ == other.at_; }
+
+   private:
+    const KeptRing *ring_;
+    std::size_t at_;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size_}; }
+
+ private:
+  void grow() {
+    std::vector<T> grown;
+    grown.reserve(slots_.empty() ? 4 : 2 * slots_.size());
+    for (std::size_t i = 0; i < size_; ++i) grown.push_back((*this)[i]);
+    grown.resize(grown.capacity());
+    slots_ = std::move(grown);
+    first_ = 0;
+  }
+
+  std::vector<T> slots_;
+  std::size_t first_ = 0;
+  std::size_t size_ = 0;
+};
 
 // One averaged point that found its cell.
 struct EvidencePoint {
@@ -53,7 +114,7 @@ class CellEvidence {
   bool add(const EvidencePoint &point);
 
   // The points of a cell, oldest first; none outside the table.
-  const std::deque<EvidencePoint> &pointsOf(int column, int row) const;
+  const KeptRing<EvidencePoint> &pointsOf(int column, int row) const;
   // The newest point of a cell, to mark it written; nullptr when the cell holds none.
   EvidencePoint *newestOf(int column, int row);
 
@@ -83,11 +144,9 @@ class CellEvidence {
   std::uint64_t revision() const { return revision_; }
 
  private:
-  // A double-ended queue, so that the oldest point of a full cell leaves without moving the
-  // others.
   struct Kept {
-    std::deque<EvidencePoint> points;  // oldest first
-    std::deque<std::uint64_t> order;   // the sequence number of each point
+    KeptRing<EvidencePoint> points;  // oldest first
+    KeptRing<std::uint64_t> order;   // the sequence number of each point
     // The speed range of the points, while rangeKnown.
     mutable SpeedRange range{std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity()};

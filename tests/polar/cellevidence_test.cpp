@@ -37,7 +37,7 @@ TEST(CellEvidence, ACellKeepsItsNewestPointsInTheirOrder) {
 // the points kept: speeds drawn from a few values (so that ends tie and leave often), signed
 // zeros and a NaN among them, through many turns of a full cell and a clear.
 TEST(CellEvidence, TheSpeedRangeIsTheFoldOfThePointsKept) {
-  const auto fold = [](const std::deque<EvidencePoint> &points) {
+  const auto fold = [](const KeptRing<EvidencePoint> &points) {
     CellEvidence::SpeedRange range{std::numeric_limits<double>::infinity(),
                                    -std::numeric_limits<double>::infinity()};
     for (const EvidencePoint &p : points) {
