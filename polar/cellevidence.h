@@ -17,7 +17,8 @@
 namespace halvane {
 
 inline constexpr std::size_t kPointsKeptPerCell = 256;
-static_assert((kPointsKeptPerCell & (kPointsKeptPerCell - 1)) == 0, "a ring's room doubles up to it");
+static_assert((kPointsKeptPerCell & (kPointsKeptPerCell - 1)) == 0,
+              "a ring's room doubles up to it");
 
 // The newest values of one cell, oldest first, at most kPointsKeptPerCell of them: a ring, so
 // that the oldest leaves without moving the others. It takes no memory until its first value
