@@ -10,7 +10,8 @@ out=${1:-build/package}
 if [ -f build/release/CMakeCache.txt ]; then
   cmake -S . -B build/release >/dev/null  # the build's own options are kept
 else
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # Optimised from a profile (scripts/build-release.sh); the targets are built below.
+  bash scripts/build-release.sh --targets halvane-cli
 fi
 cmake --build build/release -j "$(nproc)" --target halvane halvane-cli halvane-cli-live halvane_cli_completion halvane_changelog \
       halvane_man_pages >/dev/null

@@ -6,8 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$(nproc)" --target halvane halvane-cli
+bash scripts/build-release.sh --targets halvane halvane-cli
 
 demo=build/demo-home
 bash scripts/demo-home.sh "$demo" build/release/halvane-cli

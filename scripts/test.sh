@@ -43,9 +43,8 @@ skip_stage() {
 }
 
 build_release() {
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_WERROR=ON \
-        -DHALVANE_BENCH=ON >/dev/null
-  cmake --build build/release -j "$jobs"
+  # Optimised from a profile, as the package and scripts/run.sh build it.
+  HALVANE_JOBS="$jobs" bash scripts/build-release.sh -DHALVANE_WERROR=ON -DHALVANE_BENCH=ON
 }
 
 test_release() {
