@@ -46,6 +46,8 @@ mkdir -p "$work/home/config"
 printf '\1\1\1\0\1' >"$work/home/config/confphases.por"  # RMC, MWV, VHW and HDG
 
 # A command run from a home without polars: its first word names the home's polar folder.
+# measure removes the folder itself before it times the command; the script stands for other
+# uses of the command lines below.
 fresh() {
   cat >"$work/fresh" <<'EOF'
 #!/bin/sh
@@ -59,9 +61,14 @@ fresh
 polars="$work/home/polaires"
 
 # Runs a command once; prints its wall seconds and its peak resident memory in MiB. With
-# INPUT set, the command reads that file on standard input.
+# INPUT set, the command reads that file on standard input. A command given through "fresh"
+# has its polar folder removed before the clock starts, so that the time is the tool's alone.
 measure() {
   local start end
+  if [ "$1" = "$work/fresh" ]; then
+    rm -rf "$2"
+    shift 2
+  fi
   start=$EPOCHREALTIME
   /usr/bin/time -f %M -o "$work/rss" "$@" <"${INPUT:-/dev/null}" >/dev/null 2>"$work/err" || {
     echo "failed: $*" >&2; cat "$work/err" >&2; exit 1; }
