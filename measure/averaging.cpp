@@ -141,7 +141,7 @@ bool sampleMeasurements(const Settings &settings, const InstrumentState &instrum
   const bool gps = settings.speedSource == kGpsSpeed;
   const std::string_view boatSpeed =
       withoutLeadingZeros(gps ? instruments.sogText : instruments.stwText);
-  numbertext::assignText(state.boatSpeedText, boatSpeed.data(), boatSpeed.size());
+  numbertext::assignText(state.boatSpeedText, boatSpeed);
   if (labels.shown) {
     labels.label13Text = gps ? "GPS" : "Speedo";
     labels.label15Text = state.boatSpeedText;

@@ -24,28 +24,18 @@ bool windInputsPresent(const Settings &settings, const InstrumentState &instrume
   return false;
 }
 
-namespace {
-
-// target = text: in place when the length stays (as it does from one tick to the next), not
-// through a full string assignment.
-void assign(std::string &target, std::string_view text) {
-  numbertext::assignText(target, text.data(), text.size());
-}
-
-}  // namespace
-
 void computeWindUsed(const Settings &settings, const InstrumentState &instruments, WindUsed &wind) {
   if (settings.windData == kApparentWind) {
-    assign(wind.label12Text, "Apparent");
-    assign(wind.windSpeedUsedText, instruments.awsText);
-    assign(wind.windAngleUsedText, instruments.awaText);
+    numbertext::assignText(wind.label12Text, "Apparent");
+    numbertext::assignText(wind.windSpeedUsedText, instruments.awsText);
+    numbertext::assignText(wind.windAngleUsedText, instruments.awaText);
     return;
   }
   if (!instruments.twsText.empty()) {
-    assign(wind.label12Text, "Real");
-    assign(wind.windSpeedUsedText, instruments.twsText);
-    assign(wind.trueWindSource, "R\u00e9el");
-    assign(wind.windAngleUsedText, instruments.twaText);
+    numbertext::assignText(wind.label12Text, "Real");
+    numbertext::assignText(wind.windSpeedUsedText, instruments.twsText);
+    numbertext::assignText(wind.trueWindSource, "R\u00e9el");
+    numbertext::assignText(wind.windAngleUsedText, instruments.twaText);
     return;
   }
 

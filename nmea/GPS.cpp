@@ -41,18 +41,13 @@ std::size_t nextSlot(InstrumentState &state, SampleColumn column) {
   state.courseSpeedSamples[nextSlot(state, kCogColumn)].cog = numbertext::readReal(state.cogText);
 }
 
-// Inline, as the copy itself is: a call would cost as much as copying a reading's few bytes.
-[[gnu::always_inline]] inline void assign(std::string &target, std::string_view value) {
-  numbertext::assignText(target, value.data(), value.size());
-}
-
 [[gnu::always_inline]] inline void assignCourse(InstrumentState &state, std::string_view field) {
-  assign(state.cogText, field.substr(0, 3));
+  numbertext::assignText(state.cogText, field.substr(0, 3));
 }
 
 [[gnu::always_inline]] inline void assignSpeedOverGround(InstrumentState &state,
                                                          std::string_view field) {
-  assign(state.sogText, field);
+  numbertext::assignText(state.sogText, field);
   state.sog = numbertext::readReal(field);
 }
 
@@ -164,7 +159,7 @@ void decodeVtg(scan::SentenceFields &f, const Settings &settings, InstrumentStat
                                                 const Settings &settings, InstrumentState &state) {
   std::string &speed = relative ? state.awsText : state.twsText;
   std::string &angle = relative ? state.awaText : state.twaText;
-  assign(speed, speedField);
+  numbertext::assignText(speed, speedField);
   (relative ? state.awaPort : state.twaPort) = foldAndOffset(angle, angleField, settings);
 }
 
@@ -242,7 +237,7 @@ void decodeVwr(scan::SentenceFields &f, const Settings &settings, InstrumentStat
     }
     assignReal(state.awaText, value + offset, 4);
     if (!haveSide || !f.next(field)) return;
-    assign(state.awsText, field);
+    numbertext::assignText(state.awsText, field);
     return;
   }
   const DecimalField angle(field);
@@ -255,7 +250,7 @@ void decodeVwr(scan::SentenceFields &f, const Settings &settings, InstrumentStat
   if (!f.next(side)) return;
   state.awaPort = side == "L";
   if (!f.next(field)) return;
-  assign(state.awsText, field);
+  numbertext::assignText(state.awsText, field);
 }
 
 // $--VHW,x.x,T,x.x,M,x.x,N,x.x,K*hh<CR><LF>   headings, then speed through water in knots
@@ -283,7 +278,7 @@ void decodeVhw(scan::SentenceFields &f, const Settings &settings, InstrumentStat
 void decodeHdg(scan::SentenceFields &f, const Settings &, InstrumentState &state) {
   std::string_view field;
   if (!f.skip(1) || !f.next(field)) return;
-  if (!field.empty()) assign(state.headingText, field);
+  if (!field.empty()) numbertext::assignText(state.headingText, field);
   // Unlike the other columns, a full heading column takes no further value at all.
   auto &count = state.sampleCounts[kHeadingColumn];
   if (!field.empty() && count < kSampleSlots) {

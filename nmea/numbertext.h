@@ -143,6 +143,11 @@ struct DecimalDigits {
   }
 }
 
+// The same for a view.
+[[gnu::always_inline]] inline void assignText(std::string &target, std::string_view text) {
+  assignText(target, text.data(), text.size());
+}
+
 }  // namespace numbertext
 
 // A number field read once: the value textToReal gives it, and beside it where its significant

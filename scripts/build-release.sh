@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds build/release optimised from a profile: halvane-cli built instrumented in
 # build/profile, run by scripts/profile-run.sh, then build/release configured with the counts
-# and built. Every argument after the first group goes to the release's configuration; the
-# targets to build follow "--targets" (all when none are given).
+# and built. The arguments before "--targets" go to the release's configuration, the targets
+# to build follow it (all when none are given).
 #   bash scripts/build-release.sh [CMAKE_OPTION...] [--targets TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
