@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds build/release optimised from a profile: halvane-cli built instrumented in
 # build/profile, run by scripts/profile-run.sh, then build/release configured with the counts
-# and built. The arguments before "--targets" go to the release's configuration, the targets
+# and built, halvane-cli with the C++ runtime linked in (HALVANE_STATIC_CXX). The arguments before "--targets" go to the release's configuration, the targets
 # to build follow it (all when none are given).
 #   bash scripts/build-release.sh [CMAKE_OPTION...] [--targets TARGET...]
 set -euo pipefail
@@ -26,7 +26,7 @@ cmake --build build/profile -j "$jobs" --target halvane-cli
 rm -rf "$counts"
 bash scripts/profile-run.sh build/profile/halvane-cli
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_PROFILE_USE="$counts" \
-      "${options[@]}" >/dev/null
+      -DHALVANE_STATIC_CXX=ON "${options[@]}" >/dev/null
 if [ ${#targets[@]} -gt 0 ]; then
   cmake --build build/release -j "$jobs" --target "${targets[@]}"
 else

@@ -21,9 +21,11 @@ LineReader::LineReader(ByteSource &source, Limits limits)
       limits_{std::max<std::size_t>(limits.maxLineLength, 1),
               std::max<std::size_t>(limits.readSize, 1)},
       // Room for a whole line of the longest length with its CR LF, and one read behind it.
+      inPlace_(source.inPlace()),
       capacity_(limits_.maxLineLength + 2 + limits_.readSize),
       // Left uninitialised: the pages a short-lined input never reaches are never touched.
-      buffer_(new char[capacity_]) {}
+      buffer_(inPlace_ ? nullptr : new char[capacity_]),
+      data_(buffer_.get()) {}
 
 bool LineReader::nextFromSource(std::string_view &line) {
   Step step;
@@ -32,10 +34,10 @@ bool LineReader::nextFromSource(std::string_view &line) {
 }
 
 LineReader::Step LineReader::step(std::string_view &line, std::size_t dropBudget) {
-  char *const buffer = buffer_.get();
   std::size_t dropped = 0;
   for (;;) {
     if (dropping_) {
+      const char *const buffer = data_;
       const auto *lf = static_cast<const char *>(std::memchr(buffer + begin_, '\n', end_ - begin_));
       if (lf != nullptr) {
         // The search for line ends starts again after this one.
@@ -45,7 +47,7 @@ LineReader::Step LineReader::step(std::string_view &line, std::size_t dropBudget
         continue;
       }
       dropped += end_ - begin_;
-      begin_ = scanned_ = end_ = 0;
+      begin_ = scanned_ = end_;  // all of it passed over
       if (ended_) {
         dropping_ = false;
         return Step::End;
@@ -76,6 +78,10 @@ LineReader::Step LineReader::step(std::string_view &line, std::size_t dropBudget
 }
 
 void LineReader::fill() {
+  if (inPlace_) {
+    fillInPlace();
+    return;
+  }
   char *const buffer = buffer_.get();
   if (begin_ > 0) {
     // Only the start of an unfinished line is kept, at the front, so the buffer's working set
@@ -93,6 +99,23 @@ void LineReader::fill() {
   } else {
     end_ += std::min(count, room);
   }
+}
+
+void LineReader::fillInPlace() {
+  // The view starts at the unfinished line and holds enough for the longest line with its CR
+  // LF and one read's worth more, as the buffer would.
+  const std::uint64_t from = base_ + begin_;
+  const std::size_t pending = end_ - begin_;
+  const std::string_view bytes = source_.view(from, limits_.maxLineLength + 2 + limits_.readSize);
+  scanned_ -= begin_;  // the LFs are all used up (lineFeeds_ is 0) whenever more is read
+  begin_ = 0;
+  base_ = from;
+  // A view no longer than the unfinished line ends the input; it may even be shorter, when
+  // the file was cut meanwhile.
+  ended_ = bytes.size() <= pending;
+  if (!bytes.empty()) data_ = bytes.data();
+  end_ = bytes.size();
+  scanned_ = std::min(scanned_, end_);
 }
 
 bool LineReader::atEnd() {

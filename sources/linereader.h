@@ -82,6 +82,19 @@ class ByteSource {
 
   // Why the input ended early, or empty when it simply came to its end.
   virtual std::string error() const { return {}; }
+
+  // A source that holds its bytes where the reader may look at them (a file mapped into
+  // memory) says so here, once and for all; the reader then asks view() instead of read().
+  virtual bool inPlace() const { return false; }
+  // The input's bytes from `offset` (counted from its start) on: at least `wanted` of them
+  // where the input has that many, else all the rest. The view stays valid until the next
+  // call. A view that ends where the last one did, or before, ends the input, as a read of 0
+  // does; error() then says whether it broke off.
+  virtual std::string_view view(std::uint64_t offset, std::size_t wanted) {
+    (void)offset;
+    (void)wanted;
+    return {};
+  }
 };
 
 // A regular file read with the standard library, for sources that never wait (a file on a
@@ -114,7 +127,9 @@ class LineReader {
   };
 
   // Reads from `source`, which must outlive the reader. The buffer holds maxLineLength plus
-  // readSize bytes (and a CR LF); only what a line needs of it is ever touched.
+  // readSize bytes (and a CR LF); only what a line needs of it is ever touched. A source that
+  // holds its bytes in place is read through its views, with no buffer of the reader's: each
+  // view asked for holds at least that many bytes past the start of the unfinished line.
   explicit LineReader(ByteSource &source) : LineReader(source, Limits{}) {}
   LineReader(ByteSource &source, Limits limits);
 
@@ -147,7 +162,7 @@ class LineReader {
   bool lineReady() {
     if (ended_ || dropping_) return ended_;
     if (lineFeeds_ != 0) return true;
-    if (std::memchr(buffer_.get() + scanned_, '\n', end_ - scanned_) != nullptr) return true;
+    if (std::memchr(data_ + scanned_, '\n', end_ - scanned_) != nullptr) return true;
     scanned_ = end_;
     return false;
   }
@@ -160,7 +175,7 @@ class LineReader {
   // maxLineLength) and passed over. Otherwise false, the bytes read marked as holding no LF.
   // The line ends are found 64 bytes at a time, as bits, and taken one by one from the bits.
   bool lineInBuffer(std::string_view &line) {
-    char *const buffer = buffer_.get();
+    const char *const buffer = data_;
     while (lineFeeds_ == 0) {
       if (scanned_ == end_) return false;
       const std::size_t count = end_ - scanned_;
@@ -187,15 +202,21 @@ class LineReader {
       length = limits_.maxLineLength;
       ++cutLines_;
     }
-    return {buffer_.get() + begin, length};
+    return {data_ + begin, length};
   }
   bool nextFromSource(std::string_view &line);
   void fill();
+  void fillInPlace();
 
   ByteSource &source_;
   Limits limits_;
+  bool inPlace_;
   std::size_t capacity_;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> buffer_;  // the bytes read, for a source that is not read in place
+  // The bytes being split: the buffer, or the source's view. In place, data_[0] is the byte at
+  // `base_` in the input, and only the offsets below move as lines are handed on.
+  const char *data_ = nullptr;
+  std::uint64_t base_ = 0;
   std::size_t begin_ = 0;  // first byte not yet handed on
   // The bytes from begin_ up to scanned_ were searched: their LFs are the bits of lineFeeds_,
   // bit i for the byte at lineFeedsFrom_ + i (those of the lines handed on cleared).

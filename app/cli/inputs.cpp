@@ -45,6 +45,25 @@ FdByteSource::~FdByteSource() {
 FdByteSource::FdByteSource(int fd, bool owned) : fd_(fd), owned_(owned) {
   struct stat status {};
   regularFile_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+  // A file that one read takes whole gains nothing from a mapping.
+  if (regularFile_ && static_cast<std::uint64_t>(status.st_size) > LineReader::kReadSize) {
+    mapped_ = std::make_unique<MappedFile>(fd_);
+    if (!mapped_->usable()) mapped_.reset();
+  }
+}
+
+std::string_view FdByteSource::view(std::uint64_t offset, std::size_t wanted) {
+  const std::string_view bytes = mapped_->view(offset, wanted);
+  const std::uint64_t end = offset + bytes.size();
+  if (end <= viewedEnd_) {
+    // Nothing new: the input has ended, or broken off.
+    error_ = mapped_->error();
+    if (beforeRead) beforeRead();
+    return bytes;
+  }
+  if (tally != nullptr) *tally += end - viewedEnd_;
+  viewedEnd_ = end;
+  return bytes;
 }
 
 std::size_t FdByteSource::read(char *buffer, std::size_t size) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/mappedfile.h"
 #include "sources/linereader.h"
 
 namespace halvane::cli {
@@ -17,7 +18,9 @@ namespace halvane::cli {
 // arrived, so a live feed is handed on line by line. Before each read that may wait for more,
 // `beforeRead` runs (the commands flush their output there, so what a line gave is seen before
 // the tool waits for the next); a regular file never makes a read wait, so for one it runs
-// once the input has ended or broken off instead.
+// once the input has ended or broken off instead. A regular file longer than one read is read
+// in place, through a window mapped into memory, where that can be done: its bytes are then
+// split where they lie rather than copied first.
 class FdByteSource final : public ByteSource {
  public:
   FdByteSource(int fd, bool owned);
@@ -27,6 +30,8 @@ class FdByteSource final : public ByteSource {
 
   std::size_t read(char *buffer, std::size_t size) override;
   std::string error() const override { return error_; }
+  bool inPlace() const override { return mapped_ != nullptr; }
+  std::string_view view(std::uint64_t offset, std::size_t wanted) override;
 
   std::function<void()> beforeRead;
   // When set, every byte read is counted there (the progress of a long run).
@@ -36,6 +41,8 @@ class FdByteSource final : public ByteSource {
   int fd_;
   bool owned_;
   bool regularFile_ = false;
+  std::unique_ptr<MappedFile> mapped_;
+  std::uint64_t viewedEnd_ = 0;  // the end of the furthest view handed out
   std::string error_;
 };
 

@@ -145,6 +145,36 @@ TEST(DecodeCli, WarnsOfInputsWithoutASentenceAndOfCutLines) {
   EXPECT_EQ(standardInput.err, "halvane-cli: no NMEA sentence found in standard input\n");
 }
 
+TEST(DecodeCli, ALogReadInPlaceDecodesAsItsBytesThroughAPipe) {
+  // Several MiB, so that a file is read through more than one mapped window: a real log again
+  // and again, with CR LF line ends, a line over 1 MiB that runs across a window's end, NUL
+  // bytes, and a last line without its line end.
+  TemporaryFolder folder;
+  static constexpr char kOddBytes[] = "$IIMWV,214.8,R,12.5,N,A*04\r\n\0\0$IIVHW,,,,,5.2,N,,*\r\n";
+  const std::string kOddLines(kOddBytes, sizeof kOddBytes - 1);
+  const std::string log = readFile(kData / "nmea/bundg-zeus-9.log");
+  std::string bytes;
+  while (bytes.size() < (std::size_t{3} << 20)) {
+    bytes += log;
+    if (bytes.size() > (std::size_t{1} << 20) && bytes.find('x') == std::string::npos) {
+      bytes += std::string((std::size_t{3} << 19) + 17, 'x') + "\r\n";
+    }
+    bytes += kOddLines;
+  }
+  bytes += "$IIMWV,210.0,R,11.5,N,A*06";
+  const auto path = folder.path() / "log.txt";
+  std::ofstream(path, std::ios::binary) << bytes;
+  const CliRun file = runCli({"decode", "--trace", path.string()});
+  const CliRun piped = runProgram(
+      "sh", {"-c", "cat \"$1\" | exec \"$0\" decode --trace -", HALVANE_CLI, path.string()});
+  EXPECT_EQ(file.exitCode, 0);
+  EXPECT_EQ(piped.exitCode, 0);
+  EXPECT_EQ(file.err, "halvane-cli: decode: 1 line longer than 1 MiB was cut to its first 1 MiB\n");
+  EXPECT_EQ(file.err, piped.err);
+  EXPECT_TRUE(file.out == piped.out) << "the traces differ";
+  EXPECT_GT(file.out.size(), bytes.size() / 2);
+}
+
 TEST(DecodeCli, HelpDescribesTheOutput) {
   const CliRun run = runCli({"decode", "--help"});
   EXPECT_EQ(run.exitCode, 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,33 @@ class ZeroSource final : public ByteSource {
  private:
   std::size_t left_;
   std::string tail_;
+};
+
+// Holds a text in place, as a mapped file does: each view is a fresh copy of at least the
+// bytes asked for (`window` when that is more), and the view before it is overwritten, so a
+// reader that kept using an old view would see the difference. `cutTo` shortens the text
+// after the first view, as a file cut while it is read.
+class InPlaceSource final : public ByteSource {
+ public:
+  InPlaceSource(std::string text, std::size_t window, std::size_t cutTo = std::string::npos)
+      : text_(std::move(text)), window_(window), cutTo_(cutTo) {}
+  std::size_t read(char *, std::size_t) override { return 0; }  // never asked
+  bool inPlace() const override { return true; }
+  std::string_view view(std::uint64_t offset, std::size_t wanted) override {
+    if (!views_.empty()) {
+      std::fill(views_.back().begin(), views_.back().end(), '#');
+      text_.resize(std::min(text_.size(), cutTo_));
+    }
+    const std::size_t from = std::min<std::size_t>(offset, text_.size());
+    views_.push_back(text_.substr(from, std::max(wanted, window_)));
+    return views_.back();
+  }
+
+ private:
+  std::string text_;
+  std::size_t window_;
+  std::size_t cutTo_;
+  std::deque<std::string> views_;
 };
 
 std::vector<std::string> readAll(LineReader &reader) {
@@ -111,7 +139,32 @@ TEST(LineReader, SplitsAsTheWholeTextInEveryBufferingWithABoundOnTheLength) {
         EXPECT_EQ(reader.cutLines(), expectedCut);
         EXPECT_TRUE(reader.atEnd());
       }
+      // The same bytes held in place, in views of every length from the least asked for up.
+      for (const std::size_t window : {0u, 7u, 13u, 100u}) {
+        SCOPED_TRACE(std::string(c.legend) + ", in place, read size " + std::to_string(readSize) +
+                     ", windows of " + std::to_string(window));
+        InPlaceSource source(c.text, window);
+        LineReader reader(source, {kMax, readSize});
+        EXPECT_EQ(readAll(reader), expected);
+        EXPECT_EQ(reader.cutLines(), expectedCut);
+        EXPECT_TRUE(reader.atEnd());
+      }
     }
+  }
+}
+
+TEST(LineReader, InPlaceEndsWhereAFileCutWhileReadNowEnds) {
+  // The first view holds the first two lines and half the third; then the text is cut in
+  // the middle of the third line, as a logger rotating its file in place would.
+  const std::string text = "$A*41\n$B*42\n$C*43\n$D*44\n";
+  for (const std::size_t cutTo : {std::size_t{15}, std::size_t{12}, std::size_t{3}}) {
+    SCOPED_TRACE("cut to " + std::to_string(cutTo));
+    InPlaceSource source(text, 0, cutTo);
+    LineReader reader(source, {8, 6});  // views of 16 bytes
+    std::vector<std::string> expected = {"$A*41", "$B*42"};
+    if (cutTo > 12) expected.push_back(text.substr(12, cutTo - 12));
+    EXPECT_EQ(readAll(reader), expected);
+    EXPECT_TRUE(reader.atEnd());
   }
 }
 
