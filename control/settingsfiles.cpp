@@ -1,12 +1,9 @@
 #include "control/settingsfiles.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <system_error>
 
 #include "files/atomicfile.h"
+#include "files/readfile.h"
 #include "nmea/windows1252.h"
 
 namespace halvane {
@@ -22,59 +19,38 @@ SettingsFileResult outcome(SettingsFileResult::Outcome kind, const std::filesyst
   return result;
 }
 
-std::string systemReason(const char *what) {
-  const int error = errno;
-  std::string reason = what;
-  if (error != 0) {
-    reason += ": ";
-    reason += std::generic_category().message(error);
-  }
-  return reason;
-}
-
 }  // namespace
 
 std::optional<std::string> readSettingsFile(const std::filesystem::path &path, std::size_t maxBytes,
                                             SettingsFileResult &result) {
-  // A folder of the setting's name cannot be opened as a file; the stream would open it on
-  // some systems and then fail on the first read.
-  std::error_code ignored;
-  const auto status = std::filesystem::status(path, ignored);
-  if (std::filesystem::is_directory(status)) {
-    result = outcome(SettingsFileResult::Outcome::skipped, path, "is a folder");
+  // One open says it all: a missing file, a folder of the setting's name, and a FIFO or a
+  // device (which would block or never end) are each skipped, and the open never waits.
+  ReadableFile in(path);
+  if (!in.isOpen()) {
+    const std::optional<FileProblem> &problem = in.problem();
+    std::string reason = "cannot be opened";
+    if (problem && problem->kind == FileProblemKind::refused) {
+      reason = problem->reason == kFolderInputReason ? "is a folder" : "is not a regular file";
+    }
+    result = outcome(SettingsFileResult::Outcome::skipped, path, std::move(reason));
     return std::nullopt;
   }
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    // A FIFO or a device would block or never end.
-    result = outcome(SettingsFileResult::Outcome::skipped, path, "is not a regular file");
+  // Read in small pieces: the files hold a few bytes, and a file far larger than its layout
+  // is only read as far as the layout needs.
+  std::string bytes;
+  char piece[4096];
+  while (bytes.size() < maxBytes) {
+    const std::size_t count = in.read(piece, std::min(sizeof piece, maxBytes - bytes.size()));
+    if (count == 0) break;
+    bytes.append(piece, count);
+  }
+  if (in.problem()) {
+    result =
+        outcome(SettingsFileResult::Outcome::failed, path, "read error: " + in.problem()->reason);
     return std::nullopt;
   }
-  try {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-      result = outcome(SettingsFileResult::Outcome::skipped, path, "cannot be opened");
-      return std::nullopt;
-    }
-    // Read in small pieces: the files hold a few bytes, and a file far larger than its layout
-    // is only read as far as the layout needs.
-    std::string bytes;
-    char piece[4096];
-    errno = 0;
-    while (bytes.size() < maxBytes && in) {
-      const std::size_t wanted = std::min(sizeof piece, maxBytes - bytes.size());
-      in.read(piece, static_cast<std::streamsize>(wanted));
-      bytes.append(piece, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-      result = outcome(SettingsFileResult::Outcome::failed, path, systemReason("read error"));
-      return std::nullopt;
-    }
-    result = outcome(SettingsFileResult::Outcome::done, path);
-    return bytes;
-  } catch (const std::exception &error) {
-    result = outcome(SettingsFileResult::Outcome::failed, path, error.what());
-    return std::nullopt;
-  }
+  result = outcome(SettingsFileResult::Outcome::done, path);
+  return bytes;
 }
 
 std::optional<std::uint8_t> readFlagFile(const std::filesystem::path &path,

@@ -276,7 +276,7 @@ std::optional<FileProblem> AtomicFileWriter::commit() {
     return problem_;
   }
   // The rename must never publish a file whose bytes are still only in memory.
-  if (::fsync(file_) != 0) {
+  if (!synced_ && ::fsync(file_) != 0) {
     fail(errno);
     return problem_;
   }
@@ -295,6 +295,31 @@ std::optional<FileProblem> AtomicFileWriter::commit() {
   // folder has still renamed the file, so its answer changes nothing.
   ::fsync(folder_);
   return std::nullopt;
+}
+
+std::vector<std::optional<FileProblem>> AtomicFileWriter::commitTogether(
+    std::span<AtomicFileWriter *const> writers) {
+#if defined(__linux__)
+  // The write-back of every file starts before the first sync waits, so the disk takes all
+  // their bytes, and the file system their metadata, at once.
+  for (AtomicFileWriter *writer : writers) {
+    if (!writer->problem_ && writer->file_ >= 0) {
+      ::sync_file_range(writer->file_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+  }
+#endif
+  for (AtomicFileWriter *writer : writers) {
+    if (writer->problem_ || writer->file_ < 0) continue;
+    if (::fsync(writer->file_) != 0) {
+      writer->fail(errno);
+    } else {
+      writer->synced_ = true;
+    }
+  }
+  std::vector<std::optional<FileProblem>> problems;
+  problems.reserve(writers.size());
+  for (AtomicFileWriter *writer : writers) problems.push_back(writer->commit());
+  return problems;
 }
 
 std::optional<FileProblem> appendToFile(const std::filesystem::path &path, std::string_view bytes,

@@ -26,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "types/fileresult.h"
 
@@ -64,6 +65,13 @@ class AtomicFileWriter {
   // nothing when the target now holds every byte written.
   std::optional<FileProblem> commit();
 
+  // Commits several writers as one step for the disk: the bytes of all of them are flushed
+  // together (one wait for the disk rather than one a file), then each is renamed over its
+  // target in the order given, its folder synced before the next one is renamed. Gives each
+  // writer's problem, or nothing, in the same order.
+  static std::vector<std::optional<FileProblem>> commitTogether(
+      std::span<AtomicFileWriter *const> writers);
+
  private:
   void open(std::span<const std::filesystem::path> inputs, bool privateFile);
   void fail(int error);
@@ -73,6 +81,7 @@ class AtomicFileWriter {
   std::filesystem::path temporaryName_;  // inside the target's folder
   int folder_ = -1;
   int file_ = -1;
+  bool synced_ = false;  // the bytes written so far are on the disk
   std::optional<FileProblem> problem_;
 };
 

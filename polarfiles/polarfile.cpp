@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
+#include "files/atomicfile.h"
 #include "files/filelock.h"
 #include "files/readfile.h"
 #include "nmea/GPS.h"
@@ -365,17 +367,11 @@ SaveResult enregistrer1(const PolarStore &store, PolarTable &table, const Settin
     // What another program wrote into the file since this one read it stays.
     if (read.read) mergeWithFile(merged, existing, polarPath.native(), settings);
   }
-  auto save = [&result, inputs](const std::filesystem::path &path, std::string_view bytes) {
-    if (auto failed = writeFileAtomically(path, bytes, inputs)) {
-      result.failures.push_back(std::move(*failed));
-      return false;
-    }
-    result.written.push_back(path);
-    return true;
-  };
   // Each file on its own: a polar that cannot be saved still gets its export, an export
-  // that cannot be written still gets its copy.
-  const bool polarWritten = save(polarPath, encodePolarText(merged));
+  // that cannot be written still gets its copy. All are written before any is committed, so
+  // that the disk takes their bytes together; the .pl is committed first.
+  AtomicFileWriter polarFile(polarPath, inputs);
+  polarFile.write(encodePolarText(merged));
   // The .pl keeps what was recorded; only the export may be filled for routing. A completion
   // from the base takes its ratios from the points behind the cells when they are kept; a
   // points file that cannot be read leaves it to the cells' values.
@@ -384,14 +380,37 @@ SaveResult enregistrer1(const PolarStore &store, PolarTable &table, const Settin
     if (points.open(evidenceFilePath(store, store.polarName))) points.close();
   }
   const std::string exported = exportTextFor(merged, settings, &points.cells());
-  if (polarWritten) {
+  const std::filesystem::path exportPath =
+      exportFilePath(store, store.polarName, settings.exportType);
+  AtomicFileWriter exportFile(exportPath, inputs);
+  exportFile.write(exported);
+  const std::filesystem::path copies = copyFolderFor(store, settings);
+  const std::filesystem::path copyPath =
+      copies.empty() ? copies : copies / (store.polarName + std::string(kExportExtension));
+  std::optional<AtomicFileWriter> copyFile;
+  if (!copies.empty()) {
+    copyFile.emplace(copyPath, inputs);
+    copyFile->write(exported);
+  }
+  std::vector<AtomicFileWriter *> writers = {&polarFile, &exportFile};
+  std::vector<std::filesystem::path> paths = {polarPath, exportPath};
+  if (copyFile) {
+    writers.push_back(&*copyFile);
+    paths.push_back(copyPath);
+  }
+  const auto problems = AtomicFileWriter::commitTogether(writers);
+  for (std::size_t i = 0; i < problems.size(); ++i) {
+    if (problems[i]) {
+      result.failures.push_back(*problems[i]);
+    } else {
+      result.written.push_back(paths[i]);
+    }
+  }
+  if (!problems[0]) {
     // The table now holds what its file holds.
     merged.setBase(polarPath.native());
     table = std::move(merged);
   }
-  save(exportFilePath(store, store.polarName, settings.exportType), exported);
-  const std::filesystem::path copies = copyFolderFor(store, settings);
-  if (!copies.empty()) save(copies / (store.polarName + std::string(kExportExtension)), exported);
   return result;
 }
 

@@ -716,6 +716,34 @@ TEST(SettingsFiles, AWriteErrorIsReportedWithThePathAndKeepsTheOldFile) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "48");
 }
 
+TEST(SettingsFiles, AReadTakesAtMostTheLayoutAndSkipsWhatIsNoFileWithoutWaiting) {
+  const halvane::testing::TemporaryFolder folder;
+  const fs::path file = folder.path() / "confvportgps.por";
+  std::ofstream(file, std::ios::binary) << std::string(10000, '7');
+  fs::create_directory(folder.path() / "confvitesse");
+  halvane::testing::makeFifo(folder.path() / "confkpourcent");  // no writer: would block
+  const struct {
+    const char *legend;
+    fs::path path;
+    std::optional<std::string> bytes;
+    const char *reason;
+  } cases[] = {
+      {"a file longer than its layout", file, std::string(5000, '7'), ""},
+      {"a missing file", folder.path() / "absent", std::nullopt, "cannot be opened"},
+      {"a folder of the setting's name", folder.path() / "confvitesse", std::nullopt,
+       "is a folder"},
+      {"a FIFO", folder.path() / "confkpourcent", std::nullopt, "is not a regular file"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.legend);
+    SettingsFileResult result;
+    EXPECT_EQ(readSettingsFile(c.path, 5000, result), c.bytes);
+    EXPECT_EQ(result.outcome,
+              c.bytes ? SettingsFileResult::Outcome::done : SettingsFileResult::Outcome::skipped);
+    EXPECT_EQ(result.reason, c.reason);
+  }
+}
+
 TEST(SettingsFiles, TextLinesEndAtCrLfCrOrLf) {
   struct Case {
     const char *legend;

@@ -41,6 +41,31 @@ TEST(AtomicFile, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(entriesIn(folder.path()), 1u);
 }
 
+TEST(AtomicFile, WritersCommittedTogetherEachReplaceTheirTargetOrFailAlone) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / "ocpn");
+  fs::create_directory(folder.path() / "taken.pol");  // a folder at the name: refused
+  writeBytes(folder.path() / "a.pl", "old");
+  AtomicFileWriter polar(folder.path() / "a.pl");
+  AtomicFileWriter refused(folder.path() / "taken.pol");
+  AtomicFileWriter exported(folder.path() / "ocpn" / "a.pol");
+  polar.write("new polar");
+  refused.write("lost");
+  exported.write("new export");
+  AtomicFileWriter *const writers[] = {&polar, &refused, &exported};
+  const auto problems = AtomicFileWriter::commitTogether(writers);
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_FALSE(problems[0].has_value());
+  ASSERT_TRUE(problems[1].has_value());
+  EXPECT_EQ(problems[1]->kind, FileProblemKind::refused);
+  EXPECT_FALSE(problems[2].has_value());
+  EXPECT_EQ(readBytes(folder.path() / "a.pl"), "new polar");
+  EXPECT_EQ(readBytes(folder.path() / "ocpn" / "a.pol"), "new export");
+  EXPECT_TRUE(fs::is_directory(folder.path() / "taken.pol"));
+  EXPECT_EQ(entriesIn(folder.path()), 3u);  // no temporary file left beside them
+  EXPECT_EQ(entriesIn(folder.path() / "ocpn"), 1u);
+}
+
 // Whatever stands at the target's name, the write either replaces a file (or a link) with the
 // new bytes or refuses and leaves everything as it was.
 TEST(AtomicFile, HostileTargetsAreRefusedOrReplacedNeverWrittenThrough) {
