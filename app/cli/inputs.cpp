@@ -45,8 +45,11 @@ FdByteSource::~FdByteSource() {
 FdByteSource::FdByteSource(int fd, bool owned) : fd_(fd), owned_(owned) {
   struct stat status {};
   regularFile_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
-  // A file that one read takes whole gains nothing from a mapping.
-  if (regularFile_ && static_cast<std::uint64_t>(status.st_size) > LineReader::kReadSize) {
+  // Only a file opened here by its name: standard input's reading position is shared with
+  // whoever gave it (a script may read on after the tool), so it is read, moving it as it
+  // goes. A file that one read takes whole gains nothing from a mapping.
+  if (regularFile_ && owned_ &&
+      static_cast<std::uint64_t>(status.st_size) > LineReader::kReadSize) {
     mapped_ = std::make_unique<MappedFile>(fd_);
     if (!mapped_->usable()) mapped_.reset();
   }

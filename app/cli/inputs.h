@@ -18,9 +18,9 @@ namespace halvane::cli {
 // arrived, so a live feed is handed on line by line. Before each read that may wait for more,
 // `beforeRead` runs (the commands flush their output there, so what a line gave is seen before
 // the tool waits for the next); a regular file never makes a read wait, so for one it runs
-// once the input has ended or broken off instead. A regular file longer than one read is read
-// in place, through a window mapped into memory, where that can be done: its bytes are then
-// split where they lie rather than copied first.
+// once the input has ended or broken off instead. A regular file opened by its name (owned)
+// and longer than one read is read in place, through a window mapped into memory, where that
+// can be done: its bytes are then split where they lie rather than copied first.
 class FdByteSource final : public ByteSource {
  public:
   FdByteSource(int fd, bool owned);

@@ -173,6 +173,14 @@ TEST(DecodeCli, ALogReadInPlaceDecodesAsItsBytesThroughAPipe) {
   EXPECT_EQ(file.err, piped.err);
   EXPECT_TRUE(file.out == piped.out) << "the traces differ";
   EXPECT_GT(file.out.size(), bytes.size() / 2);
+  // Standard input redirected from the file is read from where whoever gave it left it.
+  const auto tail = folder.path() / "tail.txt";
+  std::ofstream(tail, std::ios::binary) << bytes.substr(bytes.find('\n') + 1);
+  const CliRun afterFirstLine = runProgram(
+      "sh", {"-c", "{ read -r first; exec \"$0\" decode --trace -; } < \"$1\"", HALVANE_CLI,
+             path.string()});
+  EXPECT_TRUE(afterFirstLine.out == runCli({"decode", "--trace", tail.string()}).out)
+      << "standard input was not read from its reading position";
 }
 
 TEST(DecodeCli, HelpDescribesTheOutput) {
