@@ -176,9 +176,9 @@ TEST(DecodeCli, ALogReadInPlaceDecodesAsItsBytesThroughAPipe) {
   // Standard input redirected from the file is read from where whoever gave it left it.
   const auto tail = folder.path() / "tail.txt";
   std::ofstream(tail, std::ios::binary) << bytes.substr(bytes.find('\n') + 1);
-  const CliRun afterFirstLine = runProgram(
-      "sh", {"-c", "{ read -r first; exec \"$0\" decode --trace -; } < \"$1\"", HALVANE_CLI,
-             path.string()});
+  const CliRun afterFirstLine =
+      runProgram("sh", {"-c", "{ read -r first; exec \"$0\" decode --trace -; } < \"$1\"",
+                        HALVANE_CLI, path.string()});
   EXPECT_TRUE(afterFirstLine.out == runCli({"decode", "--trace", tail.string()}).out)
       << "standard input was not read from its reading position";
 }
