@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process throughput of halvane-cli, side by side with md5sum of the same file, and the
 # peak memory of decode and replay on a 1 GB log. Builds nothing: it takes the built tool
-# (with halvane-cli-live beside it, as the build leaves it, for the record rows).
+# (with halvane-cli-live beside it, as the build leaves it, for the record rows) and runs a
+# copy of them.
 #
 #   bash bench/throughput.sh [path/to/halvane-cli]     (default build/release/halvane-cli)
 #
@@ -30,6 +31,17 @@ ls "$logs"/*.log "$logs"/*.txt >/dev/null 2>&1 || { echo "no logs in $logs" >&2;
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The tool runs from a copy, as an installed one would be: the very file the linker has just
+# written runs measurably slower here (about 5 % on the day's replay) than the same bytes
+# copied, or read back from the disk, for the way its pages were left in memory.
+mkdir "$work/tool"
+cp "$cli" "$work/tool/halvane-cli"
+if [ -x "$(dirname "$cli")/halvane-cli-live" ]; then
+  cp "$(dirname "$cli")/halvane-cli-live" "$work/tool/halvane-cli-live"
+fi
+echo "halvane-cli: $cli"
+cli=$work/tool/halvane-cli
 
 # Concatenates the logs, again and again, up to at least $2 bytes in $1.
 concatenate() {
@@ -114,7 +126,6 @@ compare() {
 lines() { wc -l <"$1" | tr -d ' '; }
 megabytes() { echo $(($(stat -c %s "$1") / 1000000)); }
 
-echo "halvane-cli: $cli"
 echo "median of $runs runs ($estimateRuns for the week with --estimate), whole process"
 printf '%-50s %10s %10s %7s   %10s\n' "command" "time" "yardstick" "ratio" "peak"
 echo "against md5sum of the same file:"
