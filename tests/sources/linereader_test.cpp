@@ -130,24 +130,21 @@ TEST(LineReader, SplitsAsTheWholeTextInEveryBufferingWithABoundOnTheLength) {
     std::size_t expectedCut = 0;
     const auto expected = wholeTextLines(c.text, kMax, expectedCut);
     for (const std::size_t readSize : {1u, 2u, 3u, 5u, 64u}) {
-      for (const std::size_t piece : {1u, 4u, 1000u}) {
-        SCOPED_TRACE(std::string(c.legend) + ", read size " + std::to_string(readSize) +
-                     ", pieces of " + std::to_string(piece));
-        TrickleSource source(c.text, piece);
+      const auto expectWholeTextLines = [&](ByteSource &source, const std::string &how) {
+        SCOPED_TRACE(std::string(c.legend) + ", read size " + std::to_string(readSize) + how);
         LineReader reader(source, {kMax, readSize});
         EXPECT_EQ(readAll(reader), expected);
         EXPECT_EQ(reader.cutLines(), expectedCut);
         EXPECT_TRUE(reader.atEnd());
+      };
+      for (const std::size_t piece : {1u, 4u, 1000u}) {
+        TrickleSource source(c.text, piece);
+        expectWholeTextLines(source, ", pieces of " + std::to_string(piece));
       }
       // The same bytes held in place, in views of every length from the least asked for up.
       for (const std::size_t window : {0u, 7u, 13u, 100u}) {
-        SCOPED_TRACE(std::string(c.legend) + ", in place, read size " + std::to_string(readSize) +
-                     ", windows of " + std::to_string(window));
         InPlaceSource source(c.text, window);
-        LineReader reader(source, {kMax, readSize});
-        EXPECT_EQ(readAll(reader), expected);
-        EXPECT_EQ(reader.cutLines(), expectedCut);
-        EXPECT_TRUE(reader.atEnd());
+        expectWholeTextLines(source, ", in place, windows of " + std::to_string(window));
       }
     }
   }
