@@ -162,7 +162,9 @@ class LineReader {
   bool lineReady() {
     if (ended_ || dropping_) return ended_;
     if (lineFeeds_ != 0) return true;
-    if (std::memchr(data_ + scanned_, '\n', end_ - scanned_) != nullptr) return true;
+    if (scanned_ < end_ && std::memchr(data_ + scanned_, '\n', end_ - scanned_) != nullptr) {
+      return true;
+    }
     scanned_ = end_;
     return false;
   }
