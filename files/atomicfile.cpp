@@ -29,10 +29,6 @@ constexpr int kCreationAttempts = 100;
 // and locking it.
 constexpr std::time_t kAbandonedAfterSeconds = 60;
 
-std::string errnoText(int error) {
-  return std::error_code(error, std::generic_category()).message();
-}
-
 FileProblem problemAt(const std::filesystem::path &path, std::string reason, FileProblemKind kind) {
   return FileProblem{path, std::move(reason), kind};
 }
@@ -173,6 +169,10 @@ void removeAbandonedTemporaries(int folder, std::string_view stem) {
 }  // namespace
 
 std::size_t hostNameLimit() { return NAME_MAX; }
+
+std::string errnoText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
 
 std::optional<FileProblem> writeTargetProblem(const std::filesystem::path &path,
                                               std::span<const std::filesystem::path> inputs) {

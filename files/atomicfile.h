@@ -35,6 +35,9 @@ namespace halvane {
 // The longest file name, in bytes, that the host's folders hold.
 std::size_t hostNameLimit();
 
+// The system's words for an error number (errno), as a file problem gives them.
+std::string errnoText(int error);
+
 // Why path may not be written, or nothing when it may: the checks a write makes before it
 // creates its temporary file, for a caller that wants to refuse a target before long work.
 std::optional<FileProblem> writeTargetProblem(const std::filesystem::path &path,
@@ -55,6 +58,8 @@ class AtomicFileWriter {
   AtomicFileWriter(const AtomicFileWriter &) = delete;
   AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
 
+  // The target.
+  const std::filesystem::path &path() const { return path_; }
   // The first problem met so far; once set, write() and commit() do nothing more.
   const std::optional<FileProblem> &problem() const { return problem_; }
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <mutex>
-#include <system_error>
+
+#include "files/atomicfile.h"
 
 namespace halvane {
 
@@ -23,7 +23,6 @@ std::atomic<std::size_t> guardedLength{0};
 std::atomic<bool> cutShort{false};
 
 struct sigaction previousBusAction {};
-bool handlerInstalled = false;
 
 std::size_t pageSize() {
   static const std::size_t size = [] {
@@ -65,20 +64,16 @@ void onBusError(int signal, siginfo_t *info, void *context) {
   if (info->si_code <= 0) ::raise(signal);
 }
 
+// Installed once, with the first file read in place, and left for the process's life.
 bool installHandler() {
-  static std::once_flag once;
-  std::call_once(once, [] {
+  static const bool installed = [] {
     struct sigaction action {};
     action.sa_sigaction = onBusError;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    handlerInstalled = ::sigaction(SIGBUS, &action, &previousBusAction) == 0;
-  });
-  return handlerInstalled;
-}
-
-std::string errnoText(int error) {
-  return std::error_code(error, std::generic_category()).message();
+    return ::sigaction(SIGBUS, &action, &previousBusAction) == 0;
+  }();
+  return installed;
 }
 
 }  // namespace

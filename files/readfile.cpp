@@ -6,20 +6,11 @@
 
 #include <cerrno>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "files/atomicfile.h"
 
 namespace halvane {
-
-namespace {
-
-std::string errnoText(int error) {
-  return std::error_code(error, std::generic_category()).message();
-}
-
-}  // namespace
 
 ReadableFile::ReadableFile(const std::filesystem::path &path, ReadOptions options) : path_(path) {
   int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
