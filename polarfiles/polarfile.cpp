@@ -380,33 +380,25 @@ SaveResult enregistrer1(const PolarStore &store, PolarTable &table, const Settin
     if (points.open(evidenceFilePath(store, store.polarName))) points.close();
   }
   const std::string exported = exportTextFor(merged, settings, &points.cells());
-  const std::filesystem::path exportPath =
-      exportFilePath(store, store.polarName, settings.exportType);
-  AtomicFileWriter exportFile(exportPath, inputs);
+  AtomicFileWriter exportFile(exportFilePath(store, store.polarName, settings.exportType), inputs);
   exportFile.write(exported);
-  const std::filesystem::path copies = copyFolderFor(store, settings);
-  const std::filesystem::path copyPath =
-      copies.empty() ? copies : copies / (store.polarName + std::string(kExportExtension));
-  std::optional<AtomicFileWriter> copyFile;
-  if (!copies.empty()) {
-    copyFile.emplace(copyPath, inputs);
-    copyFile->write(exported);
-  }
   std::vector<AtomicFileWriter *> writers = {&polarFile, &exportFile};
-  std::vector<std::filesystem::path> paths = {polarPath, exportPath};
-  if (copyFile) {
+  std::optional<AtomicFileWriter> copyFile;
+  if (const std::filesystem::path copies = copyFolderFor(store, settings); !copies.empty()) {
+    copyFile.emplace(copies / (store.polarName + std::string(kExportExtension)), inputs);
+    copyFile->write(exported);
     writers.push_back(&*copyFile);
-    paths.push_back(copyPath);
   }
-  const auto problems = AtomicFileWriter::commitTogether(writers);
+  auto problems = AtomicFileWriter::commitTogether(writers);
+  const bool polarWritten = !problems[0];
   for (std::size_t i = 0; i < problems.size(); ++i) {
     if (problems[i]) {
-      result.failures.push_back(*problems[i]);
+      result.failures.push_back(std::move(*problems[i]));
     } else {
-      result.written.push_back(paths[i]);
+      result.written.push_back(writers[i]->path());
     }
   }
-  if (!problems[0]) {
+  if (polarWritten) {
     // The table now holds what its file holds.
     merged.setBase(polarPath.native());
     table = std::move(merged);
