@@ -21,10 +21,9 @@ LineReader::LineReader(ByteSource &source, Limits limits)
       limits_{std::max<std::size_t>(limits.maxLineLength, 1),
               std::max<std::size_t>(limits.readSize, 1)},
       // Room for a whole line of the longest length with its CR LF, and one read behind it.
-      inPlace_(source.inPlace()),
       capacity_(limits_.maxLineLength + 2 + limits_.readSize),
       // Left uninitialised: the pages a short-lined input never reaches are never touched.
-      buffer_(inPlace_ ? nullptr : new char[capacity_]),
+      buffer_(source.inPlace() ? nullptr : new char[capacity_]),
       data_(buffer_.get()) {}
 
 bool LineReader::nextFromSource(std::string_view &line) {
@@ -78,7 +77,7 @@ LineReader::Step LineReader::step(std::string_view &line, std::size_t dropBudget
 }
 
 void LineReader::fill() {
-  if (inPlace_) {
+  if (!buffer_) {
     fillInPlace();
     return;
   }

@@ -212,9 +212,8 @@ class LineReader {
 
   ByteSource &source_;
   Limits limits_;
-  bool inPlace_;
   std::size_t capacity_;
-  std::unique_ptr<char[]> buffer_;  // the bytes read, for a source that is not read in place
+  std::unique_ptr<char[]> buffer_;  // the bytes read; none for a source read in place
   // The bytes being split: the buffer, or the source's view. In place, data_[0] is the byte at
   // `base_` in the input, and only the offsets below move as lines are handed on.
   const char *data_ = nullptr;
