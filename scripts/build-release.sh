@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds build/release optimised from a profile: halvane-cli built instrumented in
 # build/profile, run by scripts/profile-run.sh, then build/release configured with the counts
-# and built, halvane-cli with the C++ runtime linked in (HALVANE_STATIC_CXX). The arguments before "--targets" go to the release's configuration, the targets
-# to build follow it (all when none are given).
+# and built, halvane-cli with the C++ runtime linked in (HALVANE_STATIC_CXX). The arguments
+# before "--targets" go to the release's configuration, the targets to build follow it (all
+# when none are given).
 #   bash scripts/build-release.sh [CMAKE_OPTION...] [--targets TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
